@@ -1,0 +1,31 @@
+// Records what the game did for the outside world (sounds, URLs, scene loads, log lines) for the driver.
+#pragma once
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace eng {
+
+class EventLog {
+public:
+    /// Adds one event; `type` becomes the "type" field, the rest is copied in.
+    void Add(const std::string& type, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
+        if (!enabled) return;
+        nlohmann::ordered_json e;
+        e["type"] = type;
+        for (auto& [k, v] : fields.items()) e[k] = v;
+        events_.push_back(std::move(e));
+    }
+    /// Everything since the last call, in order.
+    std::vector<nlohmann::ordered_json> Drain() {
+        std::vector<nlohmann::ordered_json> out;
+        out.swap(events_);
+        return out;
+    }
+    const std::vector<nlohmann::ordered_json>& Peek() const { return events_; }
+    bool enabled = true;
+
+private:
+    std::vector<nlohmann::ordered_json> events_;
+};
+
+}  // namespace eng
