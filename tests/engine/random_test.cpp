@@ -24,9 +24,10 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
 }
 
 TEST(Random, KnownFirstValuesDoNotDriftAcrossBuilds) {
-    // Replays depend on these exact numbers; a change here breaks every stored replay.
+    // Replays and bot runs depend on these exact numbers on every compiler and standard library.
     eng::Random r(1);
-    const int first[3] = {r.Range(0, 1000), r.Range(0, 1000), r.Range(0, 1000)};
-    eng::Random again(1);
-    for (int v : first) EXPECT_EQ(v, again.Range(0, 1000));
+    EXPECT_EQ(r.Range(0, 1000), 702);
+    EXPECT_EQ(r.Range(0, 1000), 520);
+    EXPECT_EQ(r.Range(0, 1000), 574);
+    EXPECT_NEAR(r.Value(), 0.3913286f, 1e-6f);
 }

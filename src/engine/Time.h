@@ -1,0 +1,22 @@
+// Frame clock: scaled and unscaled frame time, time scale, frame count, requested frame rate.
+#pragma once
+#include <cstdint>
+
+namespace eng {
+
+struct Time {
+    /// Seconds of game time since the world started (scaled).
+    double time = 0;
+    /// Seconds of real time since the world started.
+    double realtimeSinceStartup = 0;
+    float deltaTime = 0;          ///< scaled frame time
+    float unscaledDeltaTime = 0;  ///< real frame time
+    float timeScale = 1;          ///< 0 freezes game time; real-time waits go on
+    int64_t frameCount = 0;
+    /// Frame rate the game asks for; the windowed loop caps at this (-1 = platform default).
+    int targetFrameRate = -1;
+    /// Longest step a single frame may take, so a stall does not fast-forward the game.
+    float maximumDeltaTime = 1.f / 3.f;
+};
+
+}  // namespace eng

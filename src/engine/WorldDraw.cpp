@@ -1,0 +1,387 @@
+// The world's UI layout, finger dispatch (UI first, then colliders) and draw-list building.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Renderers.h"
+#include "engine/SpriteCatalog.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace eng {
+namespace {
+
+Canvas* CanvasOf(const GameObject* g) {
+    for (const GameObject* p = g; p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot) {
+    for (GameObject* ch : parent->children()) {
+        Vec2 size = parentSize;
+        Vec2 pivot{0.5f, 0.5f};
+        if (auto* rt = ch->GetComponent<RectTransform>()) {
+            const Vec2 pmin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
+            const Vec2 amin{pmin.x + rt->anchorMin.x * parentSize.x, pmin.y + rt->anchorMin.y * parentSize.y};
+            const Vec2 amax{pmin.x + rt->anchorMax.x * parentSize.x, pmin.y + rt->anchorMax.y * parentSize.y};
+            const Vec2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x, amin.y + (amax.y - amin.y) * rt->pivot.y};
+            if (rt->hasPendingAnchored) {
+                ch->localPosition.x = ref.x + rt->pendingAnchored.x;
+                ch->localPosition.y = ref.y + rt->pendingAnchored.y;
+                rt->hasPendingAnchored = false;
+            } else if (rt->laidOut && !(ref == rt->anchorRef)) {
+                // Parent resized: keep the anchored position, move the object.
+                ch->localPosition.x += ref.x - rt->anchorRef.x;
+                ch->localPosition.y += ref.y - rt->anchorRef.y;
+            }
+            rt->anchorRef = ref;
+            rt->parentSize = parentSize;
+            rt->laidOut = true;
+            size = rt->RectSize();
+            pivot = rt->pivot;
+        }
+        LayoutChildren(ch, size, pivot);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- RectTransform, Button
+
+Vec2 RectTransform::anchoredPosition() const {
+    if (!laidOut) return pendingAnchored;
+    return {gameObject()->localPosition.x - anchorRef.x, gameObject()->localPosition.y - anchorRef.y};
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    if (!laidOut || hasPendingAnchored) {
+        pendingAnchored = p;
+        hasPendingAnchored = true;
+        return;
+    }
+    gameObject()->localPosition.x = anchorRef.x + p.x;
+    gameObject()->localPosition.y = anchorRef.y + p.y;
+}
+
+Vec2 RectTransform::RectSize() const {
+    return {(anchorMax.x - anchorMin.x) * parentSize.x + sizeDelta.x,
+            (anchorMax.y - anchorMin.y) * parentSize.y + sizeDelta.y};
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
+}
+
+void Button::Click() {
+    if (!interactable) return;
+    auto handlers = onClick;  // a handler may rebuild the list
+    for (auto& h : handlers)
+        if (h) h();
+}
+
+// ---------------------------------------------------------------- layout
+
+void World::LayoutUi() {
+    const float ppu = camera.PixelsPerUnit();
+    for (Component* c : components_) {
+        auto* cv = dynamic_cast<Canvas*>(c);
+        if (!cv || !cv->gameObject() || cv->gameObject()->IsDestroyed()) continue;
+        if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;  // nested canvas
+        const float sw = static_cast<float>(camera.screenWidth), sh = static_cast<float>(camera.screenHeight);
+        const float lw = std::log2(sw / std::max(1.f, cv->referenceResolution.x));
+        const float lh = std::log2(sh / std::max(1.f, cv->referenceResolution.y));
+        const float scale = std::pow(2.f, lw + (lh - lw) * Clamp01(cv->matchWidthOrHeight));
+        cv->scaleFactor = scale;
+        cv->size = {sw / scale, sh / scale};
+        GameObject* g = cv->gameObject();
+        g->localPosition = {camera.position.x, camera.position.y, 0};
+        const float unit = scale / ppu;  // world units per canvas unit
+        g->localScale = {unit, unit, 1};
+        g->localRotation = 0;
+        LayoutChildren(g, cv->size, {0.5f, 0.5f});
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+GameObject* World::HitTestUi(Vec2 screen) const {
+    struct Cand {
+        int order;
+        uint64_t seq;
+        GameObject* g;
+    };
+    std::vector<Cand> cands;
+    uint64_t seq = 0;
+    std::function<void(GameObject*, int)> walk = [&](GameObject* g, int order) {
+        if (!g->activeSelf()) return;
+        auto* img = g->GetComponent<Image>();
+        auto* btn = g->GetComponent<Button>();
+        auto* rt = g->GetComponent<RectTransform>();
+        if (rt && ((img && img->isActiveAndEnabled() && img->raycastTarget) || (btn && btn->isActiveAndEnabled()))) {
+            const Vec2 size = rt->RectSize();
+            const Vec3 s = g->lossyScale();
+            const float ppu = camera.PixelsPerUnit();
+            const Vec2 centreLocal{(0.5f - rt->pivot.x) * size.x, (0.5f - rt->pivot.y) * size.y};
+            const Vec2 parentSpace = g->LocalToWorld().Apply(centreLocal);
+            const Vec2 c = camera.WorldToScreenPoint(parentSpace);
+            const float w = std::fabs(size.x * s.x * ppu), h = std::fabs(size.y * s.y * ppu);
+            if (Rect{c.x - w / 2, c.y - h / 2, w, h}.Contains(screen)) cands.push_back({order, ++seq, g});
+        } else {
+            ++seq;
+        }
+        for (GameObject* ch : g->children()) walk(ch, order);
+    };
+    for (Component* c : components_) {
+        auto* cv = dynamic_cast<Canvas*>(c);
+        if (!cv || !cv->isActiveAndEnabled()) continue;
+        walk(cv->gameObject(), cv->sortingOrder);
+    }
+    if (cands.empty()) return nullptr;
+    auto top = std::max_element(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
+        return std::tie(a.order, a.seq) < std::tie(b.order, b.seq);
+    });
+    // The press goes to the nearest button at or above the element (an icon inside a button).
+    for (GameObject* g = top->g; g; g = g->parent())
+        if (auto* b = g->GetComponent<Button>(); b && b->isActiveAndEnabled()) return g;
+    return top->g;
+}
+
+GameObject* World::HitTestWorld(Vec2 screen) const {
+    const Vec2 p = camera.ScreenToWorldPoint(screen);
+    Collider2D* col = OverlapPoint(p);
+    return col ? col->gameObject() : nullptr;
+}
+
+void World::ProcessInput() {
+    input.downThisFrame_ = input.upThisFrame_ = false;
+    auto queue = std::move(input.queue_);
+    input.queue_.clear();
+    for (const FingerEvent& e : queue) {
+        input.position_ = e.screen;
+        switch (e.phase) {
+            case FingerPhase::Down: {
+                if (input.held_) break;  // one finger only
+                input.held_ = true;
+                input.downThisFrame_ = true;
+                input.capturedUi_ = input.capturedWorld_ = 0;
+                input.pressOnUi_ = false;
+                if (GameObject* ui = HitTestUi(e.screen)) {
+                    input.capturedUi_ = ui->Id();
+                    input.pressOnUi_ = true;
+                    if (auto* b = ui->GetComponent<Button>()) b->pressed = b->interactable;
+                } else if (GameObject* w = HitTestWorld(e.screen)) {
+                    input.capturedWorld_ = w->Id();
+                    for (auto& c : w->components())
+                        if (c->isActiveAndEnabled()) c->OnMouseDown();
+                }
+                break;
+            }
+            case FingerPhase::Move:
+                break;
+            case FingerPhase::Up: {
+                if (!input.held_) break;
+                input.held_ = false;
+                input.upThisFrame_ = true;
+                if (GameObject* ui = ById(input.capturedUi_)) {
+                    if (auto* b = ui->GetComponent<Button>()) {
+                        const bool was = b->pressed;
+                        b->pressed = false;
+                        if (was && b->isActiveAndEnabled() && HitTestUi(e.screen) == ui) {
+                            events.Add("button", {{"name", ui->name}, {"handler", b->handlerName}});
+                            b->Click();
+                        }
+                    }
+                } else if (GameObject* w = ById(input.capturedWorld_)) {
+                    for (auto& c : w->components())
+                        if (c->isActiveAndEnabled()) c->OnMouseUp();
+                }
+                input.capturedUi_ = input.capturedWorld_ = 0;
+                input.pressOnUi_ = false;
+                break;
+            }
+        }
+    }
+    if (input.held_) {
+        if (GameObject* w = ById(input.capturedWorld_))
+            for (auto& c : w->components())
+                if (c->isActiveAndEnabled()) c->OnMouseDrag();
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+DrawList World::BuildDrawList() {
+    LayoutUi();
+    DrawList list;
+    list.width = camera.screenWidth;
+    list.height = camera.screenHeight;
+    list.clear = camera.background;
+    const float ppu = camera.PixelsPerUnit();
+
+    struct Item {
+        int order;
+        int group;  // 0 world, 1 UI (a canvas is drawn above world items of the same order)
+        uint64_t seq;
+        DrawCmd cmd;
+    };
+    std::vector<Item> items;
+
+    auto spriteSize = [&](const std::string& key) -> Vec2 {
+        if (cfg_.sprites)
+            if (const SpriteInfo* s = cfg_.sprites->Find(key)) return {s->width / 100.f, s->height / 100.f};
+        return {1, 1};
+    };
+
+    for (Component* c : components_) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        GameObject* g = c->gameObject();
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            if (sr->sprite.empty() || sr->color.a <= 0.f || CanvasOf(g)) continue;
+            const Vec2 units = (sr->size.x > 0 && sr->size.y > 0) ? sr->size : spriteSize(sr->sprite);
+            const Vec3 s = g->lossyScale();
+            DrawCmd d;
+            d.kind = DrawCmd::Kind::Sprite;
+            d.sprite = sr->sprite;
+            const Vec2 sc = camera.WorldToScreenPoint(g->position().xy());
+            d.cx = sc.x;
+            d.cy = sc.y;
+            d.w = std::fabs(units.x * s.x) * ppu;
+            d.h = std::fabs(units.y * s.y) * ppu;
+            d.rotation = -g->rotation();
+            d.flipX = sr->flipX != (s.x < 0);
+            d.flipY = sr->flipY != (s.y < 0);
+            d.color = sr->color;
+            items.push_back({sr->sortingOrder, 0, sr->creationIndex, std::move(d)});
+        } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+            if (tm->text.empty() || tm->color.a <= 0.f || CanvasOf(g)) continue;
+            const Vec3 s = g->lossyScale();
+            DrawCmd d;
+            d.kind = DrawCmd::Kind::Text;
+            const Vec2 sc = camera.WorldToScreenPoint(g->position().xy());
+            d.cx = sc.x;
+            d.cy = sc.y;
+            d.w = std::fabs(tm->box.x * s.x) * ppu;
+            d.h = std::fabs(tm->box.y * s.y) * ppu;
+            d.text = tm->text;
+            d.fontPx = tm->characterSize * std::fabs(s.y) * ppu;
+            d.align = tm->alignment;
+            d.color = tm->color;
+            items.push_back({tm->sortingOrder, 0, tm->creationIndex, std::move(d)});
+        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            if (mr->vertices.empty() || CanvasOf(g)) continue;
+            const Affine m = g->LocalToWorld();
+            DrawCmd d;
+            d.kind = DrawCmd::Kind::Mesh;
+            d.sprite = mr->sprite;
+            for (DrawVertex v : mr->vertices) {
+                const Vec2 sc = camera.WorldToScreenPoint(m.Apply({v.x, v.y}));
+                v.x = sc.x;
+                v.y = sc.y;
+                v.color = {v.color.r * mr->color.r, v.color.g * mr->color.g, v.color.b * mr->color.b,
+                           v.color.a * mr->color.a};
+                d.vertices.push_back(v);
+            }
+            d.indices = mr->indices;
+            items.push_back({mr->sortingOrder, 0, mr->creationIndex, std::move(d)});
+        }
+    }
+
+    // UI: each root canvas in hierarchy order.
+    uint64_t uiSeq = 0;
+    std::function<void(GameObject*, int)> walk = [&](GameObject* g, int order) {
+        if (!g->activeSelf()) return;
+        auto* rt = g->GetComponent<RectTransform>();
+        if (rt) {
+            const Vec2 size = rt->RectSize();
+            const Vec3 s = g->lossyScale();
+            const Vec2 centreLocal{(0.5f - rt->pivot.x) * size.x, (0.5f - rt->pivot.y) * size.y};
+            const Vec2 sc = camera.WorldToScreenPoint(g->LocalToWorld().Apply(centreLocal));
+            float press = 1.f;
+            for (GameObject* p = g; p; p = p->parent())
+                if (auto* b = p->GetComponent<Button>(); b && b->pressed) press = 0.94f;
+            const float w = std::fabs(size.x * s.x) * ppu * press, h = std::fabs(size.y * s.y) * ppu * press;
+            if (auto* img = g->GetComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a > 0.f) {
+                DrawCmd d;
+                d.kind = img->sprite.empty() ? DrawCmd::Kind::FillRect : DrawCmd::Kind::Sprite;
+                d.sprite = img->sprite;
+                d.cx = sc.x;
+                d.cy = sc.y;
+                d.w = w;
+                d.h = h;
+                if (img->preserveAspect && !img->sprite.empty()) {
+                    const Vec2 ns = spriteSize(img->sprite);
+                    if (ns.x > 0 && ns.y > 0) {
+                        const float k = std::min(w / ns.x, h / ns.y);
+                        d.w = ns.x * k;
+                        d.h = ns.y * k;
+                    }
+                }
+                d.rotation = -g->rotation();
+                d.flipX = s.x < 0;
+                d.flipY = s.y < 0;
+                d.color = img->color;
+                d.fill = Clamp01(img->fillAmount);
+                d.fillMethod = img->fillMethod;
+                if (d.fill > 0.f) items.push_back({order, 1, ++uiSeq, std::move(d)});
+            }
+            if (auto* mesh = g->GetComponent<UIMesh>(); mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty()) {
+                const Affine m = g->LocalToWorld();
+                DrawCmd d;
+                d.kind = DrawCmd::Kind::Mesh;
+                d.sprite = mesh->sprite;
+                for (DrawVertex v : mesh->vertices) {
+                    const Vec2 p = camera.WorldToScreenPoint(m.Apply({v.x, v.y}));
+                    v.x = p.x;
+                    v.y = p.y;
+                    v.color = {v.color.r * mesh->color.r, v.color.g * mesh->color.g, v.color.b * mesh->color.b,
+                               v.color.a * mesh->color.a};
+                    d.vertices.push_back(v);
+                }
+                d.indices = mesh->indices;
+                items.push_back({order, 1, ++uiSeq, std::move(d)});
+            }
+            if (auto* tx = g->GetComponent<Text>(); tx && tx->isActiveAndEnabled() && !tx->text.empty() && tx->color.a > 0.f) {
+                DrawCmd d;
+                d.kind = DrawCmd::Kind::Text;
+                d.cx = sc.x;
+                d.cy = sc.y;
+                d.w = w;
+                d.h = h;
+                d.text = tx->text;
+                d.fontPx = tx->fontSize * std::fabs(s.y) * ppu * press;
+                d.align = tx->alignment;
+                d.bold = tx->bold;
+                d.color = tx->color;
+                items.push_back({order, 1, ++uiSeq, std::move(d)});
+            }
+        }
+        for (GameObject* ch : g->children()) walk(ch, order);
+    };
+    for (Component* c : components_) {
+        auto* cv = dynamic_cast<Canvas*>(c);
+        if (!cv || !cv->isActiveAndEnabled()) continue;
+        if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;
+        walk(cv->gameObject(), cv->sortingOrder);
+    }
+
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.order, a.group, a.seq) < std::tie(b.order, b.group, b.seq);
+    });
+    list.cmds.reserve(items.size());
+    for (auto& it : items) list.cmds.push_back(std::move(it.cmd));
+    return list;
+}
+
+void World::Render() {
+    if (!cfg_.renderer) return;
+    cfg_.renderer->Render(BuildDrawList());
+}
+
+}  // namespace eng
