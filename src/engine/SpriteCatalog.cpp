@@ -32,10 +32,13 @@ std::optional<std::string> ReadBytes(const fs::path& path, size_t limit) {
     return bytes;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -57,13 +60,20 @@ std::optional<float> ParseLength(std::string_view text) {
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     const std::string unit = Lower(std::string(text));
     float scale = 0;
-    if (unit.empty() || unit == "px") scale = 1;
-    else if (unit == "pt") scale = 96.f / 72.f;
-    else if (unit == "pc") scale = 16;
-    else if (unit == "mm") scale = 96.f / 25.4f;
-    else if (unit == "cm") scale = 96.f / 2.54f;
-    else if (unit == "in") scale = 96;
-    else return std::nullopt;
+    if (unit.empty() || unit == "px")
+        scale = 1;
+    else if (unit == "pt")
+        scale = 96.f / 72.f;
+    else if (unit == "pc")
+        scale = 16;
+    else if (unit == "mm")
+        scale = 96.f / 25.4f;
+    else if (unit == "cm")
+        scale = 96.f / 2.54f;
+    else if (unit == "in")
+        scale = 96;
+    else
+        return std::nullopt;
     const float px = *number * scale;
     if (!(px > 0)) return std::nullopt;
     return px;
@@ -81,10 +91,14 @@ bool RootElement(std::string_view svg, std::string& name, std::map<std::string, 
         }
         const std::string_view rest = svg.substr(pos);
         size_t skipTo = std::string_view::npos;
-        if (rest.starts_with("<!--")) skipTo = svg.find("-->", pos + 4);
-        else if (rest.starts_with("<?")) skipTo = svg.find("?>", pos + 2);
-        else if (rest.starts_with("<!")) skipTo = svg.find('>', pos + 2);
-        else break;
+        if (rest.starts_with("<!--"))
+            skipTo = svg.find("-->", pos + 4);
+        else if (rest.starts_with("<?"))
+            skipTo = svg.find("?>", pos + 2);
+        else if (rest.starts_with("<!"))
+            skipTo = svg.find('>', pos + 2);
+        else
+            break;
         if (skipTo == std::string_view::npos) {
             error = "unterminated markup before the root element";
             return false;

@@ -15,7 +15,7 @@ struct SpriteInfo {
 };
 
 class SpriteCatalog {
-public:
+  public:
     /// Registers every *.svg and *.png under `dir` (subfolders included), keyed by file stem.
     /// SVG size comes from the root's width/height (or its viewBox), PNG size from its header.
     /// Unreadable or malformed files are logged and skipped; a key seen again replaces the
@@ -34,7 +34,7 @@ public:
     /// Size of a PNG file from its IHDR chunk; false when the bytes are not a PNG.
     static bool ParsePngSize(std::string_view bytes, float& width, float& height, std::string& error);
 
-private:
+  private:
     std::map<std::string, SpriteInfo, std::less<>> sprites_;
 };
 

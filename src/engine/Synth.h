@@ -20,16 +20,22 @@ inline constexpr int kSynthRate = 44100;
 /// "attack", "decay" (time to fall to "sustain"), "sustain" (0..1), "release", "gain",
 /// "pulseWidth", "vibratoRate"/"vibratoDepth" (Hz / semitones), "lowpass"/"highpass" (one-pole
 /// cutoffs in Hz), "filter": {"type": lowpass|highpass|bandpass, "freq", "freqEnd", "q"},
-/// "partials": [[ratio, gain], ...] with "damping" (higher partials die sooner), "seed" (noise),
+/// "partials": [[ratio, gain], ...] with "damping" (higher partials die sooner), "seed" (noise; a
+/// noise layer has no pitch, its filters shape it),
 /// "arp": [semitones, ...] with "every" (seconds) and "arpGain" (gain factor per step): the layer
 /// is played once per entry, transposed. Keys starting with '_' are comments; any other unknown
 /// key is an error so typos do not go unnoticed.
+/// Sound level: "gain" multiplies the mix, "peak" (0..1) scales it to that peak instead of guessing
+/// a gain, "echo": {"delay", "feedback", "mix", "tone"} adds darkening repeats.
+/// A sequence track: {"notes": "C4:1 E4+G4:2 R:1/2", "instrument": layer without timing or pitch,
+/// "gain", "legato" (share of each note held), "transpose"}; shorter tracks repeat to fill "beats".
 /// The result never clips (soft limiter), starts and ends without a click, and is identical for
 /// identical parameters. On bad parameters: nullopt, with the reason in `error`. Never throws.
 std::optional<AudioClip> RenderSound(const nlohmann::json& params, std::string name,
                                      std::string* error = nullptr);
 
-/// Renders every entry of an object {cueName: params}; entries that fail are logged and skipped.
+/// Renders every entry of an object {cueName: params} (keys starting with '_' are comments);
+/// entries that fail are logged and skipped.
 std::map<std::string, AudioClip> RenderSoundBank(const nlohmann::json& bank);
 
 /// Reads a JSON file of {cueName: params} and renders it; an unreadable file gives an empty bank

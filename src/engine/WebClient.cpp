@@ -1,4 +1,4 @@
-// HTTP(S) GET requests run by libcurl on one background thread; answers come back on the main thread in Poll().
+// HTTP(S) GET requests run by libcurl on a worker thread, answered on the main thread in Poll().
 #include "engine/WebClient.h"
 
 #include <curl/curl.h>
@@ -20,7 +20,8 @@ constexpr long kMaxRedirects = 5;
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("WebClient: libcurl failed to start");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            Log::Error("WebClient: libcurl failed to start");
     });
 }
 
@@ -78,8 +79,8 @@ WebResult Perform(const std::string& url, const WebRequestOptions& opt, const st
     const WebRequestOptions defaults;
     const long connectMs = opt.connectTimeoutMs > 0 ? opt.connectTimeoutMs : defaults.connectTimeoutMs;
     const long totalMs = opt.totalTimeoutMs > 0 ? opt.totalTimeoutMs : defaults.totalTimeoutMs;
-    const auto maxFile = static_cast<curl_off_t>(
-        std::min<std::size_t>(opt.maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())));
+    const auto maxFile = static_cast<curl_off_t>(std::min<std::size_t>(
+        opt.maxBytes, static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())));
 
     Transfer transfer{&r.body, opt.maxBytes, false, &stop};
     char errbuf[CURL_ERROR_SIZE] = {};

@@ -1,4 +1,4 @@
-// HTTP(S) GET requests run by libcurl on one background thread; answers come back on the main thread in Poll().
+// HTTP(S) GET requests run by libcurl on a worker thread, answered on the main thread in Poll().
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -15,24 +15,24 @@ namespace eng {
 
 /// Limits of one request. Non-positive timeouts fall back to the defaults.
 struct WebRequestOptions {
-    long connectTimeoutMs = 5000;       ///< time allowed to reach the server
-    long totalTimeoutMs = 15000;        ///< time allowed for the whole request, redirects included
-    std::size_t maxBytes = 2u << 20;    ///< largest body accepted; a longer one fails the request
+    long connectTimeoutMs = 5000;     ///< time allowed to reach the server
+    long totalTimeoutMs = 15000;      ///< time allowed for the whole request, redirects included
+    std::size_t maxBytes = 2u << 20;  ///< largest body accepted; a longer one fails the request
 };
 
 /// What a request ended with. The body is raw bytes (text or binary alike).
 struct WebResult {
-    bool ok = false;      ///< a 2xx answer arrived whole and within the limits
-    long status = 0;      ///< HTTP status of the last answer, 0 when none arrived
-    std::string body;     ///< the answer's body; on failure whatever arrived (at most maxBytes)
-    std::string error;    ///< empty when ok; "HTTP <code>" for a non-2xx answer, else what went wrong
-    std::string url;      ///< the URL as it was asked for (not where redirects led)
+    bool ok = false;    ///< a 2xx answer arrived whole and within the limits
+    long status = 0;    ///< HTTP status of the last answer, 0 when none arrived
+    std::string body;   ///< the answer's body; on failure whatever arrived (at most maxBytes)
+    std::string error;  ///< empty when ok; "HTTP <code>" for a non-2xx answer, else what went wrong
+    std::string url;    ///< the URL as it was asked for (not where redirects led)
 };
 
 /// Use from one thread only (the main thread): Get, Poll and Pending are not meant to be called
 /// concurrently. Requests run one after another on a worker thread.
 class WebClient {
-public:
+  public:
     using Callback = std::function<void(const WebResult&)>;
 
     WebClient();
@@ -49,7 +49,7 @@ public:
     /// Requests whose callback has not run yet (queued, running, or finished and waiting for Poll).
     std::size_t Pending() const { return callbacks_.size(); }
 
-private:
+  private:
     struct Job {
         std::uint64_t id = 0;
         std::string url;

@@ -1,9 +1,7 @@
-// Platform layer: sprite catalogue, text runs and fonts, the SDL painter (pixels read back from
-// an offscreen software renderer), the headless backends' records, audio, device and window events.
+// Platform layer: sprite catalogue, fonts, painted pixels, headless records, audio, device, window events.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,7 +33,9 @@ using eng::DrawCmd;
 using eng::DrawList;
 using plat::SdlPtr;
 
-fs::path FixtureDir() { return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "platform"; }
+fs::path FixtureDir() {
+    return fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "platform";
+}
 
 fs::path TempDir() {
     const fs::path dir = fs::temp_directory_path() / ("bw_platform_test_" + std::to_string(::getpid()));
@@ -139,8 +139,8 @@ DrawCmd TextCmd(const std::string& text, float cx, float cy, float w, float h, f
     return c;
 }
 
-constexpr Rgba kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255}, kMagenta{255, 0, 255, 255},
-    kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255},
+    kMagenta{255, 0, 255, 255}, kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255};
 
 // ---------------------------------------------------------------------------------------------
 
@@ -276,12 +276,30 @@ TEST(FontSet, CanRenderEveryGameLanguageButNotPrivateUse) {
         {"안녕하세요", true},
         {"Level 5\nレベル", true},
         {"", true},
-        {"\xEE\x80\x80", false},    // U+E000, private use
+        {"\xEE\x80\x80", false},     // U+E000, private use
         {"ok \xEE\x80\x81", false},  // one bad code point spoils the string
     };
     for (const Case& c : cases) EXPECT_EQ(fonts.CanRender(c.text), c.ok) << c.text;
     EXPECT_NE(fonts.Pick("Hello", 20), nullptr);
     EXPECT_NE(fonts.Pick("안녕하세요", 20), nullptr);
+}
+
+TEST(FontSet, PicksTheFaceByScriptAndFallsBackForMissingGlyphs) {
+    plat::FontSet fonts;
+    struct Case {
+        const char* text;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"Score 120", "Comfortaa"},       {"ab\u0180c", "Noto Sans"},  // the rounded face has no U+0180
+        {"مرحبا 12", "Noto Sans Arabic"}, {"レベル 5", "Noto Sans CJK JP"},
+        {"레벨", "Noto Sans CJK KR"},     {"关卡", "Noto Sans CJK SC"},
+    };
+    for (const Case& c : cases) {
+        TTF_Font* font = fonts.Pick(c.text, 24);
+        ASSERT_NE(font, nullptr) << c.text;
+        EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family) << c.text;
+    }
 }
 
 TEST(FontSet, MissingFontsAreLoggedOnceAndDrawNothing) {
@@ -346,8 +364,14 @@ TEST(HeadlessRenderer, ScreenshotShowsRectSpriteAndTextWithoutADisplay) {
         Rgba want;
     };
     const Probe probes[] = {
-        {40, 40, kRed},        {22, 22, kRed},          {5, 5, {32, 32, 32, 255}}, {70, 40, {32, 32, 32, 255}},
-        {144, 34, kBlue},      {176, 34, kGreen},       {144, 66, kYellow},        {176, 66, kMagenta},
+        {40, 40, kRed},
+        {22, 22, kRed},
+        {5, 5, {32, 32, 32, 255}},
+        {70, 40, {32, 32, 32, 255}},
+        {144, 34, kBlue},
+        {176, 34, kGreen},
+        {144, 66, kYellow},
+        {176, 66, kMagenta},
         {230, 100, {32, 32, 32, 255}},
     };
     for (const Probe& p : probes) {
@@ -436,8 +460,16 @@ TEST(SdlRasterizer, SpriteFlipsRotationFillsAndTint) {
          },
          kBlue, kGreen, kYellow, kNone},
         {"empty fill", [](DrawCmd& c) { c.fill = 0; }, kNone, kNone, kNone, kNone},
-        {"red tint", [](DrawCmd& c) { c.color = {1, 0, 0, 1}; }, kBlack, kBlack, kRed, kRed},
-        {"half alpha", [](DrawCmd& c) { c.color.a = 0.5f; }, {0, 0, 128, 255}, {0, 128, 0, 255}, {128, 128, 0, 255},
+        {"red tint",
+         [](DrawCmd& c) {
+             c.color = {1, 0, 0, 1};
+         },
+         kBlack, kBlack, kRed, kRed},
+        {"half alpha",
+         [](DrawCmd& c) { c.color.a = 0.5f; },
+         {0, 0, 128, 255},
+         {0, 128, 0, 255},
+         {128, 128, 0, 255},
          {128, 0, 128, 255}},
     };
     for (const Case& c : cases) {
@@ -445,7 +477,8 @@ TEST(SdlRasterizer, SpriteFlipsRotationFillsAndTint) {
         DrawCmd cmd = SpriteCmd("swatch", 50, 50, 80, 80);
         c.setup(cmd);
         r.Draw(DrawList{100, 100, {0, 0, 0, 1}, {cmd}});
-        const Rgba tl = canvas.At(30, 30), tr = canvas.At(70, 30), bl = canvas.At(30, 70), br = canvas.At(70, 70);
+        const Rgba tl = canvas.At(30, 30), tr = canvas.At(70, 30), bl = canvas.At(30, 70),
+                   br = canvas.At(70, 70);
         EXPECT_TRUE(Near(tl, c.tl)) << "top left " << Show(tl);
         EXPECT_TRUE(Near(tr, c.tr)) << "top right " << Show(tr);
         EXPECT_TRUE(Near(bl, c.bl)) << "bottom left " << Show(bl);
@@ -453,6 +486,16 @@ TEST(SdlRasterizer, SpriteFlipsRotationFillsAndTint) {
     }
     // One raster served every case: same key, same size.
     EXPECT_EQ(r.SpriteRasterisations(), 1u);
+
+    // Rounding at some sizes used to push a texture coordinate just below zero, and SDL then
+    // dropped the whole sector.
+    for (int side = 40; side <= 99; ++side) {
+        DrawCmd cmd = SpriteCmd("swatch", 50, 50, static_cast<float>(side), static_cast<float>(side));
+        cmd.fill = 0.6f;
+        cmd.fillMethod = eng::FillMethod::Radial360;
+        r.Draw(DrawList{100, 100, {0, 0, 0, 1}, {cmd}});
+        EXPECT_TRUE(Near(canvas.At(40, 40), kBlue)) << "side " << side << " " << Show(canvas.At(40, 40));
+    }
 }
 
 TEST(SdlRasterizer, MeshesRectanglesAndUnknownSprites) {
@@ -470,7 +513,8 @@ TEST(SdlRasterizer, MeshesRectanglesAndUnknownSprites) {
     DrawCmd quad;  // the swatch's right half mapped onto the bottom-right corner
     quad.kind = DrawCmd::Kind::Mesh;
     quad.sprite = "swatch";
-    quad.vertices = {{60, 60, 0.5f, 0, {}}, {100, 60, 1, 0, {}}, {100, 100, 1, 1, {}}, {60, 100, 0.5f, 1, {}}};
+    quad.vertices = {
+        {60, 60, 0.5f, 0, {}}, {100, 60, 1, 0, {}}, {100, 100, 1, 1, {}}, {60, 100, 0.5f, 1, {}}};
     quad.indices = {0, 1, 2, 0, 2, 3};
     DrawCmd bad = tri;
     bad.indices = {0, 1, 5};
@@ -482,7 +526,8 @@ TEST(SdlRasterizer, MeshesRectanglesAndUnknownSprites) {
     turned.h = 20;
     turned.rotation = 45;
     turned.color = eng::Color::Hex(0xff0000);
-    DrawList list{100, 100, {0, 0, 0, 1}, {tri, quad, bad, turned, SpriteCmd("no_such_sprite", 50, 50, 10, 10)}};
+    DrawList list{
+        100, 100, {0, 0, 0, 1}, {tri, quad, bad, turned, SpriteCmd("no_such_sprite", 50, 50, 10, 10)}};
     r.Draw(list);
     r.Draw(list);
 
@@ -636,7 +681,10 @@ TEST(HeadlessBackends, RecordSoundsMusicLinksSharesAndKeepAwake) {
         {{"type", "music"}, {"clip", "Music"}, {"loop", true}, {"volume", 0.25}, {"player", "AudioManager"}},
         {{"type", "music_stop"}},
         {{"type", "url"}, {"url", "https://example.com/policy"}},
-        {{"type", "share"}, {"text", "Play with me"}, {"title", "Blockwise"}, {"target", "com.example.blockwise"}},
+        {{"type", "share"},
+         {"text", "Play with me"},
+         {"title", "Blockwise"},
+         {"target", "com.example.blockwise"}},
         {{"type", "keep_screen_on"}, {"on", true}},
     };
     ASSERT_EQ(got.size(), want.size());
@@ -681,7 +729,8 @@ TEST(SdlDevice, LanguageFromPreferredLocales) {
         const char* locales;
         const char* want;
     };
-    const Case cases[] = {{"pt_BR", "pt-BR"}, {"de", "de"}, {"zh_TW,en", "zh-TW"}, {"C,fr_FR", "fr-FR"}, {"C", "en"}};
+    const Case cases[] = {
+        {"pt_BR", "pt-BR"}, {"de", "de"}, {"zh_TW,en", "zh-TW"}, {"C,fr_FR", "fr-FR"}, {"C", "en"}};
     plat::SdlDevice device("com.example.blockwise");
     for (const Case& c : cases) {
         SDL_SetHintWithPriority(SDL_HINT_PREFERRED_LOCALES, c.locales, SDL_HINT_OVERRIDE);
@@ -761,12 +810,19 @@ TEST(SdlWindow, MouseAndTouchBecomeOneFingerInPixels) {
     using K = plat::PlatformEvent;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window->Window(), &ww, &wh);
-    const float sx = static_cast<float>(px.x) / static_cast<float>(ww), sy = static_cast<float>(px.y) / static_cast<float>(wh);
+    const float sx = static_cast<float>(px.x) / static_cast<float>(ww),
+                sy = static_cast<float>(px.y) / static_cast<float>(wh);
     const float hx = px.x * 0.5f, qy = px.y * 0.25f, hy = px.y * 0.5f;
     const std::vector<K> want = {
-        {K::FingerDown, hx, qy},      {K::FingerMove, hx, hy},        {K::FingerUp, hx, hy},
-        {K::Background, 0, 0},        {K::Foreground, 0, 0},          {K::FingerDown, 10 * sx, 20 * sy},
-        {K::FingerMove, 30 * sx, 40 * sy}, {K::FingerUp, 30 * sx, 40 * sy}, {K::Quit, 0, 0},
+        {K::FingerDown, hx, qy},
+        {K::FingerMove, hx, hy},
+        {K::FingerUp, hx, hy},
+        {K::Background, 0, 0},
+        {K::Foreground, 0, 0},
+        {K::FingerDown, 10 * sx, 20 * sy},
+        {K::FingerMove, 30 * sx, 40 * sy},
+        {K::FingerUp, 30 * sx, 40 * sy},
+        {K::Quit, 0, 0},
     };
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {

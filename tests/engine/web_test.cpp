@@ -1,7 +1,4 @@
-// WebClient against a loopback HTTP server: answers only inside Poll on the main thread, timeouts, refused
-// connections, the byte limit, refused schemes, HTTP errors and cancelling on destruction.
-#include "engine/WebClient.h"
-
+// WebClient against a loopback HTTP server: delivery inside Poll, errors, limits, schemes, cancelling.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +14,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/WebClient.h"
 
 using namespace std::string_literals;
 using namespace std::chrono_literals;
@@ -31,7 +29,8 @@ struct Reply {
 
 std::string Http(int code, const std::string& reason, const std::string& body, bool announceLength = true,
                  const std::string& headers = "") {
-    std::string out = "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nConnection: close\r\n" + headers;
+    std::string out =
+        "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nConnection: close\r\n" + headers;
     if (announceLength) out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     return out + "\r\n" + body;
 }
@@ -39,8 +38,9 @@ std::string Http(int code, const std::string& reason, const std::string& body, b
 /// A one-connection-at-a-time HTTP server on 127.0.0.1 with a port of the kernel's choosing. The handler
 /// gets the request path and the server's own port, and runs on the server's thread.
 class LoopbackServer {
-public:
-    explicit LoopbackServer(std::function<Reply(const std::string&, int)> handler) : handler_(std::move(handler)) {
+  public:
+    explicit LoopbackServer(std::function<Reply(const std::string&, int)> handler)
+        : handler_(std::move(handler)) {
         listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -61,13 +61,15 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     /// Requests read so far.
     int Requests() const { return requests_.load(); }
     /// Connections accepted so far, whether or not a request followed.
     int Connections() const { return connections_.load(); }
 
-private:
+  private:
     // Waits up to a short slice for fd to become readable, so the loop keeps seeing stop_.
     static bool Readable(int fd) {
         pollfd p{fd, POLLIN, 0};
@@ -158,7 +160,7 @@ struct Delivery {
 };
 
 class WebClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::Log::SetEcho(false); }
     void TearDown() override { eng::Log::SetEcho(true); }
 
@@ -270,8 +272,8 @@ TEST_F(WebClientTest, BodiesOverTheByteLimitAreCutWithAnError) {
         std::size_t size;
         bool ok;
     } cases[] = {
-        {"/sized/", kLimit, true},       {"/sized/", kLimit + 1, false},  {"/sized/", 50000, false},
-        {"/stream/", kLimit, true},      {"/stream/", kLimit + 1, false}, {"/stream/", 50000, false},
+        {"/sized/", kLimit, true},  {"/sized/", kLimit + 1, false},  {"/sized/", 50000, false},
+        {"/stream/", kLimit, true}, {"/stream/", kLimit + 1, false}, {"/stream/", 50000, false},
     };
     for (const auto& c : cases) {
         const std::string path = c.route + std::to_string(c.size);
@@ -337,8 +339,10 @@ TEST(WebClientShutdown, DestroyingTheClientCancelsARequestThatWouldWaitForMinute
     {
         eng::WebClient web;
         const eng::WebRequestOptions patient{.connectTimeoutMs = 600000, .totalTimeoutMs = 600000};
-        web.Get(server.Url("/stall"), [&](const eng::WebResult&) { answered = true; }, patient);
-        web.Get(server.Url("/hello"), [&](const eng::WebResult&) { answered = true; }, patient);
+        web.Get(
+            server.Url("/stall"), [&](const eng::WebResult&) { answered = true; }, patient);
+        web.Get(
+            server.Url("/hello"), [&](const eng::WebResult&) { answered = true; }, patient);
         // Make sure the first request is really in flight before letting go.
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (server.Requests() == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -1,0 +1,231 @@
+// The game executable's runners: headless (driver, screenshot, demo) and the SDL window loop.
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/Driver.h"
+#include "app/GameHooks.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/SpriteCatalog.h"
+#include "engine/Storage.h"
+#include "engine/WebClient.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDevice.h"
+#include "platform/headless/HeadlessRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDevice.h"
+#include "platform/sdl/SdlRasterizer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kAppId = "com.blockwise.puzzle";
+
+std::string AssetsDir(const Options& o) { return o.assetsDir.empty() ? game::AssetsRoot() : o.assetsDir; }
+
+void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) eng::Log::Error("cannot create data folder " + dataDir + ": " + ec.message());
+    cfg.storage = std::make_unique<eng::Storage>(dataDir + "/prefs.json");
+    cfg.storage->Load();
+    cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
+    cfg.sprites = std::make_unique<eng::SpriteCatalog>();
+    cfg.sprites->LoadDir(AssetsDir(o) + "/sprites");
+    cfg.web = std::make_unique<eng::WebClient>();
+}
+
+/// Routes engine log lines into the event log so the driver can read them back.
+void HookLog(eng::World& w) {
+    eng::Log::SetSink([&w](eng::LogLevel level, const std::string& msg) {
+        const char* l = level == eng::LogLevel::Info ? "info" : level == eng::LogLevel::Warning ? "warning" : "error";
+        w.events.Add("log", {{"level", l}, {"message", msg}});
+    });
+}
+
+bool Screenshot(eng::World& w, const std::string& path) {
+    eng::IRenderBackend* r = w.renderer();
+    if (!r) return false;
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    r->Render(w.BuildDrawList());
+    return r->SavePng(path);
+}
+
+int RunHeadless(const Options& o) {
+    auto world = MakeHeadlessWorld(o);
+    eng::World& w = *world;
+    HookLog(w);
+    StartGame(w);
+    Driver driver(w, [&w](const std::string& p) { return Screenshot(w, p); });
+    RegisterGameHooks(driver, w);
+    int rc = 0;
+    if (!o.demoDir.empty()) {
+        driver.Advance(3.0);
+        const std::string file = o.demoDir + "/play.png";
+        if (!Screenshot(w, file)) return 1;
+        std::cout << "Headless demo: wrote " << std::filesystem::absolute(file).string() << "\n";
+    } else if (!o.script.empty()) {
+        if (o.script == "-") {
+            rc = driver.Run(std::cin, std::cout);
+        } else {
+            std::ifstream in(o.script);
+            if (!in) {
+                std::cerr << "cannot open script " << o.script << "\n";
+                return 2;
+            }
+            rc = driver.Run(in, std::cout);
+        }
+    } else if (!o.screenshot.empty()) {
+        driver.StepFrames(o.frames);
+        if (!Screenshot(w, o.screenshot)) return 1;
+    } else {
+        driver.Run(std::cin, std::cout);
+    }
+    if (w.storage()) w.storage()->Flush();
+    eng::Log::SetSink({});
+    return rc;
+}
+
+int FallBackToDemo(const Options& o, const char* why) {
+    std::cerr << why << "; running the headless demo instead (screenshots go to ./screenshots/).\n";
+    Options d = o;
+    d.headless = true;
+    if (d.demoDir.empty()) d.demoDir = "screenshots";
+    return RunHeadless(d);
+}
+
+int RunWindowed(const Options& o) {
+    plat::SdlWindow::Options wo;
+    if (o.screenW > 0) wo.width = o.screenW;
+    if (o.screenH > 0) wo.height = o.screenH;
+    auto windowPtr = plat::SdlWindow::Open(wo);
+    if (!windowPtr) return FallBackToDemo(o, "No window could be opened");
+    plat::SdlWindow& window = *windowPtr;
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    eng::WorldConfig cfg;
+    cfg.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const SDL_Point px = window.PixelSize();
+    cfg.screenWidth = px.x;
+    cfg.screenHeight = px.y;
+    FillCommon(cfg, o, dataDir);
+    eng::SpriteCatalog& sprites = *cfg.sprites;
+    auto fonts = std::make_unique<plat::FontSet>();
+    cfg.renderer = std::make_unique<plat::SdlRasterizer>(window.Renderer(), sprites, *fonts);
+    cfg.audio = std::make_unique<plat::SdlAudio>();
+    auto device = std::make_unique<plat::SdlDevice>(kAppId, &window);
+    std::string lang = o.lang;
+    cfg.device = std::move(device);
+    auto world = std::make_unique<eng::World>(std::move(cfg));
+    eng::World& w = *world;
+    if (!lang.empty()) SetLanguageOverride(lang);
+    StartGame(w);
+
+    bool running = true;
+    int framesLeft = o.screenshot.empty() ? -1 : o.frames;
+    auto last = std::chrono::steady_clock::now();
+    while (running) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        window.PollEvents([&](const plat::PlatformEvent& e) {
+            switch (e.kind) {
+                case plat::PlatformEvent::FingerDown:
+                    w.input.Push(eng::FingerPhase::Down, {e.x, e.y});
+                    break;
+                case plat::PlatformEvent::FingerMove:
+                    w.input.Push(eng::FingerPhase::Move, {e.x, e.y});
+                    break;
+                case plat::PlatformEvent::FingerUp:
+                    w.input.Push(eng::FingerPhase::Up, {e.x, e.y});
+                    break;
+                case plat::PlatformEvent::Quit:
+                    running = false;
+                    break;
+                case plat::PlatformEvent::Background:
+                    OnAppPause(w, true);
+                    if (w.storage()) w.storage()->Flush();
+                    break;
+                case plat::PlatformEvent::Foreground:
+                    OnAppPause(w, false);
+                    break;
+                case plat::PlatformEvent::Resized: {
+                    const SDL_Point p = window.PixelSize();
+                    w.SetScreenSize(p.x, p.y);
+                    break;
+                }
+            }
+        });
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        w.Step(dt);
+        w.Render();
+        if (framesLeft > 0 && --framesLeft == 0) {
+            w.renderer()->SavePng(o.screenshot);
+            running = false;
+        }
+        // Cap at the requested frame rate (120 by default); vsync may already hold us back.
+        const int fps = w.time.targetFrameRate > 0 ? w.time.targetFrameRate : 120;
+        const auto budget = std::chrono::duration<double>(1.0 / fps);
+        const auto spent = std::chrono::steady_clock::now() - frameStart;
+        if (spent < budget)
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+    }
+    if (w.storage()) w.storage()->Flush();
+    world.reset();
+    fonts.reset();
+    windowPtr.reset();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+    char* p = SDL_GetPrefPath("Blockwise", "Blockwise");
+    if (!p) return "./blockwise-data";
+    std::string s = p;
+    SDL_free(p);
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::unique_ptr<eng::World> MakeHeadlessWorld(const Options& o) {
+    eng::WorldConfig cfg;
+    cfg.seed = o.seedGiven ? o.seed : 1;
+    cfg.screenWidth = o.screenW > 0 ? o.screenW : 1080;
+    cfg.screenHeight = o.screenH > 0 ? o.screenH : 1920;
+    FillCommon(cfg, o, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    cfg.renderer = std::make_unique<plat::HeadlessRenderer>(*cfg.sprites);
+    auto world = std::make_unique<eng::World>(std::move(cfg));
+    // Audio and device record into the world's own event log, so they are attached after it exists.
+    world->SetAudio(std::make_unique<plat::HeadlessAudio>(world->events));
+    world->SetDevice(std::make_unique<plat::HeadlessDevice>(world->events, o.lang.empty() ? "en" : o.lang, kAppId,
+                                                            eng::Rect{0, 0, static_cast<float>(world->camera.screenWidth),
+                                                                      static_cast<float>(world->camera.screenHeight)}));
+    return world;
+}
+
+void StartGame(eng::World& w) {
+    game::RegisterScenes(w);
+    LoadGameData(w);
+    w.LoadSceneNow("main_menu");
+}
+
+int RunApp(const Options& o) {
+    if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
+    if (o.checkLevels) return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
+    if (o.headless) return RunHeadless(o);
+    return RunWindowed(o);
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+// Builds a world with the right backends and runs it: windowed, headless driver, screenshot, demo, level check.
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+
+namespace eng {
+class World;
+}
+
+namespace app {
+
+/// Makes a world for the game: storage, sprites, sounds, device and backends per the options.
+/// Headless worlds record sounds, URLs and shares into the event log.
+std::unique_ptr<eng::World> MakeHeadlessWorld(const Options& o);
+
+/// Registers the game's scenes, loads the first one and starts the game's one-per-run objects.
+void StartGame(eng::World& world);
+
+int RunApp(const Options& o);
+
+/// Where saves live when --data-dir is not given.
+std::string DefaultDataDir();
+
+}  // namespace app

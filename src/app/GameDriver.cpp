@@ -1,0 +1,156 @@
+// Driver commands that play the board through the real input path, and the board's part of the state.
+#include "app/GameDriver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/Driver.h"
+#include "board/Block.h"
+#include "board/GameplayControl.h"
+#include "engine/World.h"
+#include "items/Grid.h"
+
+namespace app {
+namespace {
+
+using game::Block;
+using game::GameplayControl;
+using game::Grid;
+
+/// Frames a scripted drag takes between finger down and finger up.
+constexpr int kDragFrames = 8;
+/// The drag piece floats this far above the finger.
+constexpr float kLift = 3.f;
+
+bool ReadCell(const eng::Json& cmd, int& x, int& y) {
+    if (!cmd.contains("cell") || !cmd["cell"].is_array() || cmd["cell"].size() != 2 || !cmd["cell"][0].is_number_integer() ||
+        !cmd["cell"][1].is_number_integer())
+        return false;
+    x = cmd["cell"][0].get<int>();
+    y = cmd["cell"][1].get<int>();
+    return true;
+}
+
+/// World centre of cell (x, y), also for positions off the board.
+eng::Vec2 CellCentre(const GameplayControl& gc, int x, int y) {
+    const eng::Vec3 b = gc.Board ? gc.Board->position() : eng::Vec3{};
+    return {b.x - (gc.SizeMatrixX - 1) * 0.5f + x, b.y + (gc.SizeMatrixY - 1) * 0.5f - y};
+}
+
+eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return {{"error", "drag: no board in this scene"}};
+    int x = 0, y = 0;
+    if (!cmd.contains("slot") || !cmd["slot"].is_number_integer() || !ReadCell(cmd, x, y))
+        return {{"error", "drag needs \"slot\" (0..2) and \"cell\" [x, y]"}};
+    const int slot = cmd["slot"].get<int>();
+    if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) || !gc->listStartBlock[static_cast<size_t>(slot)])
+        return {{"error", "drag: slot must be 0, 1 or 2"}};
+    Block* piece = gc->listStartBlock[static_cast<size_t>(slot)];
+
+    const eng::Vec2 start = w.camera.WorldToScreenPoint(piece->gameObject()->position().xy());
+    w.input.Push(eng::FingerPhase::Down, start);
+    d.StepFrames(1);
+    const bool picked = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf() && gc->startBlock() == piece;
+
+    // The anchor is the cell under the piece's centre, which is drawn above and beside the finger.
+    const eng::Vec2 c = CellCentre(*gc, x, y);
+    const float cx = picked ? gc->moveBlock->PossCenter.x : 0.f;
+    const eng::Vec2 end = w.camera.WorldToScreenPoint({c.x + cx, c.y - kLift});
+    for (int i = 1; i <= kDragFrames; ++i) {
+        const float k = static_cast<float>(i) / kDragFrames;
+        w.input.Push(eng::FingerPhase::Move, start + (end - start) * k);
+        d.StepFrames(1);
+    }
+    const Grid* anchor = gc->nearlestGrid;
+    w.input.Push(eng::FingerPhase::Up, end);
+    d.StepFrames(1);
+    const bool placed = picked && !gc->moveBlock->gameObject()->activeSelf();
+    eng::Json r{{"ok", true}, {"picked", picked}, {"placed", placed}};
+    if (anchor) r["anchor"] = eng::Json::array({anchor->X, anchor->Y});
+    return r;
+}
+
+eng::Json TapCell(Driver& d, eng::World& w, const eng::Json& cmd) {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return {{"error", "tap_cell: no board in this scene"}};
+    int x = 0, y = 0;
+    if (!ReadCell(cmd, x, y)) return {{"error", "tap_cell needs \"cell\" [x, y]"}};
+    const eng::Vec2 p = w.camera.WorldToScreenPoint(CellCentre(*gc, x, y));
+    w.input.Push(eng::FingerPhase::Down, p);
+    d.StepFrames(1);
+    w.input.Push(eng::FingerPhase::Up, p);
+    d.StepFrames(1);
+    return {{"ok", true}};
+}
+
+eng::Json SetTray(const eng::Json& cmd) {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return {{"error", "set_tray: no board in this scene"}};
+    if (!cmd.contains("ids") || !cmd["ids"].is_array() || cmd["ids"].size() != 3)
+        return {{"error", "set_tray needs \"ids\" [a, b, c] (a negative id empties the slot)"}};
+    for (size_t i = 0; i < 3 && i < gc->listStartBlock.size(); ++i) {
+        if (!cmd["ids"][i].is_number_integer()) return {{"error", "set_tray: ids must be integers"}};
+        Block* b = gc->listStartBlock[i];
+        const int id = cmd["ids"][i].get<int>();
+        if (!b) continue;
+        if (id < 0) {
+            b->gameObject()->SetActive(false);
+            continue;
+        }
+        b->gameObject()->SetActive(true);
+        b->InitBlock(id);
+        b->gameObject()->localScale = gc->ScaleStarBlock;
+        b->SetPossBlock();
+        b->SetblockColor(b->blockColor());
+    }
+    gc->CheckHaveStartBlockMatch();
+    return {{"ok", true}};
+}
+
+void BoardState(eng::Json& s) {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    s["Score"] = gc->Score();
+    s["IsFailed"] = gc->IsFailed;
+    s["ComboMatchCount"] = gc->ComboMatchCount;
+    s["Level"] = gc->Level;
+    s["SizeMatrixX"] = gc->SizeMatrixX;
+    s["SizeMatrixY"] = gc->SizeMatrixY;
+    eng::Json cols = eng::Json::array();
+    for (const auto& column : gc->grids) {
+        eng::Json col = eng::Json::array();
+        for (const Grid* g : column) {
+            if (!g) {
+                col.push_back(nullptr);
+                continue;
+            }
+            col.push_back({{"TypeId", g->TypeId}, {"haveBlockCell", g->haveBlockCell}, {"gridCol", static_cast<int>(g->gridCol)}});
+        }
+        cols.push_back(std::move(col));
+    }
+    s["grids"] = std::move(cols);
+    eng::Json tray = eng::Json::array();
+    for (const Block* b : gc->listStartBlock) {
+        if (!b) {
+            tray.push_back(nullptr);
+            continue;
+        }
+        tray.push_back({{"id", b->id},
+                        {"blockColor", static_cast<int>(b->blockColor())},
+                        {"shown", b->IsShownPiece()},
+                        {"haveMatchPos", b->haveMatchPos()}});
+    }
+    s["tray"] = std::move(tray);
+}
+
+}  // namespace
+
+void RegisterGameDriver(Driver& driver, eng::World& world) {
+    driver.AddCommand("drag", [&driver, &world](const eng::Json& cmd) { return Drag(driver, world, cmd); });
+    driver.AddCommand("tap_cell", [&driver, &world](const eng::Json& cmd) { return TapCell(driver, world, cmd); });
+    driver.AddCommand("set_tray", [](const eng::Json& cmd) { return SetTray(cmd); });
+    driver.AddStateField([](eng::Json& s) { BoardState(s); });
+}
+
+}  // namespace app

@@ -1,0 +1,261 @@
+// The play scene's controller: the game in play, its start in each mode, the tray and drag, the end.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/Action.h"
+#include "board/BlockColor.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Renderers.h"
+#include "engine/Routine.h"
+
+namespace game {
+
+class Block;
+class Grid;
+
+enum EndInAnimationType { EIT_NEW_GAME = 0 };
+enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_SHOW_RATE_POPUP = 2 };
+
+/// The controller is split by concern over several files: GameplayControl.cpp (start, camera, mode
+/// set-up), GameplayBoard.cpp (board builders), GameplayTray.cpp (tray and drag-and-drop),
+/// GameplayLines.cpp (line test, clear sound), GameplayEnd.cpp (fit and lose tests, end sequences),
+/// GameplaySave.cpp (stored Classic game, piece weights) and GameplayChallenge.cpp (Challenge mode).
+class GameplayControl : public eng::Component {
+public:
+    static GameplayControl* instance;
+
+    // ------------------------------------------------------------ scene references
+    eng::GameObject* LosePopup = nullptr;
+    eng::GameObject* LosePopupClassic = nullptr;
+    eng::GameObject* RatePopup = nullptr;
+    eng::GameObject* GoalAgain = nullptr;
+    eng::GameObject* PanelShowVideoAds = nullptr;
+    eng::GameObject* PanelVictory = nullptr;
+    eng::GameObject* PanelTips = nullptr;
+    eng::GameObject* PanelQuitLevelMap = nullptr;
+    /// Parent of the cells; its first child is shown only in Classic mode.
+    eng::GameObject* Board = nullptr;
+    /// "+N" of the Classic score effect.
+    eng::TextMesh* TextGetScoreEffect = nullptr;
+    /// The booster bar (Challenge mode only).
+    eng::GameObject* TopAdsBar = nullptr;
+    /// Tray slots 0 to 2, left to right.
+    std::vector<Block*> listStartBlock;
+    /// The piece that follows the finger.
+    Block* moveBlock = nullptr;
+    /// Pool template names of a cell and of a floating bubble.
+    std::string gridPrefap = "Grid";
+    std::string BubblePrefap = "BubblePrefap";
+    eng::GameObject* TransQuestDog = nullptr;
+    eng::GameObject* TransQuestBlock = nullptr;
+    eng::GameObject* TransQuestIronBox = nullptr;
+    eng::GameObject* TransQuestGosh = nullptr;
+    eng::GameObject* TransQuestIce = nullptr;
+    eng::GameObject* TransQuestScore = nullptr;
+    eng::GameObject* TransQuestBoomSp1 = nullptr;
+    eng::GameObject* TransQuestBoomSp2 = nullptr;
+    eng::GameObject* TransQuestBubbleBig = nullptr;
+    eng::GameObject* TransQuestCakeCream = nullptr;
+    eng::GameObject* TransQuestRocket = nullptr;
+    eng::GameObject* TransQuestWaterMelon = nullptr;
+    eng::GameObject* TransQuestChainIron = nullptr;
+    eng::GameObject* TransQuestBrick = nullptr;
+    eng::GameObject* TransQuestBalloon = nullptr;
+    eng::GameObject* TransQuestBoxRed = nullptr;
+    eng::GameObject* TransQuestBoxYellow = nullptr;
+    eng::GameObject* TransQuestBoxBlue = nullptr;
+    /// Looks of the small animal in a bubble, of its collection effect and of the animal spawner.
+    std::vector<std::string> LstBallSmallDog, LstBallSmallDogFx, LstSpawnSmallDog;
+    /// Parent of the board outline and the outline piece sprites by Config index.
+    eng::GameObject* gameplayPlaceholder = nullptr;
+    std::vector<std::string> tilePanels_fill, tilePanels_empty;
+
+    // ------------------------------------------------------------ game state
+    int Level = 0;
+    int SizeMatrixX = 8, SizeMatrixY = 8;
+    /// Cells, [x][y]: x counts columns from the left, y rows from the top.
+    std::vector<std::vector<Grid*>> grids;
+    /// Every cell in creation order (column by column).
+    std::vector<Grid*> ListAllGrids;
+    int _score = 0;
+    /// Drops in a row that cleared at least one line.
+    int ComboMatchCount = 0;
+    int TimePlay = 0;
+    int MovePlay = 0;
+    /// Input lock and game-over flag.
+    bool IsFailed = false;
+    bool _isWin = false;
+    bool _isShowWin = false;
+    bool IsBoosterBomb = false, IsBoosterHammer = false, IsBoosterTnt = false;
+    Action ActiveBooster;
+    /// Which of the six match sounds plays next in Challenge mode.
+    int _sound = 0;
+    std::vector<BlockColor> ListColorBlock{BC_0, BC_1, BC_2, BC_3, BC_4, BC_5, BC_6};
+    eng::Vec3 ScaleStarBlock{0.55f, 0.55f, 0.55f};
+
+    // Drag state.
+    Block* _startBlock = nullptr;
+    bool canMoveBlock = false;
+    Grid* nearlestGrid = nullptr;
+    Grid* lastNearlestGrid = nullptr;
+    eng::RoutineHandle moveBlockMoveIn;
+
+    // Line test.
+    std::vector<Grid*> listMatchH, listMatchV;
+    bool DestroyHorizontal = true;
+
+    // Quest counters.
+    int QuestDog = 0, QuestBlock = 0, QuestIronBox = 0, QuestGosh = 0, QuestIce = 0, QuestScore = 0, QuestBoomSp1 = 0,
+        QuestBoomSp2 = 0, QuestBubbleBig = 0, QuestRocket = 0, QuestWaterMelon = 0, QuestChainIron = 0,
+        QuestCakeCream = 0, QuestBrick = 0, QuestBoxRed = 0, QuestBoxYellow = 0, QuestBoxBlue = 0, QuestBalloon = 0;
+    std::vector<int> LstIdQuest, LstIdQuestTargetRocket;
+
+    // Item bookkeeping.
+    std::vector<Grid*> ListGridsIceSpread, ListGridsChocolate, ListGridsSpawnWaterMelon, ListGridsSpawnBalloon,
+        LstGhost, _lstBlockTime;
+    int CountBlockTime = 0, CountBoomSp1 = 0, CountBoomSp2 = 0, CountSpawnBombToxic = 0, CountSpawnRocketToxic = 0,
+        CountSpawnBubble = 0, CountSpawnBoxCotton = 0, CountSpawnEmptyBall = 0, CountSpawnBoomIce = 0,
+        CountSpawnGosh = 0, CountSpawnChainIron = 0, CountSpawnBoxIron = 0, CountSpawnBoxRandom = 0,
+        CountSpawnIceNormal = 0, CountSpawnBubbleBig = 0, CountSpawnRocket = 0, CountSpawnThreeRocket = 0,
+        CountSpawnWaterMelon = 0, CountSpawnBalloon = 0, CountSpawnBoxColor = 0, CountSpawnBrick = 0;
+    int _countSpawnItem = 0, _countMoveSpawnChocolate = 0, _countMoveSpawnBrick = 0, CountBubbleOutBoder = 0;
+    std::vector<eng::GameObject*> _lstAutoBubble;
+    std::vector<int> ListIdGridCakeBooster;
+    std::vector<Grid*> LstGridTarget;
+    /// Turn flags of the spawn cycle: set once a kind has had its turn.
+    bool _autoSpawnBoomSp1 = false, _autoSpawnBoomSp2 = false, _autoSpawnBoxCotton = false,
+         _autoSpawnBubbleInBlockLv1 = false, _autoSpawnBubbleInBlockLv2 = false, _autoSpawnBoomIce = false,
+         _autoSpawnBoomIce15 = false, _autoSpawnBoomIce20 = false, _autoSpawnGosh = false, _autoSpawnBoxIron1 = false,
+         _autoSpawnBoxIron2 = false, _autoSpawnBoxIron3 = false, _autoSpawnBoxIron4 = false,
+         _autoSpawnBoxIron5 = false, _autoSpawnBoxRandom = false, _autoSpawnIceNormalLv1 = false,
+         _autoSpawnIceNormalLv2 = false, _autoSpawnBubbleBig = false, _autoSpawnBubbleBigLv2 = false,
+         _autoSpawnRocket = false, _autoSpawnThreeRocket = false, _autoSpawnWaterMelon = false,
+         _autoSpawnBrickLv1 = false, _autoSpawnBrickLv2 = false, _autoSpawnBombToxic10 = false,
+         _autoSpawnBombToxic15 = false, _autoSpawnRocketToxic5 = false, _autoSpawnRocketToxic7 = false,
+         _autoSpawnChainIron = false, _autoSpawnBalloon = false, _autoSpawnBoxColor = false;
+
+    // Per-move broadcasts; every cell adds its handler to each.
+    Action ActionBlockTime, ActionTimeBombIce, ActionTimeEmptyBall, ActionTimeBlockGrey, ActionTimeBombToxic,
+        ActionTimeRocketToxic, ActionSpawnBrick, ActionBoxColor;
+
+    // Fixed values.
+    std::string _animationNormalTimeMove = "Normal_TextTimeMove";
+    std::string _animationWarningTimeMove = "Warning_TextTimeMove";
+    std::vector<std::string> LstStringIdle_SmallDog{"idle_1", "idle_2"};
+
+    // ------------------------------------------------------------ lifecycle
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ------------------------------------------------------------ properties
+    int Score() const { return _score; }
+    void SetScore(int v) { _score = v; }
+    Block* startBlock() const { return _startBlock; }
+    /// A piece is stored and turned into the drag piece at once; null changes nothing.
+    void SetstartBlock(Block* b);
+
+    // ------------------------------------------------------------ starting a game (GameplayControl.cpp)
+    void StartNewGame();
+    void InitNewGameModeClassic();
+    void InitCamera();
+    eng::Routine InitCameraCoroutine();
+    eng::Routine InAnimation(EndInAnimationType type);
+    eng::Routine OutAnimation(EndOutAnimationType type);
+    void InfoTopBarModeClassic();
+    eng::Routine ReplayBlockClassic();
+    /// Gives each colour a uniform random key and sorts by it.
+    void ShuffleListColorBlock();
+
+    // ------------------------------------------------------------ board (GameplayBoard.cpp)
+    void CreateBoardClassic();
+    void CreateBoardModeChallenger();
+    void ResetGridBoard();
+    void CreateBoardEffectModeClassic();
+    eng::Routine CreateBoardEffectCoroutineModeClassic();
+    void CreateBoardEffectModeChallenger();
+    eng::Routine CreateBoardEffectCoroutineModeChallenger();
+    /// Neighour mask of a cell: left, below, right, above; "1" for a board cell, "0" for a hole or the edge.
+    std::string StatusTile(const Grid* cell) const;
+    void CreateMapPanel();
+    /// Takes the cells of a w x h board from the pool under Board (the previous board's go back first).
+    void PlaceCells(int w, int h);
+    /// The cell at (x, y), or null off the board.
+    Grid* GridAt(int x, int y) const;
+
+    // ------------------------------------------------------------ tray and drag (GameplayTray.cpp)
+    void SpawnBlockMoveModeClassic();
+    void CreateNewStartBlockModeClassic();
+    eng::Routine LoadStartBlockClassic();
+    void SpawnBlockMove();
+    void CreateNewStartBlock();
+    void MoveBlockMoveOut();
+    eng::Routine MoveBlockMoveIn();
+    float GetNearlestGrid();
+    void ClearHighLight();
+    eng::Routine OnMouseRelease();
+    /// Pick-up of a tray piece by the finger.
+    void OnStartBlockDown(Block* piece);
+    /// World point of the finger at depth 0.
+    eng::Vec3 FingerWorldPoint() const;
+
+    // ------------------------------------------------------------ lines (GameplayLines.cpp)
+    /// The line test through a cell: the cells of its full row and/or column, outward from it.
+    std::vector<Grid*> CheckMatch(Grid* _grid);
+    void SoundEat();
+
+    // ------------------------------------------------------------ end of a game (GameplayEnd.cpp)
+    void CheckHaveStartBlockMatch();
+    void CheckLose();
+    void CheckWin();
+    void ShowWin();
+    eng::Routine WinCoroutine();
+    eng::Routine LoseCoroutine();
+    eng::Routine LoseCoroutineModeClassic();
+    /// The dimming sweep over the board; `classicCount` counts every block whatever its ice.
+    eng::Routine LoseSweep(bool classicCount);
+    /// Whether every quest counter has reached the level's target.
+    bool AllQuestsMet() const;
+
+    // ------------------------------------------------------------ stored game and weights (GameplaySave.cpp)
+    void InitDataAndSave();
+    void InitDataAndSaveReset();
+    void ClearDataSave();
+    void LoadDataBlockMove();
+    void LoadDataBlockMoveModeClassic();
+
+    // ------------------------------------------------------------ Challenge mode (GameplayChallenge.cpp)
+    void InitNewGameModeChallenger();
+    eng::Routine InfoTopBarChallenger();
+    void CountTimeGame();
+    eng::Routine SoundWarning();
+    /// The move limit, counted after each accepted drop of a move-limited level.
+    void CountMovePlay();
+    /// The end-of-move hazard step after a drop that cleared no line.
+    void EndOfMoveHazards();
+    void SpawnItem();
+    void LoadListGridTargetRocket();
+    void SpawnBubbleOutBoder();
+    void ResetBoolSpawnItem();
+
+    // ------------------------------------------------------------ juice
+    /// A short shake of the board after a big clear; `lines` scales it.
+    void ShakeBoard(int lines);
+    eng::Routine ShakeBoardCoroutine(int lines);
+
+    /// The running Classic score count-up (stopped before the next one starts).
+    eng::RoutineHandle _scoreCountUp;
+
+private:
+    eng::RoutineHandle shake_;
+    /// The part of Board's position that the running shake has added.
+    eng::Vec3 shakeOffset_;
+    /// Shake jitter has its own generator so looks never change the game's draws.
+    eng::Random shakeRng_{0xB0A2Du};
+};
+
+}  // namespace game

@@ -1,0 +1,235 @@
+// The board's calls into the save record, the piece catalogue, sound, the top bar, ads, tutorials and levels.
+#include "board/PlayServices.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "data/GameManager.h"
+#include "services/API.h"
+#include "services/AudioManager.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace game::PlayServices {
+namespace {
+
+/// Top bar texts and halves found by name in the play scene.
+struct TopBarRefs {
+    eng::Text* TxtScore = nullptr;
+    eng::Text* TxtScoreOutLine = nullptr;
+    eng::Text* TxtHighScore = nullptr;
+    eng::Text* TxtHighScoreOutLine = nullptr;
+    eng::GameObject* ModeClassicLeft = nullptr;
+    eng::GameObject* ModeClassicRight = nullptr;
+    eng::GameObject* ModeChallengerLeft = nullptr;
+    eng::GameObject* ModeChallengerRight = nullptr;
+    bool IsPause = false;
+};
+
+TopBarRefs& Bar() {
+    static TopBarRefs refs;
+    return refs;
+}
+
+std::set<std::string>& Logged() {
+    static std::set<std::string> names;
+    return names;
+}
+
+DataSaveModule& Record() { return GameManager::dataSave; }
+
+void SetText(eng::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+eng::Text* FindText(eng::World& w, const char* name) {
+    eng::GameObject* g = w.FindObject(name, true);
+    return g ? g->GetComponent<eng::Text>() : nullptr;
+}
+
+SavedList ToList(const auto& values) { return SavedList(std::vector<int>(values.begin(), values.end())); }
+
+}  // namespace
+
+void Reset() {
+    Bar() = TopBarRefs{};
+    Logged().clear();
+}
+
+void NotYet(const char* what) {
+    if (Logged().insert(what).second) eng::Log::Info(std::string("not in this build yet: ") + what);
+}
+
+// ---------------------------------------------------------------- save record
+
+int ModeGame() { return Record().ModeGame; }
+bool IsChallengeMode() { return Record().ModeGame == 2; }
+int SavedLevel() { return Record().Level; }
+int SavedLevelMax() { return Record().LevelMax; }
+int SavedHighScore() { return Record().HighScore; }
+int SavedCurrentScore() { return Record().CurrentScore; }
+bool SavedIsShowTutorialClassic() { return Record().IsShowTutorialClassic; }
+void SetSavedIsShowTutorialClassic(bool on) { Record().IsShowTutorialClassic = on; }
+
+ClassicGameRecord SavedClassicGame() {
+    const DataSaveModule& r = Record();
+    ClassicGameRecord rec;
+    rec.CurrentScore = r.CurrentScore;
+    for (size_t i = 0; i < rec.board.size(); ++i) {
+        rec.board[i] = r.board.Get(i, 0);
+        rec.boardColor[i] = r.boardColor.Get(i, 0);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        rec.startIds[i] = r.startIds.Get(i, -1);
+        rec.startBlockColor[i] = r.startBlockColor.Get(i, -1);
+        rec.startBlockVisible[i] = r.startBlockVisible.Get(i, 1);
+    }
+    return rec;
+}
+
+void StoreClassicGame(const ClassicGameRecord& rec) {
+    DataSaveModule& r = Record();
+    r.CurrentScore = rec.CurrentScore;
+    r.board = ToList(rec.board);
+    r.boardColor = ToList(rec.boardColor);
+    r.startIds = ToList(rec.startIds);
+    r.startBlockColor = ToList(rec.startBlockColor);
+    r.startBlockVisible = ToList(rec.startBlockVisible);
+    GameManager::SaveData();
+}
+
+void SaveData() { GameManager::SaveData(); }
+
+// ---------------------------------------------------------------- pieces
+
+int GetRandomBlockId() { return GameManager::GetRandomBlockId(); }
+
+const BlockGrid* Shape(int id) {
+    const auto& shapes = GameManager::Pieces().listBlockData;
+    if (id < 0 || id >= static_cast<int>(shapes.size())) return nullptr;
+    return &shapes[static_cast<size_t>(id)];
+}
+
+int ShapeCount() { return static_cast<int>(GameManager::Pieces().listBlockData.size()); }
+
+void LoadClassicWeights() { GameManager::Pieces().LoadDataBlockMoveModeClassic(); }
+
+void LoadLevelWeights(int level) { GameManager::Pieces().LoadDataBlockMove(level); }
+
+// ---------------------------------------------------------------- sound
+
+void PlaySound(const std::string& cue, float volume) {
+    // Every cue field holds its own name, so the cue's name is its clip.
+    if (AudioManager::instance) AudioManager::instance->PlaySound(cue, volume);
+}
+
+void StopMusic() {
+    if (AudioManager::instance && AudioManager::instance->AS_MUSIC) AudioManager::instance->AS_MUSIC->Stop();
+}
+
+void StopEffects() {
+    if (AudioManager::instance && AudioManager::instance->AS_SOUND) AudioManager::instance->AS_SOUND->Stop();
+}
+
+// ---------------------------------------------------------------- top bar and layout
+
+void WireTopBarTexts(eng::World& world) {
+    TopBarRefs& b = Bar();
+    b.TxtScore = FindText(world, "TxtScore");
+    b.TxtScoreOutLine = FindText(world, "TxtScoreOutLine");
+    b.TxtHighScore = FindText(world, "TxtHighScore");
+    b.TxtHighScoreOutLine = FindText(world, "TxtHighScoreOutLine");
+    b.ModeClassicLeft = world.FindObject("ModeClassicLeft", true);
+    b.ModeClassicRight = world.FindObject("ModeClassicRight", true);
+    b.ModeChallengerLeft = world.FindObject("ModeChallengerLeft", true);
+    b.ModeChallengerRight = world.FindObject("ModeChallengerRight", true);
+}
+
+void ShowScoreTexts(int score) {
+    SetText(Bar().TxtScore, std::to_string(score));
+    SetText(Bar().TxtScoreOutLine, std::to_string(score));
+}
+
+void ShowHighScoreTexts(int highScore) {
+    SetText(Bar().TxtHighScore, std::to_string(highScore));
+    SetText(Bar().TxtHighScoreOutLine, std::to_string(highScore));
+}
+
+bool TopBarIsPause() { return Bar().IsPause; }
+
+void SetTopBarIsPause(bool on) { Bar().IsPause = on; }
+
+void PlayTopBarPauseAnimation(const std::string& state) { (void)state; }
+
+void PlayTopBarAnimation(const std::string& state, float normalizedTime) {
+    (void)state;
+    (void)normalizedTime;
+}
+
+void ShowTopBarMode(bool classic) {
+    const TopBarRefs& b = Bar();
+    for (eng::GameObject* g : {b.ModeClassicLeft, b.ModeClassicRight})
+        if (g) g->SetActive(classic);
+    for (eng::GameObject* g : {b.ModeChallengerLeft, b.ModeChallengerRight})
+        if (g) g->SetActive(!classic);
+}
+
+void SetPossBoardBackGround() {}
+
+// ---------------------------------------------------------------- ads
+
+void ShowFull(std::function<void()> closed) {
+    if (API::Instance)
+        API::Instance->ShowFull(std::move(closed));
+    else if (closed)
+        closed();
+}
+
+// ---------------------------------------------------------------- tutorials
+
+bool IsShowingTutorial() { return false; }
+bool TutorialHandActive() { return false; }
+void SetTutorialHandPictureShown(bool on) { (void)on; }
+bool IsTutorialTarget(int x, int y) {
+    (void)x;
+    (void)y;
+    return true;
+}
+void TutorialCountUp() {}
+void ShowTutorial() { NotYet("TutorialControl.ShowTutorial"); }
+
+// ---------------------------------------------------------------- level assets
+
+bool LevelHasTutorial(int level) {
+    (void)level;
+    return false;
+}
+int LevelMaxMovePlay(int level) {
+    (void)level;
+    return 0;
+}
+bool LevelIsBlockDown(int level) {
+    (void)level;
+    return false;
+}
+bool LevelIsBlockUp(int level) {
+    (void)level;
+    return false;
+}
+int LevelCountQuestBlock(int level) {
+    (void)level;
+    return 0;
+}
+int LevelCountQuestIce(int level) {
+    (void)level;
+    return 0;
+}
+int LevelCountQuestScore(int level) {
+    (void)level;
+    return 0;
+}
+int LevelCount() { return 0; }
+
+}  // namespace game::PlayServices

@@ -1,0 +1,103 @@
+// The board's calls into the rest of the game (save record, pieces, sound, top bar, ads, tutorials, levels).
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+#include "data/BlockDataStruct.h"
+
+namespace eng {
+class World;
+class GameObject;
+}  // namespace eng
+
+namespace game {
+
+/// What the board stores of a Classic game in the save record.
+struct ClassicGameRecord {
+    int CurrentScore = 0;
+    std::array<int, 100> board{};
+    std::array<int, 100> boardColor{};
+    std::array<int, 3> startIds{-1, -1, -1};
+    std::array<int, 3> startBlockColor{-1, -1, -1};
+    std::array<int, 3> startBlockVisible{1, 1, 1};
+};
+
+/// One narrow door from the board to the other subsystems, so the board's rules read plainly and the
+/// board still runs (for tests and tools) when a subsystem is absent from the world: every call
+/// skips what is missing.
+namespace PlayServices {
+
+/// Forgets wired scene objects (a fresh world per test).
+void Reset();
+
+// --- save record
+int ModeGame();
+bool IsChallengeMode();
+int SavedLevel();
+int SavedLevelMax();
+int SavedHighScore();
+int SavedCurrentScore();
+bool SavedIsShowTutorialClassic();
+void SetSavedIsShowTutorialClassic(bool on);
+/// The stored Classic game (entries out of range read as an empty board and tray).
+ClassicGameRecord SavedClassicGame();
+/// Writes the Classic game into the record and saves it.
+void StoreClassicGame(const ClassicGameRecord& rec);
+void SaveData();
+
+// --- pieces
+int GetRandomBlockId();
+/// The 5x5 shape of a catalogue id; null when the id is unknown.
+const BlockGrid* Shape(int id);
+int ShapeCount();
+void LoadClassicWeights();
+void LoadLevelWeights(int level);
+
+// --- sound
+void PlaySound(const std::string& cue, float volume = 1.f);
+void StopMusic();
+void StopEffects();
+
+// --- top bar and layout
+void ShowScoreTexts(int score);
+void ShowHighScoreTexts(int highScore);
+bool TopBarIsPause();
+void SetTopBarIsPause(bool on);
+/// Plays a state on the top bar's pause-menu animator.
+void PlayTopBarPauseAnimation(const std::string& state);
+/// Plays a state on the bar's own animator at a normalised time.
+void PlayTopBarAnimation(const std::string& state, float normalizedTime);
+/// Shows the halves of the bar of one mode and hides the other's.
+void ShowTopBarMode(bool classic);
+void SetPossBoardBackGround();
+/// Top bar texts found by the play scene's wiring (used until the top bar component provides them).
+void WireTopBarTexts(eng::World& world);
+
+// --- ads
+/// Shows a full-screen ad when one is due; `closed` runs when it has closed, or at once.
+void ShowFull(std::function<void()> closed);
+
+// --- tutorials
+bool IsShowingTutorial();
+bool TutorialHandActive();
+void SetTutorialHandPictureShown(bool on);
+bool IsTutorialTarget(int x, int y);
+void TutorialCountUp();
+void ShowTutorial();
+
+// --- level assets
+bool LevelHasTutorial(int level);
+int LevelMaxMovePlay(int level);
+bool LevelIsBlockDown(int level);
+bool LevelIsBlockUp(int level);
+int LevelCountQuestBlock(int level);
+int LevelCountQuestIce(int level);
+int LevelCountQuestScore(int level);
+int LevelCount();
+
+/// Logs once per name that a mechanic of Challenge mode is not in this build yet.
+void NotYet(const char* what);
+
+}  // namespace PlayServices
+}  // namespace game

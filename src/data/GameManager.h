@@ -1,0 +1,46 @@
+// The global game holder: the save record, the piece catalogue and the per-run start-up flags.
+#pragma once
+#include "data/DataSaveModule.h"
+#include "data/PieceData.h"
+#include "engine/Component.h"
+
+namespace game {
+
+class GameManager : public eng::Component {
+public:
+    static GameManager* instance;
+    /// The save record in memory; loaded once per run, written whole by SaveData.
+    static DataSaveModule dataSave;
+    /// The piece catalogue and weights (static data of the game holder).
+    static PieceData& Pieces();
+
+    /// Per-run flags of the open-app sequence, never stored.
+    bool CheckShowHome = false;
+    bool AdsShowFullOpenApp = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Starts LoadDataSaveCoroutine (once per run, from the loader).
+    void LoadDataSaved();
+    eng::Routine LoadDataSaveCoroutine();
+    /// True once the load routine has read the record.
+    static bool IsDataLoaded() { return dataLoaded_; }
+
+    /// Writes the record under "fuckyou" and flushes the storage.
+    static void SaveData();
+    /// Makes sure the record holds a complete Classic game; saves when it had to fill it.
+    void CreatDataNewModeClassic();
+
+    /// Draws a shape id for the mode in the save record, with the play controller's score and level.
+    static int GetRandomBlockId();
+    static int GetRandomBlockId(int score, int level);
+
+    /// Back to a fresh app start (tests build a new world each time).
+    static void ResetStatics();
+
+private:
+    static bool dataLoaded_;
+};
+
+}  // namespace game

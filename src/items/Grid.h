@@ -1,0 +1,252 @@
+// One board cell: its content code, filled flag, layers, item levels and countdowns, and its render objects.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BlockColor.h"
+#include "engine/Component.h"
+#include "engine/Renderers.h"
+#include "engine/Routine.h"
+
+namespace game {
+
+class GameplayControl;
+
+/// Content codes a cell can hold (the level tiles use the same numbers).
+namespace Code {
+constexpr int Free = 0;
+constexpr int Block = 1;
+constexpr int BubbleLv1 = 2;
+constexpr int CakePart = 3;
+constexpr int Ghost = 4;
+constexpr int BlockedTile = 5;
+constexpr int TimeBlock = 6;
+constexpr int BubbleLv2 = 7;
+constexpr int RandomBox = 8;
+constexpr int AnimalSpawner = 9;
+constexpr int IronBox = 10;
+constexpr int IceTimeBomb = 11;
+constexpr int ThreeRocket = 12;
+constexpr int IronBoxSpawner = 13;
+constexpr int CottonBox = 14;
+constexpr int CrossBomb = 15;
+constexpr int RenewingCrossBomb = 16;
+constexpr int AreaBomb = 17;
+constexpr int RenewingAreaBomb = 18;
+constexpr int Rocket = 19;
+constexpr int BrickLv1 = 20;
+constexpr int BrickSpawner = 21;
+constexpr int WaterMelon = 22;
+constexpr int EmptyBall = 23;
+constexpr int BrickLv2 = 24;
+constexpr int BombToxic = 25;
+constexpr int RocketToxic = 26;
+constexpr int GreyBlock = 27;
+constexpr int Balloon = 28;
+constexpr int RedBox = 29;
+constexpr int YellowBox = 30;
+constexpr int BlueBox = 31;
+constexpr int Hole = 49;
+}  // namespace Code
+
+/// A cell of the board. Every render object is a child object of the cell with a SpriteRenderer;
+/// a render object counts as shown when its object is shown.
+class Grid : public eng::Component {
+public:
+    int X = 0, Y = 0;
+    /// What the line test reads: the cell counts as filled.
+    bool haveBlockCell = false;
+    // Layers (0 = none).
+    int LevelIceNormal = 0;
+    int LevelIceSpread = 0;
+    int LevelChocolate = 0;
+    int LevelChainIron = 0;
+    int LevelBubbleBig = 0;
+    /// Hits left on a cake (main cell only).
+    int LevelCakeCream = 0;
+    /// Index in ListAllGrids of the cake's main cell; -1 when the cell is no cake part.
+    int IdCakeCream = -1;
+    int LevelBoxIron = 0;
+    int LevelBubble = 0;
+    int LevelGhost = 0;
+    int LevelBrick = 0;
+    bool DestroyItemFall = false;
+    bool DestroyItemFly = false;
+    /// Block tint when placed and when previewed.
+    eng::Color col1{1, 1, 1, 1};
+    eng::Color col2{1, 1, 1, 0.3f};
+    /// The block's own sprite while the drag highlight shows another; empty when none is saved.
+    std::string BeforeBlockSprite;
+    eng::TextMesh* TxtBlockTime = nullptr;
+    int TimeBlockTime = 0;
+    eng::TextMesh* TxtTimeBombIce = nullptr;
+    int TimeBombIce = 0;
+    eng::TextMesh* TxtTimeEmptyBall = nullptr;
+    int TimeEmptyBall = 0;
+    eng::TextMesh* TxtTimeBlockGrey = nullptr;
+    int TimeBlockGrey = 0;
+    eng::TextMesh* TxtTimeBombToxic = nullptr;
+    int TimeBombToxic = 0;
+    eng::TextMesh* TxtTimeRocketToxic = nullptr;
+    int TimeRocketToxic = 0;
+    /// Which small-animal look (0 to 2) a bubble or animal spawner shows.
+    int SkinDog = 0;
+    /// Content code (see Code).
+    int TypeId = 0;
+    BlockColor gridCol = BC_0;
+
+    // Render objects.
+    eng::SpriteRenderer* hintGrid = nullptr;
+    eng::SpriteRenderer* RenderGrid = nullptr;
+    eng::SpriteRenderer* subRender = nullptr;
+    eng::SpriteRenderer* IceNormalRender = nullptr;
+    eng::SpriteRenderer* BoxIronRender = nullptr;
+    eng::SpriteRenderer* IceSpreadRender = nullptr;
+    eng::SpriteRenderer* TileGhost = nullptr;
+    eng::SpriteRenderer* TileX = nullptr;
+    eng::SpriteRenderer* TileBlockTime = nullptr;
+    eng::SpriteRenderer* TileTimeBombIce = nullptr;
+    eng::SpriteRenderer* Bubble = nullptr;
+    eng::SpriteRenderer* BoxRandom = nullptr;
+    eng::SpriteRenderer* TileSpawnBb = nullptr;
+    eng::SpriteRenderer* TileSpawnChocolate = nullptr;
+    eng::SpriteRenderer* TileSpawnIronBox = nullptr;
+    eng::SpriteRenderer* BoxCotton = nullptr;
+    eng::SpriteRenderer* BoomSport1 = nullptr;
+    eng::SpriteRenderer* BoomSport2 = nullptr;
+    eng::SpriteRenderer* BoomSportAuto1 = nullptr;
+    eng::SpriteRenderer* BoomSportAuto2 = nullptr;
+    eng::SpriteRenderer* BubbleBig = nullptr;
+    eng::SpriteRenderer* CakeCream = nullptr;
+    eng::SpriteRenderer* Rocket = nullptr;
+    eng::SpriteRenderer* ThreeRocket = nullptr;
+    eng::SpriteRenderer* ChainIron = nullptr;
+    eng::SpriteRenderer* Brick = nullptr;
+    eng::SpriteRenderer* SpawnBrick = nullptr;
+    eng::SpriteRenderer* FruitWaterMelon = nullptr;
+    eng::SpriteRenderer* EmptyBall = nullptr;
+    eng::SpriteRenderer* BombToxic = nullptr;
+    eng::SpriteRenderer* BlockGrey = nullptr;
+    eng::SpriteRenderer* RocketToxic = nullptr;
+    eng::SpriteRenderer* Balloon = nullptr;
+    eng::SpriteRenderer* BoxColor = nullptr;
+
+    /// Seconds between successive cells of one clearing.
+    float _timeDelayDestroy = 0.03f;
+    /// Lines completed by the current placement (anchor cell only).
+    int comboScore = 0;
+    /// Runs of consecutive cleared row indices (and column indices) of the last placement.
+    std::vector<int> _listPositionBlockEndMove1, _listPositionBlockEndMove2, _listPositionBlockEndMove3;
+    std::vector<int> _listPositionXBlockEndMove1, _listPositionXBlockEndMove2, _listPositionXBlockEndMove3;
+    /// Seconds of one board-shift move.
+    float _timeBlockMove = 0.26f;
+    /// 0 after a line clear whose cells were all simply emptied; counts the cells that resisted.
+    int _haveDestroyFull = 0;
+    /// Cells in the last non-empty line set found with this cell as anchor (kept between drops).
+    int _countListGridMatch = 0;
+    /// Bricks produced by this brick spawner.
+    std::vector<Grid*> ListGridsBrick;
+    /// Overlay of the lose dimming.
+    eng::SpriteRenderer* _loseGrid = nullptr;
+    /// Overlay on cells of the lines a dragged piece would complete.
+    eng::SpriteRenderer* _highlightGrid = nullptr;
+
+    // --- lifecycle
+    void Awake() override;
+    void Start() override;
+
+    // --- the cell's own state
+    /// Makes the cell a free cell with every render object but the background hidden.
+    void ResetGrid();
+    /// As ResetGrid, but keeps the big-bubble layer and the chain's render object (before a new content).
+    void ResetGridSpawnItem();
+    /// Makes this cell show what `grid` holds (the moving copy of a board shift).
+    void CopyGrid(const Grid& grid);
+    /// Grows the cell from 0.2 to full size in 0.2 s.
+    void AppearEffect();
+    eng::Routine AppearEffectCoroutine();
+
+    // --- placing and line clearing
+    /// On the anchor with a catalogue id: fit test (true, true, false), drag preview (false, false, false),
+    /// hint (false, false, true) or place (true, false, false). Place returns [placed, completed a line];
+    /// the fit test returns [fits, false]; the others [false, false].
+    std::array<bool, 2> Init(int _id, bool _createCell, bool isCheck, bool isCreateHint);
+    /// Removes a drag preview drawn with this cell as anchor.
+    void ClearInit();
+    /// Tests the lines through `grids` and clears them, run on the anchor (or the item's own cell).
+    /// True when lines were found and every cleared cell was simply emptied.
+    bool CheckDestroyRowColl(Grid* grids);
+    void CreateScoreEffectChallenge(int scoreAdd);
+    eng::Routine CreateScoreEffectClassic(int scoreAdd, int score);
+    /// Waits, then refreshes which tray pieces still fit.
+    eng::Routine CheckHaveStartBlockMatch(float _timeDelay);
+
+    // --- clear routines (each takes its delay in seconds)
+    void ClearBlockNormal(float time, BlockColor color);
+    eng::Routine ClearCoroutineBlockNormal(float time, BlockColor color);
+    void ClearItemBoxIron(float time);
+    void ClearItemBlockTime(float time);
+    void ClearItemTimeBombIce(float time);
+    void ClearItemEmptyBall(float time);
+    void ClearItemBombToxic(float time);
+    void ClearItemBoxRandom(float time);
+    void ClearItemBubble(float time);
+    void ClearItemGhost(float time);
+    void ClearItemTileSpawnBb(float time);
+    void ClearItemTileSpawnChocolate(float time);
+    void ClearItemTileSpawnIronBox(float time);
+    void ClearItemBoxCotton(float time);
+    void ClearItemBoomSupport1(float time);
+    void ClearItemBoomSupportAutoSpawn1(float time);
+    void ClearItemBoomSupport2(float time);
+    void ClearItemBoomSupportAutoSpawn2(float time);
+    void ClearItemIceSpread(float time);
+    void ClearItemBubbleBig(float time);
+    void ClearItemCakeCream(float time);
+    void ClearItemRocket(float time);
+    void ClearItemThreeRocket(float time);
+    void ClearItemRocketToxic(float time);
+    void ClearItemBrick(float time);
+    void ClearItemBoxRed(float time);
+    void ClearItemBoxYellow(float time);
+    void ClearItemBoxBlue(float time);
+
+    // --- the end of a game
+    /// Starts the cell's dimming.
+    void SetGridLose();
+    eng::Routine LoseEffect();
+
+    // --- per-move handlers added to the controller's broadcasts
+    void BlockTime_Handle();
+    void TimeBombIce_Handle();
+    void TimeEmptyBall_Handle();
+    void TimeBlockGrey_Handle();
+    void TimeBombToxic_Handle();
+    void TimeRocketToxic_Handle();
+    void SpawnBrick_Handle();
+    void BoxColor_Handle();
+
+    // --- board shift entries
+    void AutoMoveDownHandle(int countBlock);
+    void AutoMoveUpHandle(int countBlock);
+
+    /// Every render object, in declaration order (the lose overlay and the line highlight are not in it).
+    std::vector<eng::SpriteRenderer*> RenderObjects() const;
+
+private:
+    /// Where a cleared line's run position goes (step of the placement).
+    void AddRunPosition(int value, bool horizontal);
+    /// The score award at the end of a placement.
+    void AwardScore(int placedSquares);
+    /// Expires with the cell, so handlers left in the controller's broadcasts do nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+/// Whether a render object exists and is shown.
+bool IsShown(const eng::SpriteRenderer* r);
+/// Shows or hides a render object (null is skipped).
+void SetShown(eng::SpriteRenderer* r, bool on);
+
+}  // namespace game

@@ -1,4 +1,0 @@
-// Name of the platform layer, for the log's first line.
-namespace plat {
-const char* PlatformName() { return "sdl2"; }
-}  // namespace plat

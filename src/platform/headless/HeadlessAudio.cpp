@@ -1,0 +1,22 @@
+// Headless audio: sound requests become event-log entries for the driver and tests.
+#include "platform/headless/HeadlessAudio.h"
+
+namespace plat {
+
+void HeadlessAudio::PlayOneShot(const eng::AudioClip& clip, float volume, const std::string& player) {
+    events_.Add("sound", {{"clip", clip.name}, {"volume", volume}, {"player", player}});
+}
+
+void HeadlessAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop,
+                              const std::string& player) {
+    musicClip_ = clip.name;
+    musicVolume_ = volume;
+    events_.Add("music", {{"clip", clip.name}, {"loop", loop}, {"volume", volume}, {"player", player}});
+}
+
+void HeadlessAudio::StopMusic() {
+    musicClip_.clear();
+    events_.Add("music_stop");
+}
+
+}  // namespace plat

@@ -1,0 +1,133 @@
+// SDL_mixer backend: clip conversion to the device format, channel groups, failure-tolerant playback.
+#include "platform/sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Log.h"
+
+namespace plat {
+namespace {
+constexpr int kEffectsGroup = 1;
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        eng::Log::Warning(std::string("audio: no audio device, the game stays silent: ") + SDL_GetError());
+        return;
+    }
+    audioStarted_ = true;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        eng::Log::Warning(std::string("audio: cannot open the audio device, the game stays silent: ") +
+                          Mix_GetError());
+        return;
+    }
+    if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0) {
+        eng::Log::Warning("audio: device format unknown, the game stays silent");
+        Mix_CloseAudio();
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kMixChannels);
+    // Channel 0 is the music's; every other channel is free for effects.
+    Mix_ReserveChannels(1);
+    Mix_GroupChannels(1, kMixChannels - 1, kEffectsGroup);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        clips_.clear();
+        Mix_CloseAudio();
+    }
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::Prepare(const eng::AudioClip& clip) {
+    auto& slot = clips_[clip.name];
+    if (slot && slot->rate == clip.rate && slot->sourceSamples == clip.samples.size())
+        return slot->chunk.get();
+    slot.reset();  // freeing a chunk stops the channels still playing it
+    if (clip.samples.empty() || clip.rate <= 0) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip.rate, format_, static_cast<Uint8>(channels_),
+                          frequency_) < 0) {
+        eng::Log::Warning("audio: cannot convert clip '" + clip.name + "': " + SDL_GetError());
+        return nullptr;
+    }
+    auto prepared = std::make_unique<Prepared>();
+    prepared->rate = clip.rate;
+    prepared->sourceSamples = clip.samples.size();
+    const size_t sourceBytes = clip.samples.size() * sizeof(int16_t);
+    cvt.len = static_cast<int>(sourceBytes);
+    prepared->bytes.resize(sourceBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(prepared->bytes.data(), clip.samples.data(), sourceBytes);
+    if (cvt.needed) {
+        cvt.buf = prepared->bytes.data();
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            eng::Log::Warning("audio: cannot convert clip '" + clip.name + "': " + SDL_GetError());
+            return nullptr;
+        }
+        prepared->bytes.resize(static_cast<size_t>(cvt.len_cvt));
+    }
+    prepared->chunk.reset(
+        Mix_QuickLoad_RAW(prepared->bytes.data(), static_cast<Uint32>(prepared->bytes.size())));
+    if (!prepared->chunk) {
+        eng::Log::Warning("audio: cannot load clip '" + clip.name + "': " + Mix_GetError());
+        return nullptr;
+    }
+    slot = std::move(prepared);
+    return slot->chunk.get();
+}
+
+size_t SdlAudio::PreparedBytes(const std::string& clipName) const {
+    const auto it = clips_.find(clipName);
+    return it != clips_.end() && it->second ? it->second->bytes.size() : 0;
+}
+
+void SdlAudio::PlayOneShot(const eng::AudioClip& clip, float volume, const std::string& player) {
+    if (!open_) return;
+    Mix_Chunk* chunk = Prepare(clip);
+    if (!chunk) return;
+    // Pick the channel first so its volume is set before the sound starts.
+    int channel = Mix_GroupAvailable(kEffectsGroup);
+    if (channel < 0) {
+        channel = Mix_GroupOldest(kEffectsGroup);
+        if (channel >= 0) Mix_HaltChannel(channel);
+    }
+    if (channel < 0) return;
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, 0) < 0 && !playFailLogged_) {
+        playFailLogged_ = true;
+        eng::Log::Warning("audio: cannot play '" + clip.name + "' for " + player + ": " + Mix_GetError());
+    }
+}
+
+void SdlAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop, const std::string& player) {
+    if (!open_) return;
+    Mix_HaltChannel(kMusicChannel);
+    Mix_Chunk* chunk = Prepare(clip);
+    if (!chunk) return;
+    musicVolume_ = volume;
+    Mix_Volume(kMusicChannel, MixVolume(volume));
+    if (Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0) < 0 && !playFailLogged_) {
+        playFailLogged_ = true;
+        eng::Log::Warning("audio: cannot play music '" + clip.name + "' for " + player + ": " +
+                          Mix_GetError());
+    }
+}
+
+void SdlAudio::StopMusic() {
+    if (open_) Mix_HaltChannel(kMusicChannel);
+}
+
+void SdlAudio::SetMusicVolume(float volume) {
+    musicVolume_ = volume;
+    if (open_) Mix_Volume(kMusicChannel, MixVolume(volume));
+}
+
+}  // namespace plat

@@ -1,0 +1,55 @@
+// Sound through SDL_mixer: clips converted once, one-shots and looping music; silent without a device.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AudioBackend.h"
+#include "platform/sdl/SdlPtr.h"
+
+namespace plat {
+
+class SdlAudio : public eng::IAudioBackend {
+  public:
+    /// Opens the audio device at 44100 Hz (stereo, or what the device grants); on failure logs
+    /// once and stays silent.
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void PlayOneShot(const eng::AudioClip& clip, float volume, const std::string& player) override;
+    void PlayMusic(const eng::AudioClip& clip, float volume, bool loop, const std::string& player) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+
+    bool IsOpen() const { return open_; }
+    /// Device format as opened (0 when silent).
+    int Frequency() const { return frequency_; }
+    int Channels() const { return channels_; }
+    /// Size in bytes of a clip's converted sound, 0 when it has not been prepared.
+    size_t PreparedBytes(const std::string& clipName) const;
+
+    static constexpr int kMixChannels = 16;
+    static constexpr int kMusicChannel = 0;
+
+  private:
+    struct Prepared {
+        int rate = 0;
+        size_t sourceSamples = 0;
+        std::vector<Uint8> bytes;  ///< owned here: Mix_QuickLoad_RAW does not copy
+        SdlPtr<Mix_Chunk> chunk;
+    };
+    Mix_Chunk* Prepare(const eng::AudioClip& clip);
+
+    bool open_ = false;
+    bool audioStarted_ = false;
+    bool playFailLogged_ = false;
+    int frequency_ = 0, channels_ = 0;
+    Uint16 format_ = 0;
+    float musicVolume_ = 1;
+    std::map<std::string, std::unique_ptr<Prepared>> clips_;
+};
+
+}  // namespace plat

@@ -1,0 +1,190 @@
+// Desktop window and event translation: mouse and touch as one finger, app-state changes, resizes.
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace plat {
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
+    // The mouse stays a mouse (we make the finger ourselves); touches still make mouse events,
+    // which PollEvents drops by their touch id.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
+    std::unique_ptr<SdlWindow> self(new SdlWindow());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        eng::Log::Error(std::string("window: cannot start video: ") + SDL_GetError());
+        return nullptr;
+    }
+    self->videoStarted_ = true;
+
+    int w = std::max(options.width, 64), h = std::max(options.height, 64);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+        const float scale = usable.h * 0.9f / static_cast<float>(h);
+        w = std::max(64, static_cast<int>(w * scale));
+        h = std::max(64, static_cast<int>(h * scale));
+    }
+    self->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, w, h,
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!self->window_) {
+        eng::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!options.software) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, flags));
+        if (!self->renderer_)
+            eng::Log::Warning(std::string("window: no GPU renderer, drawing in software: ") + SDL_GetError());
+    }
+    if (!self->renderer_) {
+        self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        self->software_ = true;
+    }
+    if (!self->renderer_) {
+        eng::Log::Error(std::string("window: cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(self->renderer_.get(), &info) == 0) {
+        const SDL_Point px = self->PixelSize();
+        eng::Log::Info(std::string("window: ") + std::to_string(px.x) + "x" + std::to_string(px.y) +
+                       " pixels, " + (info.name ? info.name : "?") + " renderer");
+    }
+    return self;
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Point SdlWindow::PixelSize() const {
+    SDL_Point p{0, 0};
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_.get(), &p.x, &p.y) == 0 && p.x > 0) return p;
+    if (window_) SDL_GetWindowSizeInPixels(window_.get(), &p.x, &p.y);
+    return p;
+}
+
+SDL_FPoint SdlWindow::MouseToPixels(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const SDL_Point px = PixelSize();
+    const float sx = ww > 0 ? static_cast<float>(px.x) / ww : 1.f;
+    const float sy = wh > 0 ? static_cast<float>(px.y) / wh : 1.f;
+    return {x * sx, y * sy};
+}
+
+void SdlWindow::Emit(const std::function<void(const PlatformEvent&)>& handler, PlatformEvent::Kind kind,
+                     float x, float y) {
+    if (kind == PlatformEvent::FingerDown || kind == PlatformEvent::FingerMove ||
+        kind == PlatformEvent::FingerUp) {
+        lastX_ = x;
+        lastY_ = y;
+    }
+    handler(PlatformEvent{kind, x, y});
+}
+
+void SdlWindow::SetBackground(const std::function<void(const PlatformEvent&)>& handler, bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (background && finger_ != Finger::None) {
+        finger_ = Finger::None;
+        Emit(handler, PlatformEvent::FingerUp, lastX_, lastY_);
+    }
+    Emit(handler, background ? PlatformEvent::Background : PlatformEvent::Foreground, 0, 0);
+}
+
+void SdlWindow::PollEvents(const std::function<void(const PlatformEvent&)>& handler) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                Emit(handler, PlatformEvent::Quit, 0, 0);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetBackground(handler, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetBackground(handler, false);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        SetBackground(handler, true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        SetBackground(handler, false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        const SDL_Point px = PixelSize();
+                        Emit(handler, PlatformEvent::Resized, static_cast<float>(px.x),
+                             static_cast<float>(px.y));
+                        break;
+                    }
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (finger_ == Finger::None) {
+                    finger_ = Finger::Mouse;
+                    const SDL_FPoint p = MouseToPixels(e.button.x, e.button.y);
+                    Emit(handler, PlatformEvent::FingerDown, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ != Finger::Mouse) break;
+                {
+                    const SDL_FPoint p = MouseToPixels(e.motion.x, e.motion.y);
+                    Emit(handler, PlatformEvent::FingerMove, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (finger_ == Finger::Mouse) {
+                    finger_ = Finger::None;
+                    const SDL_FPoint p = MouseToPixels(e.button.x, e.button.y);
+                    Emit(handler, PlatformEvent::FingerUp, p.x, p.y);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Touch coordinates are 0..1 of the window; the game works in pixels.
+                const SDL_Point px = PixelSize();
+                const float x = e.tfinger.x * static_cast<float>(px.x),
+                            y = e.tfinger.y * static_cast<float>(px.y);
+                // The game follows one finger; others are ignored until it lifts.
+                if (e.type == SDL_FINGERDOWN && finger_ == Finger::None) {
+                    finger_ = Finger::Touch;
+                    touchId_ = e.tfinger.fingerId;
+                    Emit(handler, PlatformEvent::FingerDown, x, y);
+                } else if (finger_ == Finger::Touch && e.tfinger.fingerId == touchId_) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        Emit(handler, PlatformEvent::FingerMove, x, y);
+                    } else if (e.type == SDL_FINGERUP) {
+                        finger_ = Finger::None;
+                        Emit(handler, PlatformEvent::FingerUp, x, y);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace plat

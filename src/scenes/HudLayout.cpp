@@ -1,0 +1,224 @@
+// The top bar of both modes with its pause menu, and the markers that place the board and the tray above the banner.
+#include "scenes/HudLayout.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "board/GameplayControl.h"
+#include "engine/Animator.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "screens/Lang.h"
+#include "screens/SlotRow.h"
+#include "screens/UITopControl.h"
+#include "screens/UiKit.h"
+#include "screens/UiManager.h"
+#include "screens/WarningEndMoveTime.h"
+
+namespace game {
+namespace {
+
+using eng::Vec2;
+namespace ui = UiKit;
+
+// Where the board and the tray stand without a banner, in world units (the board builder's places).
+constexpr Vec2 kBoardWorld{0, 1.2f};
+constexpr float kTrayWorldY = -6.6f;
+constexpr float kSlotWorldSpacing = 3.5f;
+constexpr float kTopBarHeight = 220.f;
+constexpr float kBannerBackdrop = 156.f;
+
+/// Canvas units per world unit on this screen, worked out as the canvas layout will scale it.
+float CanvasPerWorld(const eng::World& w, const eng::Canvas& cv) {
+    const float sw = static_cast<float>(w.camera.screenWidth), sh = static_cast<float>(w.camera.screenHeight);
+    const float lw = std::log2(sw / cv.referenceResolution.x), lh = std::log2(sh / cv.referenceResolution.y);
+    const float scale = std::pow(2.f, lw + (lh - lw) * eng::Clamp01(cv.matchWidthOrHeight));
+    return w.camera.PixelsPerUnit() / scale;
+}
+
+struct QuestSlot {
+    const char* kind;  // TransQuest<kind>
+    const char* text;  // TxtQuest<text>
+    const char* sprite;
+    eng::Text* UITopControl::*field;
+};
+
+const std::array<QuestSlot, 18> kQuestSlots{{
+    {"Dog", "Dog", "kitten_bubble_0", &UITopControl::TxtQuestDog},
+    {"Block", "Block", "block_challenge_5", &UITopControl::TxtQuestBlock},
+    {"IronBox", "IronBox", "box_iron_1", &UITopControl::TxtQuestIronBox},
+    {"Gosh", "Gosh", "ghost", &UITopControl::TxtQuestGosh},
+    {"Ice", "IceNormal", "ice_3", &UITopControl::TxtQuestIceNormal},
+    {"Score", "Score", "icon_star", &UITopControl::TxtQuestScore},
+    {"BoomSp1", "BoomSp1", "cross_bomb", &UITopControl::TxtQuestBoomSp1},
+    {"BoomSp2", "BoomSp2", "area_bomb", &UITopControl::TxtQuestBoomSp2},
+    {"BubbleBig", "BubbleBig", "big_bubble_1", &UITopControl::TxtQuestBubbleBig},
+    {"CakeCream", "CakeCream", "cake_4", &UITopControl::TxtQuestCakeCream},
+    {"Rocket", "Rocket", "rocket", &UITopControl::TxtQuestRocket},
+    {"WaterMelon", "WaterMelon", "watermelon", &UITopControl::TxtQuestWaterMelon},
+    {"ChainIron", "ChainIron", "chain", &UITopControl::TxtQuestChainIron},
+    {"Brick", "Brick", "brick_1", &UITopControl::TxtQuestBrick},
+    {"Balloon", "Balloon", "balloon", &UITopControl::TxtQuestBalloon},
+    {"BoxRed", "BoxRed", "red_box", &UITopControl::TxtQuestBoxRed},
+    {"BoxYellow", "BoxYellow", "yellow_box", &UITopControl::TxtQuestBoxYellow},
+    {"BoxBlue", "BoxBlue", "blue_box", &UITopControl::TxtQuestBoxBlue},
+}};
+
+eng::GameObject* Marker(eng::World& w, const std::string& name, eng::GameObject* parent, Vec2 pos) {
+    return ui::Node(w, name, parent, pos, {10, 10});
+}
+
+void BuildScreenView(eng::World& w, eng::GameObject* canvas, UiManager* m) {
+    const auto* cv = canvas->GetComponent<eng::Canvas>();
+    const float k = cv ? CanvasPerWorld(w, *cv) : 100.f;
+    eng::GameObject* view = ui::Fill(w, "ScreenView", canvas);
+    m->ScreenView = view->GetComponent<eng::RectTransform>();
+    m->BoardPossMid = Marker(w, "BoardPossMid", view, {kBoardWorld.x * k, kBoardWorld.y * k});
+    m->BgPossBot = Marker(w, "BgPossBot", view, {0, kTrayWorldY * k});
+    eng::GameObject** challenge[3] = {&m->BlockMove1, &m->BlockMove2, &m->BlockMove3};
+    eng::GameObject** classic[3] = {&m->BlockMoveClassic1, &m->BlockMoveClassic2, &m->BlockMoveClassic3};
+    for (int i = 0; i < 3; ++i) {
+        const float x = static_cast<float>(i - 1) * kSlotWorldSpacing * k;
+        *challenge[i] = Marker(w, "BlockMove" + std::to_string(i + 1), view, {x, kTrayWorldY * k});
+        *classic[i] = Marker(w, "BlockMoveClassic" + std::to_string(i + 1), view, {x, kTrayWorldY * k});
+    }
+
+    eng::GameObject* backdrop = w.CreateObject("ShowAdsBanner", canvas);
+    auto* rt = backdrop->AddComponent<eng::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 0};
+    rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {0, kBannerBackdrop};
+    rt->SetAnchoredPosition({0, 0});
+    auto* img = backdrop->AddComponent<eng::Image>();
+    img->color = eng::Color::Hex(0x0d0a26, 0.85f);
+    img->raycastTarget = false;
+    backdrop->SetActive(false);
+    m->ShowAdsBanner = backdrop;
+}
+
+eng::GameObject* TopBarObject(eng::World& w, eng::GameObject* canvas) {
+    // The play scene may already carry a plain bar; it becomes the live one.
+    for (eng::GameObject* ch : canvas->children())
+        if (ch->name == "TopBar") return ch;
+    eng::GameObject* bar = w.CreateObject("TopBar", canvas);
+    auto* rt = bar->AddComponent<eng::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, kTopBarHeight};
+    rt->SetAnchoredPosition({0, 0});
+    bar->AddComponent<eng::Image>()->sprite = "topbar";
+    return bar;
+}
+
+/// A moves or seconds indicator: icon, number, its own animator and the warning's sound.
+eng::GameObject* Indicator(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& icon,
+                           const std::string& textName, eng::Text** text) {
+    eng::GameObject* g = ui::Node(w, name, parent, {110, 0}, {150, 190});
+    ui::AddAnimator(g, "InfoTimeMove");
+    g->AddComponent<WarningEndMoveTime>();
+    ui::Picture(w, name + "Icon", g, icon, {0, 34}, {84, 84});
+    *text = ui::OutlinedLabel(w, textName, g, "0", 58, ui::kWhite, {0, -48}, {150, 70}, nullptr);
+    return g;
+}
+
+void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
+    eng::GameObject* bar = TopBarObject(w, canvas);
+    bar->SetActive(false);
+    auto* top = bar->AddComponent<UITopControl>();
+    ui::AddAnimator(bar, "TopBar");
+    if (auto* img = bar->GetComponent<eng::Image>()) img->raycastTarget = true;  // taps on the bar stay off the board
+
+    // Classic: best score on the left, the score large in the middle.
+    eng::GameObject* cl = ui::Node(w, "ModeClassicLeft", bar, {-330, 8}, {400, 200});
+    ui::Picture(w, "IconBest", cl, "icon_crown", {-110, 0}, {92, 92});
+    top->TxtHighScore = ui::OutlinedLabel(w, "TxtHighScore", cl, "0", 62, ui::kGold, {70, 0}, {260, 90},
+                                          &top->TxtHighScoreOutLine);
+    top->TxtHighScore->alignment = top->TxtHighScoreOutLine->alignment = eng::TextAlign::Left;
+    eng::GameObject* cr = ui::Node(w, "ModeClassicRight", bar, {40, 8}, {460, 200});
+    top->TxtScore = ui::OutlinedLabel(w, "TxtScore", cr, "0", 118, ui::kWhite, {0, 0}, {460, 150}, &top->TxtScoreOutLine);
+    top->ModeClassicLeft = cl;
+    top->ModeClassicRight = cr;
+
+    // Challenge: level and moves or seconds on the left, the quest slots on the right.
+    eng::GameObject* hl = ui::Node(w, "ModeChallengerLeft", bar, {-330, 8}, {400, 200});
+    ui::Label(w, "TxtLevelCaption", hl, Localized(lang, "Level"), 34, ui::kLavender, {-70, 52}, {220, 50});
+    top->TxtLevel = ui::OutlinedLabel(w, "TxtLevel", hl, "1", 84, ui::kWhite, {-70, -18}, {220, 100}, &top->TxtLevelOutLine);
+    top->InfoMove = Indicator(w, "InfoMove", hl, "icon_moves", "TxtMove", &top->TxtMove);
+    top->InfoTime = Indicator(w, "InfoTime", hl, "icon_clock", "TxtTime", &top->TxtTime);
+    eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {150, 8}, {520, 200});
+    auto* row = hr->AddComponent<SlotRow>();
+    row->spacing = 128;
+    for (const QuestSlot& q : kQuestSlots) {
+        eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q.kind, hr, {0, 0}, {120, 190});
+        eng::Image* icon = ui::Picture(w, std::string("TransQuest") + q.kind, slot, q.sprite, {0, 30}, {92, 92});
+        ui::AddAnimator(icon->gameObject(), "QuestIcon");
+        top->*q.field = ui::OutlinedLabel(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52},
+                                          {130, 64}, nullptr);
+        slot->SetActive(false);
+    }
+    top->ModeChallengerLeft = hl;
+    top->ModeChallengerRight = hr;
+    hl->SetActive(false);
+    hr->SetActive(false);
+
+    // The pause button and the menu that drops down under it.
+    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {452, 8}, {124, 124}, [top] { top->ShowPauseMenu(); });
+    eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {452, -64}, {140, 600});
+    menu->GetComponent<eng::RectTransform>()->pivot = {0.5f, 1};
+    top->Animator = ui::AddAnimator(menu, "PauseMenu");
+    eng::GameObject* panel = ui::Fill(w, "PausePanel", menu);
+    top->PausePanel = panel;
+    const float firstY = 230;
+    ui::MakeButton(w, "BtnContinue", "ButtonContinue", panel, "btn_play", {0, firstY}, {128, 128},
+                   [top] { top->ButtonContinue(); });
+    ui::MakeButton(w, "BtnRestart", "ButtonRestart", panel, "btn_restart", {0, firstY - 142}, {120, 120},
+                   [top] { top->ButtonRestart(); });
+    ui::MakeButton(w, "BtnHome", "ButtonHome", panel, "btn_home", {0, firstY - 284}, {120, 120},
+                   [top] { top->ButtonHome(); });
+    eng::Button* audio = ui::MakeButton(w, "BtnAudio", "ButtonAudio", panel, "", {0, firstY - 426}, {120, 120},
+                                        [top] { top->ButtonAudio(); });
+    ui::Picture(w, "IconSoundOn", audio->gameObject(), "btn_sound_on", {0, 0}, {120, 120});
+    ui::Picture(w, "IconSoundOff", audio->gameObject(), "btn_sound_off", {0, 0}, {120, 120});
+    top->BtnAudio = audio->gameObject();
+    panel->SetActive(false);
+
+    bar->SetActive(true);
+}
+
+}  // namespace
+
+void BuildHud(eng::World& w, eng::GameObject* canvas) {
+    if (!canvas) {
+        eng::Log::Error("hud: no canvas to build on");
+        return;
+    }
+    const Lang lang = DeviceLang(w.device() ? w.device()->Language() : std::string());
+    eng::GameObject* managerGo = w.CreateObject("UiManager");
+    managerGo->SetActive(false);
+    auto* manager = managerGo->AddComponent<UiManager>();
+    manager->canvasScaler = canvas->GetComponent<eng::Canvas>();
+    BuildScreenView(w, canvas, manager);
+    BuildTopBar(w, canvas, lang);
+}
+
+void WireHud(eng::World& w) {
+    eng::GameObject* managerGo = w.FindObject("UiManager", true);
+    UiManager* m = managerGo ? managerGo->GetComponent<UiManager>() : nullptr;
+    if (!m) {
+        eng::Log::Warning("hud: no layout manager to wire");
+        return;
+    }
+    m->Board = w.FindObject("Board", true);
+    m->BlockBg = w.FindObject("BlockBg", true);
+    m->BlockBgMove1 = w.FindObject("BlockBgMove1", true);
+    m->BlockBgMove2 = w.FindObject("BlockBgMove2", true);
+    m->BlockBgMove3 = w.FindObject("BlockBgMove3", true);
+    managerGo->SetActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// Scene registry and the pieces both scenes share (background, canvas).
+#include "scenes/Scenes.h"
+
+#include <algorithm>
+
+#include "engine/Renderers.h"
+#include "engine/World.h"
+#include "scenes/MenuScene.h"
+#include "scenes/PlayScene.h"
+
+namespace game {
+namespace {
+std::string& RootRef() {
+    static std::string root = BW_ASSETS_DIR;
+    return root;
+}
+}  // namespace
+
+void SetAssetsRoot(std::string dir) {
+    if (!dir.empty()) RootRef() = std::move(dir);
+}
+const std::string& AssetsRoot() { return RootRef(); }
+std::string AssetPath(const std::string& relative) { return RootRef() + "/" + relative; }
+
+eng::GameObject* MakeBackground(eng::World& world, float orthoSize) {
+    auto* bg = world.CreateObject("Background");
+    auto* sr = bg->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = "bg_gradient";
+    sr->sortingOrder = -100;
+    // Cover the whole view whatever the screen's shape; the art is 9:16.
+    const float h = orthoSize * 2.f;
+    const float w = h * world.camera.aspect();
+    const float k = std::max(w / 10.8f, h / 19.2f) * 1.02f;
+    sr->size = {10.8f * k, 19.2f * k};
+    return bg;
+}
+
+void RegisterScenes(eng::World& world) {
+    world.RegisterScene("scn_play", [](eng::World& w) { BuildPlayScene(w); });
+    world.RegisterScene("main_menu", [](eng::World& w) { BuildMenuScene(w); });
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// Registers the game's two scenes ("main_menu", "scn_play") with a world.
+#pragma once
+#include <string>
+
+namespace eng {
+class World;
+class GameObject;
+}
+
+namespace game {
+
+/// Folder of the game's data (levels, sprites, sounds, strings); set once at start-up.
+void SetAssetsRoot(std::string dir);
+const std::string& AssetsRoot();
+std::string AssetPath(const std::string& relative);
+
+void RegisterScenes(eng::World& world);
+
+/// Shared scene pieces.
+eng::GameObject* MakeBackground(eng::World& world, float orthoSize);
+
+}  // namespace game

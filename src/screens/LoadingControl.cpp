@@ -1,0 +1,65 @@
+// Start-up of a run: piece tables and catalogue, save load, app-start count, banner, number of modes.
+#include "screens/LoadingControl.h"
+
+#include <string>
+
+#include "data/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "engine/World.h"
+#include "scenes/Scenes.h"
+#include "screens/ScreenServices.h"
+
+namespace game {
+
+LoadingControl* LoadingControl::Ins = nullptr;
+
+void LoadingControl::Awake() {
+    if (Ins && Ins != this) {
+        gameObject()->SetActive(false);
+        world().Destroy(gameObject());
+        return;
+    }
+    Ins = this;
+    gameObject()->dontDestroyOnLoad = true;
+    const int errors = GameManager::Pieces().LoadFromFolder(AssetPath("data"));
+    if (errors > 0) eng::Log::Warning("piece data: " + std::to_string(errors) + " problem(s) while loading");
+    if (GameManager::instance)
+        GameManager::instance->LoadDataSaved();
+    else
+        eng::Log::Error("loader: no GameManager to load the save record");
+}
+
+void LoadingControl::OnDestroy() {
+    if (Ins == this) Ins = nullptr;
+}
+
+void LoadingControl::Start() {
+    GameManager::dataSave.CountOpenApp += 1;
+    GameManager::SaveData();
+    ScreenServices::ShowBanner(false);
+    StartCoroutine(ModeRoutine());
+}
+
+eng::Routine LoadingControl::ModeRoutine() {
+    const double started = world().time.realtimeSinceStartup;
+    eng::World* w = &world();
+    co_await eng::WaitUntil{[w, started] {
+        return ScreenServices::RemoteFetchDone() || w->time.realtimeSinceStartup - started >= kModeWaitSeconds;
+    }};
+    DataSaveModule& save = GameManager::dataSave;
+    if (save.CountOpenApp == 1) {
+        save.NumberModeOpen =
+            ScreenServices::RemoteFetchSuccess() ? static_cast<int>(ScreenServices::RemoteLong("NumberModeOpen")) : 1;
+        eng::Log::Info("Number Mode Open: " + std::to_string(save.NumberModeOpen));
+    } else if (save.NumberModeOpen == 0) {
+        save.NumberModeOpen = 2;
+    }
+    if (eng::Storage* s = world().storage()) {
+        s->SetInt(kRatePopupActive, s->GetInt(kRatePopupActive, 0) - 1);
+        s->Flush();
+    }
+    modeDecided_ = true;
+}
+
+}  // namespace game

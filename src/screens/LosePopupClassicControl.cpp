@@ -1,0 +1,132 @@
+// The Classic game-over popup: count-up, best score and cup, the rate prompt, replay and the other buttons.
+#include "screens/LosePopupClassicControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/Block.h"
+#include "board/GameplayControl.h"
+#include "data/GameManager.h"
+#include "engine/Animator.h"
+#include "engine/Device.h"
+#include "engine/Storage.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "items/Grid.h"
+#include "screens/LoadingControl.h"
+#include "screens/ScreenServices.h"
+
+namespace game {
+namespace {
+
+void Write(eng::Text* t, long value) {
+    if (t) t->text = std::to_string(value);
+}
+
+}  // namespace
+
+void LosePopupClassicControl::OnEnable() { StartCoroutine(CountUpScore()); }
+
+eng::Routine LosePopupClassicControl::CountUpScore() {
+    if (ButtonPlay) ButtonPlay->SetActive(false);
+    if (Cup) Cup->Play("1");
+    const int highScore = GameManager::dataSave.HighScore;
+    _bestScoreOld = static_cast<float>(highScore);
+    Write(tBest, highScore);
+    score = 0;
+    Write(tScore, 0);
+    canReplay = false;
+
+    GameplayControl* gc = GameplayControl::instance;
+    const int target = gc ? gc->Score() : 0;
+    ClearGameData();
+
+    co_await eng::WaitForSeconds{kDelay};
+    ScreenServices::PlaySound("ScoreRun");
+    float elapsed = 0;
+    const float step = static_cast<float>(target) / kStepsPerScore;
+    while (elapsed <= kCountSeconds) {
+        elapsed += world().time.deltaTime;
+        score += step;
+        // At high frame rates the fixed step passes the score before the time is up; never show more.
+        Write(tScore, std::lround(std::min(score, static_cast<float>(target))));
+        co_await eng::NextFrame{};
+    }
+    Write(tScore, target);
+    if (ButtonPlay)
+        if (auto* a = ButtonPlay->GetComponent<eng::Animator>()) a->Play("LosePopup BestScoreIcon Show");
+
+    DataSaveModule& save = GameManager::dataSave;
+    if (target > save.HighScore) {
+        ScreenServices::PlaySound("BestScore");
+        save.HighScore = target;
+        GameManager::SaveData();
+        if (Cup) Cup->Play("2");
+        Write(tBest, target);
+        ScreenServices::OnAddScoreToLeaderBoard(target);
+    }
+
+    const eng::Storage* storage = world().storage();
+    const int rateCountdown = storage ? storage->GetInt(LoadingControl::kRatePopupActive, 0) : 0;
+    if (rateCountdown <= 0 && save.CountOpenApp >= kRateMinOpenApp && save.HighScore >= kRateMinHighScore) {
+        eng::GameObject* rate = gc ? gc->RatePopup : nullptr;
+        if (!rate) rate = world().FindObject("RatePopup", true);
+        if (rate) rate->SetActive(true);
+    }
+
+    if (ButtonPlay) ButtonPlay->SetActive(true);
+    canReplay = true;
+}
+
+void LosePopupClassicControl::ClearGameData() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    for (size_t i = 0; i < gc->listStartBlock.size(); ++i) {
+        Block* b = gc->listStartBlock[i];
+        if (!b) continue;
+        b->gameObject()->SetActive(true);
+        b->InitBlock(GameManager::GetRandomBlockId());
+        b->SetPossBlock();
+        b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
+        b->SethaveMatchPos(true);
+        b->NewBlockEffect();
+    }
+    for (int x = 0; x < 10 && x < static_cast<int>(gc->grids.size()); ++x)
+        for (int y = 0; y < 10 && y < static_cast<int>(gc->grids[static_cast<size_t>(x)].size()); ++y)
+            if (Grid* g = gc->grids[static_cast<size_t>(x)][static_cast<size_t>(y)]) g->ResetGrid();
+    gc->InitDataAndSave();
+}
+
+void LosePopupClassicControl::bPlayClick() {
+    if (!canReplay) return;
+    ScreenServices::PlaySound("Tap");
+    GameplayControl* gc = GameplayControl::instance;
+    if (gc && gc->LosePopupClassic) gc->LosePopupClassic->SetActive(false);
+    if (gc) gc->StartNewGame();
+    gameObject()->SetActive(false);
+}
+
+void LosePopupClassicControl::ButtonShare() {
+    ScreenServices::SetIsPauseSystem();
+    ScreenServices::PlaySound("Tap");
+    if (eng::IDevice* d = world().device()) {
+        const ScreenLinks& links = ScreenServices::Links();
+        d->Share(links.menuShareText, links.menuShareTitle, d->ApplicationId());
+    }
+}
+
+void LosePopupClassicControl::ButtonRate() {
+    ScreenServices::SetIsPauseSystem();
+    ScreenServices::PlaySound("Tap");
+    ScreenServices::OnShowLeaderBoard();
+}
+
+void LosePopupClassicControl::ButtonHome() {
+    ScreenServices::PlaySound("Tap");
+    eng::GameObject* panel = GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
+    if (panel) panel->SetActive(true);
+}
+
+}  // namespace game

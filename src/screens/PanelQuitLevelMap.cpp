@@ -1,0 +1,20 @@
+// The quit-to-menu panel: back to "main_menu", or stay.
+#include "screens/PanelQuitLevelMap.h"
+
+#include "engine/World.h"
+#include "screens/ScreenServices.h"
+
+namespace game {
+
+void PanelQuitLevelMap::BYes() {
+    ScreenServices::PlaySound("Tap");
+    gameObject()->SetActive(false);
+    world().LoadScene("main_menu");
+}
+
+void PanelQuitLevelMap::BNo() {
+    ScreenServices::PlaySound("Tap_back");
+    gameObject()->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+// Keeps the shown children of a rectangle in one centred row (the top bar's quest slots).
+#pragma once
+#include "engine/Component.h"
+
+namespace game {
+
+class SlotRow : public eng::Component {
+public:
+    /// Canvas units from one slot's centre to the next.
+    float spacing = 130.f;
+    void LateUpdate() override;
+};
+
+}  // namespace game

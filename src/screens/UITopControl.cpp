@@ -1,0 +1,121 @@
+// The top bar: the pause menu and its buttons, the sound switch, and the Classic score texts.
+#include "screens/UITopControl.h"
+
+#include <string>
+
+#include "board/GameplayControl.h"
+#include "data/GameManager.h"
+#include "engine/Animator.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "screens/ScreenServices.h"
+
+namespace game {
+
+UITopControl* UITopControl::instance = nullptr;
+
+namespace {
+
+void Write(eng::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+eng::GameObject* SoundOffIcon(eng::GameObject* btnAudio) {
+    return btnAudio && btnAudio->childCount() > 1 ? btnAudio->GetChild(1) : nullptr;
+}
+
+bool CanPlay(const eng::Animator* a, const char* state) { return a && a->controller && a->HasState(state); }
+
+}  // namespace
+
+void UITopControl::Awake() {
+    instance = this;
+    Ani = gameObject()->GetComponent<eng::Animator>();
+    if (InfoTime) InfoTime->SetActive(false);
+    if (InfoMove) InfoMove->SetActive(false);
+
+    // Events of the bar's states: continuing folds the menu away, a new game closes it outright.
+    RegisterHandler("PausePanelIn", [this] {
+        if (CanPlay(Animator, kHidePause))
+            Animator->Play(kHidePause);
+        else if (PausePanel)
+            PausePanel->SetActive(false);
+    });
+    RegisterHandler("TopAppear", [this] { ClosePauseMenuNow(); });
+    // Events of the pause menu's states.
+    if (Animator) {
+        Animator->RegisterHandler("PauseMenuOpen", [this] {
+            if (PausePanel) PausePanel->SetActive(true);
+        });
+        Animator->RegisterHandler("PauseMenuClosed", [this] {
+            if (PausePanel) PausePanel->SetActive(false);
+        });
+    }
+}
+
+void UITopControl::Start() {
+    if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(!GameManager::dataSave.isSoundOn);
+}
+
+void UITopControl::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UITopControl::ShowPauseMenu() {
+    const GameplayControl* gc = GameplayControl::instance;
+    if ((gc && gc->IsFailed) || ScreenServices::IsShowingTutorial()) return;
+    const char* state = IsPause ? kHidePause : kShowPause;
+    if (CanPlay(Animator, state))
+        Animator->Play(state);
+    else if (PausePanel)
+        PausePanel->SetActive(!IsPause);
+    ScreenServices::PlaySound("Tap");
+    IsPause = !IsPause;
+}
+
+void UITopControl::ButtonContinue() {
+    ScreenServices::PlaySound("Tap_back");
+    if (CanPlay(Ani, kPanelPauseIn))
+        Ani->Play(kPanelPauseIn);
+    else
+        CallHandler("PausePanelIn");
+}
+
+void UITopControl::ButtonRestart() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (gc && !gc->IsFailed) gc->StartNewGame();
+}
+
+void UITopControl::ButtonHome() {
+    ScreenServices::PlaySound("Tap");
+    eng::GameObject* panel = GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
+    if (panel) panel->SetActive(true);
+}
+
+void UITopControl::ButtonAudio() {
+    DataSaveModule& save = GameManager::dataSave;
+    // The icon takes the old value: shown when sound was on, which is now off.
+    if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(save.isSoundOn);
+    save.isSoundOn = !save.isSoundOn;
+    ScreenServices::SetPlayersVolume(save.isSoundOn ? 1.f : 0.f);
+    ScreenServices::PlaySound("Common_click");
+    GameManager::SaveData();
+}
+
+void UITopControl::SetScore(int score) {
+    Write(TxtScore, std::to_string(score));
+    Write(TxtScoreOutLine, std::to_string(score));
+}
+
+void UITopControl::SetHighScore(int highScore) {
+    Write(TxtHighScore, std::to_string(highScore));
+    Write(TxtHighScoreOutLine, std::to_string(highScore));
+}
+
+void UITopControl::ClosePauseMenuNow() {
+    if (CanPlay(Animator, "TopPauseClosed")) Animator->Play("TopPauseClosed");
+    if (PausePanel) PausePanel->SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,98 @@
+// The play scene's top bar: score or level, moves or seconds, quest counters, and the pause menu's buttons.
+#pragma once
+#include "engine/Component.h"
+
+namespace eng {
+class Animator;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class UITopControl : public eng::Component {
+public:
+    static UITopControl* instance;
+
+    /// States of the pause menu's animator, and of the bar's own one.
+    static constexpr const char* kShowPause = "TopShowPause";
+    static constexpr const char* kHidePause = "TopHidePause";
+    static constexpr const char* kPanelPauseIn = "PanelPauseIn";
+    static constexpr const char* kTopAppear = "TopAppear2";
+
+    /// The pause menu's animator.
+    eng::Animator* Animator = nullptr;
+    /// The bar's own animator (taken from the bar when it wakes).
+    eng::Animator* Ani = nullptr;
+    /// The pause menu is open.
+    bool IsPause = false;
+
+    /// The halves of the bar for each mode; the play controller shows the current mode's pair.
+    eng::GameObject* ModeClassicLeft = nullptr;
+    eng::GameObject* ModeClassicRight = nullptr;
+    eng::GameObject* ModeChallengerLeft = nullptr;
+    eng::GameObject* ModeChallengerRight = nullptr;
+
+    eng::Text* TxtLevel = nullptr;
+    eng::Text* TxtLevelOutLine = nullptr;
+    /// Seconds-left and moves-left indicators (each with its own animator); hidden when the bar wakes.
+    eng::GameObject* InfoTime = nullptr;
+    eng::Text* TxtTime = nullptr;
+    eng::GameObject* InfoMove = nullptr;
+    eng::Text* TxtMove = nullptr;
+    eng::Text* TxtScore = nullptr;
+    eng::Text* TxtScoreOutLine = nullptr;
+    eng::Text* TxtHighScore = nullptr;
+    eng::Text* TxtHighScoreOutLine = nullptr;
+    /// The sound button; its second child is the sound-off icon.
+    eng::GameObject* BtnAudio = nullptr;
+    /// The part of the pause menu that is shown while it is open (its buttons).
+    eng::GameObject* PausePanel = nullptr;
+
+    /// Quest counters, one per quest kind (remaining counts, written by the quest refresh).
+    eng::Text* TxtQuestDog = nullptr;
+    eng::Text* TxtQuestBlock = nullptr;
+    eng::Text* TxtQuestIronBox = nullptr;
+    eng::Text* TxtQuestGosh = nullptr;
+    eng::Text* TxtQuestIceNormal = nullptr;
+    eng::Text* TxtQuestScore = nullptr;
+    eng::Text* TxtQuestBoomSp1 = nullptr;
+    eng::Text* TxtQuestBoomSp2 = nullptr;
+    eng::Text* TxtQuestBubbleBig = nullptr;
+    eng::Text* TxtQuestCakeCream = nullptr;
+    eng::Text* TxtQuestRocket = nullptr;
+    eng::Text* TxtQuestWaterMelon = nullptr;
+    eng::Text* TxtQuestChainIron = nullptr;
+    eng::Text* TxtQuestBrick = nullptr;
+    eng::Text* TxtQuestBalloon = nullptr;
+    eng::Text* TxtQuestBoxRed = nullptr;
+    eng::Text* TxtQuestBoxYellow = nullptr;
+    eng::Text* TxtQuestBoxBlue = nullptr;
+
+    /// Becomes instance, takes its own animator, hides both indicators.
+    void Awake() override;
+    /// The sound-off icon follows the saved switch.
+    void Start() override;
+    void OnDestroy() override;
+
+    void ShowPauseMenu();
+    void ButtonContinue();
+    void ButtonRestart();
+    void ButtonHome();
+    void ButtonAudio();
+
+    /// Refreshes the eighteen quest texts, then lets the play controller test for the win. Defined with
+    /// the quest subsystem.
+    void UpdateQuestController();
+
+    /// Writes the Classic score (and its outline copy).
+    void SetScore(int score);
+    void SetHighScore(int highScore);
+
+    static void ResetStatics() { instance = nullptr; }
+
+private:
+    /// Closes the pause menu's panel at once (a new game starting).
+    void ClosePauseMenuNow();
+};
+
+}  // namespace game

@@ -1,0 +1,147 @@
+// Builds the house ads out of engine UI: a dimmed full-screen card and a bottom banner strip.
+#include "services/HouseAdViews.h"
+
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace game {
+namespace HouseAdViews {
+namespace {
+
+constexpr eng::Color kDim = eng::Color::Hex(0x07041a, 0.82f);
+constexpr eng::Color kLavender = eng::Color::Hex(0xd9d2ff);
+constexpr eng::Color kGold = eng::Color::Hex(0xffd45c);
+constexpr eng::Color kBannerBody = eng::Color::Hex(0x150f38, 0.97f);
+constexpr eng::Color kBannerRim = eng::Color::Hex(0x8f7dff);
+
+eng::RectTransform* Rect(eng::GameObject* g, eng::Vec2 size, eng::Vec2 pos) {
+    auto* rt = g->AddComponent<eng::RectTransform>();
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+eng::GameObject* ImageAt(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& sprite,
+                         eng::Vec2 size, eng::Vec2 pos, eng::Color color = eng::Color::White()) {
+    auto* g = w.CreateObject(name, parent);
+    Rect(g, size, pos);
+    auto* img = g->AddComponent<eng::Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = false;
+    return g;
+}
+
+eng::Text* TextAt(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& text,
+                  float fontSize, eng::Vec2 size, eng::Vec2 pos, eng::Color color = eng::Color::White(),
+                  eng::TextAlign align = eng::TextAlign::Center) {
+    auto* g = w.CreateObject(name, parent);
+    Rect(g, size, pos);
+    auto* t = g->AddComponent<eng::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    return t;
+}
+
+eng::Button* MakeButton(eng::GameObject* g, const std::string& handler, std::function<void()> fn) {
+    g->GetComponent<eng::Image>()->raycastTarget = true;
+    auto* b = g->AddComponent<eng::Button>();
+    b->handlerName = handler;
+    b->AddListener(std::move(fn));
+    return b;
+}
+
+}  // namespace
+
+eng::GameObject* EnsureAdsCanvas(eng::World& world) {
+    if (eng::GameObject* g = world.FindObject(kCanvasName, true)) return g;
+    eng::GameObject* g = world.CreateObject(kCanvasName);
+    auto* cv = g->AddComponent<eng::Canvas>();
+    cv->sortingOrder = kCanvasOrder;
+    g->dontDestroyOnLoad = true;
+    return g;
+}
+
+Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded, std::function<void()> onClose,
+               std::function<void()> onClick) {
+    eng::GameObject* canvas = EnsureAdsCanvas(world);
+    Card card;
+    // The dim is the card's root: it fills the screen and takes every touch, so nothing under it hears one.
+    card.root = world.CreateObject(rewarded ? kRewardedName : kInterstitialName, canvas);
+    card.root->AddComponent<eng::RectTransform>()->Stretch();
+    auto* dim = card.root->AddComponent<eng::Image>();
+    dim->color = kDim;
+    dim->raycastTarget = true;
+
+    eng::GameObject* panel = ImageAt(world, "AdCard", card.root, "panel_popup", {900, 1100}, {0, -10});
+    ImageAt(world, "AdRibbon", panel, "ribbon_title", {688, 160}, {0, 540});
+    TextAt(world, "AdLabel", panel, rewarded ? "Rewarded video" : "Advertisement", 54, {600, 90}, {0, 556});
+    ImageAt(world, "AdLogo", panel, "logo", {760, 304}, {0, 250});
+    TextAt(world, "AdTitle", panel, settings.title, 100, {820, 130}, {0, 20});
+    TextAt(world, "AdTagline", panel, settings.tagline, 42, {800, 70}, {0, -80}, kLavender);
+    card.status = TextAt(world, "AdStatus", panel, "", 46, {800, 70}, {0, -175}, kGold);
+
+    eng::GameObject* cta = ImageAt(world, kClickButtonName, panel, "btn_pill_green", {520, 150}, {0, -345});
+    MakeButton(cta, "AdClick", std::move(onClick));
+    TextAt(world, "AdCallToAction", cta, settings.callToAction, 60, {480, 110}, {0, 6});
+
+    eng::GameObject* close = ImageAt(world, kCloseButtonName, panel, "btn_close", {110, 110}, {388, 468});
+    MakeButton(close, kCloseButtonName, std::move(onClose));
+    return card;
+}
+
+eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings, std::function<void()> onClick) {
+    eng::GameObject* canvas = EnsureAdsCanvas(world);
+    eng::GameObject* strip = world.CreateObject(kBannerName, canvas);
+    auto* rt = strip->AddComponent<eng::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 0};
+    rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {0, kBannerHeight};
+    rt->SetAnchoredPosition({0, 0});
+    auto* body = strip->AddComponent<eng::Image>();
+    body->color = kBannerBody;
+    MakeButton(strip, "BannerClick", std::move(onClick));
+
+    auto anchorLeft = [](eng::GameObject* g, float x) {
+        auto* r = g->GetComponent<eng::RectTransform>();
+        r->anchorMin = r->anchorMax = {0, 0.5f};
+        r->pivot = {0, 0.5f};
+        r->SetAnchoredPosition({x, 0});
+    };
+    eng::GameObject* rim = ImageAt(world, "AdBannerRim", strip, "", {0, 4}, {0, 0}, kBannerRim);
+    auto* rimRt = rim->GetComponent<eng::RectTransform>();
+    rimRt->anchorMin = {0, 1};
+    rimRt->anchorMax = {1, 1};
+    rimRt->pivot = {0.5f, 1};
+
+    eng::GameObject* logo = ImageAt(world, "AdBannerLogo", strip, "logo", {240, 96}, {0, 0});
+    anchorLeft(logo, 20);
+    eng::GameObject* badge = ImageAt(world, "AdBannerBadge", strip, "", {52, 34}, {0, 0}, kGold);
+    anchorLeft(badge, 20);
+    badge->GetComponent<eng::RectTransform>()->SetAnchoredPosition({20, 44});
+    TextAt(world, "AdBannerBadgeText", badge, "Ad", 26, {52, 34}, {0, 0}, eng::Color::Hex(0x2a1a00));
+    eng::Text* text = TextAt(world, "AdBannerText", strip, settings.bannerText, 36, {520, 100}, {0, 0},
+                             eng::Color::White(), eng::TextAlign::Left);
+    anchorLeft(text->gameObject(), 280);
+
+    eng::GameObject* play = ImageAt(world, "AdBannerPlay", strip, "btn_pill_green", {230, 66}, {0, 0});
+    auto* playRt = play->GetComponent<eng::RectTransform>();
+    playRt->anchorMin = playRt->anchorMax = {1, 0.5f};
+    playRt->pivot = {1, 0.5f};
+    playRt->SetAnchoredPosition({-24, 0});
+    TextAt(world, "AdBannerPlayText", play, "PLAY", 34, {220, 60}, {0, 3});
+    return strip;
+}
+
+void Remove(eng::World& world, eng::GameObject* view) {
+    if (!view) return;
+    view->name += ".closed";
+    view->SetActive(false);
+    world.Destroy(view);
+}
+
+}  // namespace HouseAdViews
+}  // namespace game

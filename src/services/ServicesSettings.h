@@ -1,0 +1,35 @@
+// Settings of the services read from assets/data/services.json: analytics identity, the remote source, music.
+#pragma once
+#include <string>
+
+#include "engine/Json.h"
+
+namespace game {
+
+struct ServicesSettings {
+    /// Analytics user id and the sign-up-method user property.
+    std::string userId = "uber_user_510";
+    std::string signUpMethod = "Google";
+    /// Data-folder file the analytics events are appended to.
+    std::string analyticsFile = "analytics.jsonl";
+    /// Where analytics events would also be posted; empty = nowhere.
+    std::string analyticsCollector;
+    /// Remote settings source: an http(s) address, an absolute path, or a path under the assets folder.
+    std::string remoteSettingsSource = "data/remote_settings.json";
+    long remoteSettingsTimeoutMs = 8000;
+    /// Push messaging topic.
+    std::string pushTopic = "TestTopic";
+    /// The music player's clip, and whether it loops and starts with the audio manager.
+    std::string musicClip = "music";
+    bool musicLoop = true;
+    bool musicPlayOnStart = true;
+    /// Running inside an editing preview (no ads).
+    bool editor = false;
+
+    /// Reads the file; a missing or broken file is logged and gives the defaults, as do missing fields.
+    static ServicesSettings Load(const std::string& path);
+};
+BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector, remoteSettingsSource,
+               remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop, musicPlayOnStart, editor)
+
+}  // namespace game

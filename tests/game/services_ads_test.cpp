@@ -1,0 +1,209 @@
+// The service facade and ads: the full-screen interval, the return to the foreground, load failures,
+// the card blocking touches, rewarded videos, the banner and the one-facade rule.
+#include <gtest/gtest.h>
+
+#include "engine/Collider.h"
+#include "scenes/ServicesLayout.h"
+#include "services/API.h"
+#include "services/AdmobManager.h"
+#include "services_test_fixture.h"
+
+namespace {
+
+using game::API;
+using svc_test::ServicesTest;
+
+class AdsTest : public ServicesTest {
+protected:
+    void Build(bool fill) {
+        game::HouseAdNetwork::SetFillOverride(fill);
+        game::BuildServices(*w);
+    }
+    API& Api() { return *API::Instance; }
+    game::AdmobManager& Admob() { return *API::Instance->admobManager; }
+    bool CardShown() const { return w->FindObject("AdInterstitial") != nullptr; }
+    /// Runs ShowFull; true when an ad took the screen (the callback then waits for the close).
+    bool AskFull() {
+        bool ran = false;
+        Api().ShowFull([&ran] { ran = true; });
+        EXPECT_NE(ran, CardShown()) << "the callback runs at once exactly when no ad is shown";
+        if (!CardShown()) return false;
+        Press("BtnCloseAd");
+        EXPECT_FALSE(CardShown());
+        EXPECT_FALSE(ran) << "the closed callback waits one frame after the close";
+        Frame();
+        EXPECT_TRUE(ran);
+        return true;
+    }
+};
+
+class TouchCounter : public eng::Component {
+public:
+    int downs = 0;
+    void OnMouseDown() override { ++downs; }
+};
+
+TEST_F(AdsTest, FullScreenAdsKeepAtLeastThirtySecondsApart) {
+    Build(true);
+    struct Step {
+        double wait;  // seconds since the previous ShowFull
+        bool adShown;
+    };
+    // The first call comes within 30 s of start-up; 20 s is too soon; 95 s spans whole minutes.
+    const Step steps[] = {{1, false}, {30, true}, {20, false}, {9.5, false}, {0.6, true}, {95, true}};
+    double t = 0;
+    for (const Step& s : steps) {
+        Run(s.wait);
+        t += s.wait;
+        EXPECT_EQ(AskFull(), s.adShown) << "at " << t << " s";
+    }
+    EXPECT_EQ(AdEvents("interstitial", "show"), 3);
+    EXPECT_EQ(AdEvents("interstitial", "close"), 3);
+    EXPECT_EQ(Logged("Full Closed"), 3);
+}
+
+TEST_F(AdsTest, AThrottlePassWithoutALoadedAdStillRestartsTheInterval) {
+    Build(false);
+    Run(31);
+    EXPECT_EQ(Logged("Full Failed No fill"), 1);
+    EXPECT_EQ(AdEvents("interstitial", "load_failed"), 1);
+    EXPECT_FALSE(Admob().IsFullLoaded());
+    EXPECT_FALSE(AskFull());  // passes the throttle, no ad: callback at once and a new request
+    EXPECT_TRUE(Admob().IsFullRequesting);
+
+    game::HouseAdNetwork::SetFillOverride(true);
+    Run(1);
+    ASSERT_TRUE(Admob().IsFullLoaded()) << "the request made by ShowFull fills now";
+    EXPECT_FALSE(AskFull()) << "1 s after the pass that showed nothing";
+    Run(20);
+    EXPECT_FALSE(AskFull()) << "21 s after it";
+    Run(9.1);
+    EXPECT_TRUE(AskFull());
+}
+
+TEST_F(AdsTest, LoadFailuresAreLoggedCountedAndNeverMakeCallersWait) {
+    Build(false);
+    Run(1);
+    int analyticsFailed = 0;
+    for (const auto& e : Events("analytics"))
+        if (e.value("name", "") == "Ads" && e["value"] == "Failed") ++analyticsFailed;
+    EXPECT_EQ(analyticsFailed, 2) << "one full-screen and one video failure";
+    EXPECT_EQ(AdEvents("banner", "load_failed"), 1);
+    EXPECT_FALSE(Admob().IsLoadedBanner);
+    EXPECT_EQ(Logged("HandleFailedToReceiveAd event received with message: No fill"), 1);
+    EXPECT_EQ(Logged("Video Failed"), 1);
+
+    bool rewarded = false;
+    Api().ShowVideo([&] { rewarded = true; });
+    EXPECT_TRUE(rewarded) << "no video: the reward callback runs at once";
+    EXPECT_TRUE(Admob().IsVideoRequesting);
+    EXPECT_EQ(w->FindObject("AdBanner"), nullptr);
+}
+
+TEST_F(AdsTest, ReturningToTheForegroundShowsAnAdOnlyAfterLeavingOnItsOwn) {
+    Build(true);
+    Run(40);
+    // The game sent the player to the share sheet: the return shows nothing and clears the flag.
+    API::IsPauseSystem = true;
+    Api().OnApplicationPause(true);
+    Api().OnApplicationPause(false);
+    EXPECT_FALSE(CardShown());
+    EXPECT_FALSE(API::IsPauseSystem);
+    // Back from the device's home screen: an ad, since the interval allows it.
+    Api().OnApplicationPause(true);
+    EXPECT_FALSE(CardShown()) << "leaving the foreground does nothing";
+    Api().OnApplicationPause(false);
+    EXPECT_TRUE(CardShown());
+    Press("BtnCloseAd");
+    Run(10);
+    Api().OnApplicationPause(false);
+    EXPECT_FALSE(CardShown()) << "10 s after the last ad";
+}
+
+TEST_F(AdsTest, TheCardSwallowsTouchesUntilItCloses) {
+    Build(true);
+    eng::GameObject* target = w->CreateObject("Target");
+    target->AddComponent<eng::BoxCollider2D>()->size = {20, 20};
+    auto* counter = target->AddComponent<TouchCounter>();
+    Run(31);
+    const eng::Vec2 middle{540, 1500};  // below the card's call to action, above the banner
+    PressAt(middle);
+    EXPECT_EQ(counter->downs, 1);
+
+    Api().ShowFull({});
+    ASSERT_TRUE(CardShown());
+    PressAt(middle);
+    PressAt({40, 40});
+    EXPECT_EQ(counter->downs, 1) << "the game under the card heard a touch";
+    Press("BtnCloseAd");
+    PressAt(middle);
+    EXPECT_EQ(counter->downs, 2);
+}
+
+TEST_F(AdsTest, RewardedVideoPaysOnlyWhenWatchedLongEnough) {
+    struct Case {
+        double watch;
+        bool paid;
+    };
+    const Case cases[] = {{1.0, false}, {5.5, true}};
+    Build(true);
+    Run(1);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Admob().RewardBasedVideo->IsLoaded());
+        bool paid = false;
+        Api().ShowVideo([&] { paid = true; });
+        ASSERT_NE(w->FindObject("AdRewardedVideo"), nullptr);
+        Run(c.watch);
+        Press("BtnCloseAd");
+        Frame();
+        EXPECT_EQ(paid, c.paid) << "watched " << c.watch << " s";
+        if (c.paid) {
+            EXPECT_FALSE(Admob()._onVideoRewarded) << "a paid callback is cleared after it ran";
+        }
+        Run(1);  // the next video loads
+    }
+    EXPECT_EQ(Logged("Video Rewarded"), 1);
+    EXPECT_EQ(Logged("Video Closed"), 2);
+}
+
+TEST_F(AdsTest, BannerSitsAtTheBottomAndAPressMarksTheTripAway) {
+    Build(true);
+    Api().ShowBanner(false);
+    EXPECT_EQ(w->FindObject("AdBanner"), nullptr) << "nothing to show before the banner loads";
+    Run(1);
+    ASSERT_NE(w->FindObject("AdBanner"), nullptr);
+    EXPECT_TRUE(Admob().IsLoadedBanner);
+    EXPECT_FLOAT_EQ(Api().GetBannerHeight(), 150.f);  // 1080x1920 screen: one pixel per canvas unit
+    EXPECT_EQ(Logged("Ad Height: 150, width: 1080"), 1);
+
+    Press("AdBanner");
+    EXPECT_TRUE(API::IsPauseSystem);
+    EXPECT_EQ(AdEvents("banner", "click"), 1);
+
+    Api().HideBanner();
+    Frame();
+    EXPECT_EQ(w->FindObject("AdBanner", true), nullptr);
+    EXPECT_EQ(AdEvents("banner", "hide"), 1);
+    Api().ShowBanner(false);
+    EXPECT_NE(w->FindObject("AdBanner"), nullptr);
+}
+
+TEST_F(AdsTest, AFacadeBuiltByALaterSceneRemovesItselfAndTheFirstKeepsItsState) {
+    Build(true);
+    API* first = API::Instance;
+    Run(31);
+    EXPECT_TRUE(AskFull());
+    const double stamp = first->dateShowFull;
+    game::BuildServices(*w);
+    Frame();
+    EXPECT_EQ(API::Instance, first);
+    int facades = 0;
+    for (eng::GameObject* g : w->AllObjects())
+        if (g->GetComponent<API>()) ++facades;
+    EXPECT_EQ(facades, 1);
+    EXPECT_EQ(first->dateShowFull, stamp);
+    EXPECT_FALSE(AskFull()) << "the surviving facade's interval still holds";
+    EXPECT_EQ(Logged("Fetching data..."), 1) << "the copy's remote settings never started";
+}
+
+}  // namespace
