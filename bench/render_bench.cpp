@@ -147,4 +147,4 @@ BENCHMARK(BM_RenderFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// main() comes from one shared bench file (board_bench.cpp at present): bw_bench is a single binary.

@@ -7,7 +7,16 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <set>
+#include <variant>
+
 #include "app/Driver.h"
+#include "data/DataSaveModule.h"
+#include "data/GameManager.h"
+#include "engine/Base64.h"
+#include "engine/Storage.h"
+#include "engine/UI.h"
 #include "app/GameDriver.h"
 #include "engine/Log.h"
 #include "engine/Synth.h"
@@ -51,7 +60,86 @@ void LoadGameData(eng::World& w) {
     });
 }
 
-void RegisterGameHooks(Driver& driver, eng::World& w) { RegisterGameDriver(driver, w); }
+namespace {
+
+/// Shown, interactable buttons called `name` (object name or handler name), topmost first.
+std::vector<eng::GameObject*> FindButtons(eng::World& w, const std::string& name) {
+    std::vector<eng::GameObject*> out;
+    for (eng::GameObject* g : w.AllObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        auto* b = g->GetComponent<eng::Button>();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (g->name == name || b->handlerName == name) out.push_back(g);
+    }
+    // Prefer one that a finger at its centre would really reach.
+    std::stable_partition(out.begin(), out.end(), [&](eng::GameObject* g) {
+        const eng::Rect r = w.UiScreenRect(g);
+        return w.UiAt({r.x + r.w / 2, r.y + r.h / 2}) == g;
+    });
+    return out;
+}
+
+eng::Json PressButton(Driver& d, eng::World& w, const eng::Json& cmd) {
+    if (!cmd.contains("button") || !cmd["button"].is_string()) return {{"error", "press needs \"button\""}};
+    const std::string name = cmd["button"].get<std::string>();
+    auto found = FindButtons(w, name);
+    if (found.empty()) return {{"error", "no shown button \"" + name + "\""}};
+    eng::GameObject* g = found.front();
+    const eng::Rect r = w.UiScreenRect(g);
+    const eng::Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    eng::GameObject* top = w.UiAt(c);
+    if (top != g) return {{"error", "button \"" + name + "\" is covered by \"" + (top ? top->name : "nothing") + "\""}};
+    if (!g->GetComponent<eng::Button>()->interactable) return {{"error", "button \"" + name + "\" is not interactable"}};
+    // Through the real input path: down, one frame, up, one frame.
+    w.input.Push(eng::FingerPhase::Down, c);
+    d.StepFrames(1);
+    w.input.Push(eng::FingerPhase::Up, c);
+    d.StepFrames(1);
+    return {{"ok", true}, {"button", g->name}, {"frame", w.time.frameCount}};
+}
+
+void AddCommonState(eng::World& w, eng::Json& s) {
+    // Popups and panels that are shown, by object name.
+    eng::Json popups = eng::Json::array();
+    std::set<std::string> seen;
+    for (eng::GameObject* g : w.AllObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        if ((g->name.find("Popup") != std::string::npos || g->name.find("Panel") != std::string::npos) &&
+            seen.insert(g->name).second)
+            popups.push_back(g->name);
+    }
+    s["popups"] = std::move(popups);
+    if (eng::Storage* st = w.storage()) {
+        eng::Json keys = eng::Json::object();
+        for (auto& [k, v] : st->Entries()) {
+            if (const int* i = std::get_if<int>(&v))
+                keys[k] = *i;
+            else
+                keys[k] = std::get<std::string>(v);
+        }
+        s["storage"] = std::move(keys);
+        // The save record as stored: Base64 of JSON under "fuckyou".
+        const std::string stored = st->GetString(game::kSaveKey);
+        if (auto bytes = eng::Base64Decode(stored)) {
+            try {
+                s["saved"] = eng::Json::parse(*bytes);
+            } catch (const std::exception&) {
+                s["saved"] = nullptr;
+            }
+        } else {
+            s["saved"] = nullptr;
+        }
+    }
+    if (game::GameManager::IsDataLoaded()) s["dataSave"] = game::GameManager::dataSave;
+}
+
+}  // namespace
+
+void RegisterGameHooks(Driver& driver, eng::World& w) {
+    driver.AddCommand("press", [&driver, &w](const eng::Json& cmd) { return PressButton(driver, w, cmd); });
+    driver.AddStateField([&w](eng::Json& s) { AddCommonState(w, s); });
+    RegisterGameDriver(driver, w);
+}
 
 void OnAppPause(eng::World& w, bool paused) {
     w.events.Add(paused ? "app_background" : "app_foreground");

@@ -82,6 +82,11 @@ public:
     const std::string& ActiveScene() const { return activeScene_; }
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
 
+    /// Screen rectangle (pixels) of a UI element with a RectTransform; empty rect when it has none.
+    Rect UiScreenRect(const GameObject* g) const;
+    /// The UI element (or button above it) that a finger at this screen point would press, or null.
+    GameObject* UiAt(Vec2 screen) const { return HitTestUi(screen); }
+
     // --- physics
     std::vector<RaycastHit2D> LinecastAll(Vec2 a, Vec2 b, const std::string& tag = "") const;
     Collider2D* OverlapPoint(Vec2 p, const std::string& tag = "") const;

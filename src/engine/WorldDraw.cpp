@@ -111,6 +111,18 @@ void World::LayoutUi() {
 
 // ---------------------------------------------------------------- input
 
+Rect World::UiScreenRect(const GameObject* g) const {
+    auto* rt = g ? g->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return {};
+    const Vec2 size = rt->RectSize();
+    const Vec3 s = g->lossyScale();
+    const float ppu = camera.PixelsPerUnit();
+    const Vec2 centreLocal{(0.5f - rt->pivot.x) * size.x, (0.5f - rt->pivot.y) * size.y};
+    const Vec2 c = camera.WorldToScreenPoint(g->LocalToWorld().Apply(centreLocal));
+    const float w = std::fabs(size.x * s.x * ppu), h = std::fabs(size.y * s.y * ppu);
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
 GameObject* World::HitTestUi(Vec2 screen) const {
     struct Cand {
         int order;

@@ -76,17 +76,19 @@ std::string PanelLoadingController::Sprite(Lang lang, const std::string& image) 
 
 void PanelLoadingController::ApplyCaption(eng::Image* image, const std::string& sprite, const std::string& caption) {
     if (!image) return;
-    eng::Text* label = image->gameObject()->GetComponentInChildren<eng::Text>(true);
-    if (sprite.empty()) {
+    // The caption's text and its outline copy.
+    std::vector<eng::Text*> labels;
+    image->gameObject()->GetComponentsInChildren<eng::Text>(labels, true);
+    const bool hasArt = !sprite.empty();
+    for (eng::Text* t : labels) t->text = hasArt ? std::string() : caption;
+    if (!hasArt) {
         // No art for this language: the caption is drawn as text.
         image->sprite.clear();
         image->color.a = 0;
-        if (label) label->text = caption;
         return;
     }
     image->sprite = sprite;
     image->color.a = 1;
-    if (label) label->text.clear();
     if (world().sprites())
         if (const eng::SpriteInfo* s = world().sprites()->Find(sprite))
             if (auto* rt = image->gameObject()->GetComponent<eng::RectTransform>())

@@ -62,6 +62,7 @@ LocalGameServicesSettings GPG_LeaderboardManager::LoadSettings(const std::string
     s.databaseFile = Text(j, "database", s.databaseFile);
     s.screenTitle = Text(j, "screenTitle", s.screenTitle);
     s.noScoresText = Text(j, "noScoresText", s.noScoresText);
+    s.signedOutText = Text(j, "signedOutText", s.signedOutText);
     if (j.contains("screenRows") && j.at("screenRows").is_number_integer())
         s.screenRows = std::clamp(j.at("screenRows").get<int>(), 0, 10);
     return s;

@@ -315,13 +315,7 @@ std::string LocalGameServices::FormatDate(int64_t secondsSince1970) {
     return buf;
 }
 
-void LocalGameServices::ShowLeaderboardUI() {
-    if (!signedIn_) {
-        eng::Log::Info("local game services: sign in to see the leaderboards");
-        return;
-    }
-    BuildScreen();
-}
+void LocalGameServices::ShowLeaderboardUI() { BuildScreen(); }
 
 void LocalGameServices::CloseScreen() {
     eng::GameObject* screen = *screen_;
@@ -361,7 +355,10 @@ void LocalGameServices::BuildScreen() {
 
     int rows = 0;
     float y = 350;
-    for (const LocalBoard& board : settings_.boards) {
+    if (!signedIn_)
+        AddText(w, panel, "LeaderboardSignedOut", settings_.signedOutText, {780, 70}, {0, y}, 46,
+                eng::TextAlign::Center);
+    for (const LocalBoard& board : signedIn_ ? settings_.boards : std::vector<LocalBoard>{}) {
         AddText(w, panel, "LeaderboardBoard", board.title, {780, 70}, {0, y}, 50, eng::TextAlign::Center);
         y -= 70;
         const std::vector<LeaderboardEntry> entries = Entries(board.id);

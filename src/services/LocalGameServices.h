@@ -36,11 +36,13 @@ struct LocalGameServicesSettings {
     /// Screen texts.
     std::string screenTitle = "Leaderboards";
     std::string noScoresText = "No scores yet";
+    std::string signedOutText = "Not signed in";
 };
 
 /// Answers come one frame later, from Poll, as a remote platform's would. Sign-in succeeds unless the
 /// platform is set offline; while offline, posts and loads fail as well. The screen is a UI panel
-/// "LeaderboardScreen" over everything, closed by its button "BtnCloseLeaderboard".
+/// "LeaderboardScreen" over everything, closed by its button "BtnCloseLeaderboard"; it opens at once
+/// when asked, and shows the boards only to a signed-in player.
 ///
 /// The driver sees {"type":"leaderboard","action":"screen_open","rows":N} and {..."action":"screen_close"}.
 class LocalGameServices : public GameServices {

@@ -118,8 +118,9 @@ void ShareSheet::OpenStorePage(eng::World& world, const std::string& application
     if (world.device()) world.device()->OpenUrl(StorePageUrl(settings, id));
 }
 
-void ShareSheet::OpenPrivacyPolicy(eng::World& world) {
-    const Settings settings = Load();
+void ShareSheet::OpenPrivacyPolicy(eng::World& world) { OpenPrivacyPolicy(world, Load()); }
+
+void ShareSheet::OpenPrivacyPolicy(eng::World& world, const Settings& settings) {
     if (!IsWebAddress(settings.privacyAddress)) {
         eng::Log::Warning("share: the privacy page address '" + settings.privacyAddress + "' is not a web address");
         return;

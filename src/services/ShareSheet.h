@@ -40,6 +40,8 @@ public:
     /// Opens the store page of `applicationId` (the game's own when empty).
     static void OpenStorePage(eng::World& world, const std::string& applicationId = "");
     static void OpenPrivacyPolicy(eng::World& world);
+    /// Only http and https addresses are opened.
+    static void OpenPrivacyPolicy(eng::World& world, const Settings& settings);
     static std::string StorePageUrl(const Settings& settings, const std::string& applicationId);
     /// A short text over everything ("ShareNotice"), gone after `seconds`.
     static eng::GameObject* ShowNotice(eng::World& world, const std::string& text, float seconds);

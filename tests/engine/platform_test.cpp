@@ -399,7 +399,7 @@ TEST(HeadlessRenderer, ScreenshotShowsRectSpriteAndTextWithoutADisplay) {
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->w, 100);
     EXPECT_EQ(small->h, 50);
-    fs::remove(png);
+    fs::remove_all(TempDir());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -656,7 +656,7 @@ TEST(SdlRasterizer, SavePngRedrawsTheLastFrame) {
     ASSERT_NE(loaded, nullptr);
     SdlPtr<SDL_Surface> img(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     EXPECT_TRUE(Near(PixelOf(img.get(), 10, 5), {0x33, 0x66, 0xff, 255}, 2));
-    fs::remove_all(png.parent_path());
+    fs::remove_all(TempDir());
 }
 
 // ---------------------------------------------------------------------------------------------

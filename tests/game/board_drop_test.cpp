@@ -28,6 +28,7 @@ TEST_F(DropTest, AnchorReachAtTheBoardsEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gc->ResetGridBoard();
+        gc->SetScore(0);
         SetTray(kSingle, kSingle, kSingle);
         Drag(0, c.x, c.y, c.offset);
         EXPECT_EQ(Cell(c.x, c.y)->TypeId, c.placed ? game::Code::Block : game::Code::Free);

@@ -87,6 +87,7 @@ protected:
 
     /// Finger down and up on the middle of a named UI object, one frame each.
     void Press(const std::string& name) {
+        (void)w->BuildDrawList();  // lays out UI made since the last frame, as the screen shows it
         eng::GameObject* g = w->FindObject(name);
         ASSERT_NE(g, nullptr) << name;
         eng::Vec2 centre{0, 0};
