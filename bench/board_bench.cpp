@@ -12,6 +12,8 @@
 #include "engine/World.h"
 #include "items/Grid.h"
 #include "scenes/PlayBoardLayout.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
 #include "services/API.h"
 #include "services/AudioManager.h"
 
@@ -31,6 +33,8 @@ struct Board {
         game::GameManager::ResetStatics();
         game::AudioManager::ResetStatics();
         game::API::ResetStatics();
+        game::UITopControl::ResetStatics();
+        game::UiManager::ResetStatics();
         game::PlayServices::Reset();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
         game::ClassicFill(game::GameManager::dataSave);

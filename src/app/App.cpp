@@ -118,6 +118,8 @@ int RunWindowed(const Options& o) {
     const SDL_Point px = window.PixelSize();
     cfg.screenWidth = px.x;
     cfg.screenHeight = px.y;
+    const std::string startPrefs = eng::ReadFile(dataDir + "/prefs.json").value_or("");
+    const uint64_t recordSeed = cfg.seed;
     FillCommon(cfg, o, dataDir);
     eng::SpriteCatalog& sprites = *cfg.sprites;
     auto fonts = std::make_unique<plat::FontSet>();
@@ -131,6 +133,19 @@ int RunWindowed(const Options& o) {
     if (!lang.empty()) SetLanguageOverride(lang);
     StartGame(w);
 
+    // A recording starts with what a replay needs to begin from the same place.
+    std::ofstream rec;
+    std::vector<eng::Json> frameInput;
+    if (!o.record.empty()) {
+        rec.open(o.record);
+        if (!rec) eng::Log::Error("cannot write the recording " + o.record);
+        eng::Json head{{"blockwise_recording", 1}, {"seed", recordSeed}, {"screen", {w.camera.screenWidth, w.camera.screenHeight}},
+                       {"lang", lang}, {"prefs", startPrefs}};
+        rec << head.dump() << "\n";
+    }
+    auto recordInput = [&](const char* phase, float x, float y) {
+        if (rec) frameInput.push_back({phase, x, y});
+    };
     bool running = true;
     int framesLeft = o.screenshot.empty() ? -1 : o.frames;
     auto last = std::chrono::steady_clock::now();
@@ -140,12 +155,15 @@ int RunWindowed(const Options& o) {
             switch (e.kind) {
                 case plat::PlatformEvent::FingerDown:
                     w.input.Push(eng::FingerPhase::Down, {e.x, e.y});
+                    recordInput("down", e.x, e.y);
                     break;
                 case plat::PlatformEvent::FingerMove:
                     w.input.Push(eng::FingerPhase::Move, {e.x, e.y});
+                    recordInput("move", e.x, e.y);
                     break;
                 case plat::PlatformEvent::FingerUp:
                     w.input.Push(eng::FingerPhase::Up, {e.x, e.y});
+                    recordInput("up", e.x, e.y);
                     break;
                 case plat::PlatformEvent::Quit:
                     running = false;
@@ -167,6 +185,12 @@ int RunWindowed(const Options& o) {
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (rec) {
+            eng::Json f{{"dt", dt}};
+            if (!frameInput.empty()) f["in"] = frameInput;
+            frameInput.clear();
+            rec << f.dump() << "\n";
+        }
         w.Step(dt);
         w.Render();
         if (framesLeft > 0 && --framesLeft == 0) {
@@ -185,6 +209,70 @@ int RunWindowed(const Options& o) {
     fonts.reset();
     windowPtr.reset();
     SDL_Quit();
+    return 0;
+}
+
+/// Plays a recording back with the recorded time steps and touches; prints the final state as JSON.
+int RunReplay(const Options& o) {
+    std::ifstream in(o.replay);
+    std::string line;
+    if (!in || !std::getline(in, line)) {
+        std::cerr << "cannot read the recording " << o.replay << "\n";
+        return 2;
+    }
+    eng::Json head;
+    try {
+        head = eng::Json::parse(line);
+    } catch (const std::exception& e) {
+        std::cerr << o.replay << ": not a recording (" << e.what() << ")\n";
+        return 2;
+    }
+    if (!head.is_object() || !head.contains("blockwise_recording")) {
+        std::cerr << o.replay << ": not a recording\n";
+        return 2;
+    }
+    Options r = o;
+    r.seed = head.value("seed", uint64_t{1});
+    r.seedGiven = true;
+    if (head.contains("screen") && head["screen"].is_array() && head["screen"].size() == 2) {
+        r.screenW = head["screen"][0].get<int>();
+        r.screenH = head["screen"][1].get<int>();
+    }
+    if (r.lang.empty()) r.lang = head.value("lang", std::string());
+    if (r.dataDir.empty()) {
+        std::cerr << "--replay needs --data-dir (its save is replaced by the recording's)\n";
+        return 2;
+    }
+    std::filesystem::create_directories(r.dataDir);
+    eng::WriteFile(r.dataDir + "/prefs.json", head.value("prefs", std::string()));
+    auto world = MakeHeadlessWorld(r);
+    eng::World& w = *world;
+    StartGame(w);
+    Driver driver(w, [&w](const std::string& p) { return Screenshot(w, p); });
+    RegisterGameHooks(driver, w);
+    int lineNo = 1;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.empty()) continue;
+        eng::Json f;
+        try {
+            f = eng::Json::parse(line);
+        } catch (const std::exception&) {
+            std::cerr << o.replay << ":" << lineNo << ": bad frame line, stopping here\n";
+            break;
+        }
+        if (f.contains("in"))
+            for (auto& ev : f["in"]) {
+                const std::string ph = ev[0].get<std::string>();
+                const eng::FingerPhase phase = ph == "down"   ? eng::FingerPhase::Down
+                                               : ph == "move" ? eng::FingerPhase::Move
+                                                              : eng::FingerPhase::Up;
+                w.input.Push(phase, {ev[1].get<float>(), ev[2].get<float>()});
+            }
+        w.Step(f.value("dt", Driver::kFrame));
+    }
+    if (!o.screenshot.empty() && !Screenshot(w, o.screenshot)) return 1;
+    std::cout << driver.State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
 }
 
@@ -224,6 +312,7 @@ void StartGame(eng::World& w) {
 int RunApp(const Options& o) {
     if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
     if (o.checkLevels) return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
+    if (!o.replay.empty()) return RunReplay(o);
     if (o.headless) return RunHeadless(o);
     return RunWindowed(o);
 }

@@ -14,6 +14,7 @@
 #include "app/Driver.h"
 #include "data/DataSaveModule.h"
 #include "data/GameManager.h"
+#include "services/API.h"
 #include "engine/Base64.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
@@ -138,11 +139,21 @@ void AddCommonState(eng::World& w, eng::Json& s) {
 void RegisterGameHooks(Driver& driver, eng::World& w) {
     driver.AddCommand("press", [&driver, &w](const eng::Json& cmd) { return PressButton(driver, w, cmd); });
     driver.AddStateField([&w](eng::Json& s) { AddCommonState(w, s); });
+    driver.AddCommand("app", [&w](const eng::Json& cmd) -> eng::Json {
+        const std::string st = cmd.value("state", "");
+        if (st != "background" && st != "foreground")
+            return {{"error", "app needs \"state\": \"background\" or \"foreground\""}};
+        OnAppPause(w, st == "background");
+        return {{"ok", true}};
+    });
     RegisterGameDriver(driver, w);
 }
 
 void OnAppPause(eng::World& w, bool paused) {
     w.events.Add(paused ? "app_background" : "app_foreground");
+    if (game::API::Instance) game::API::Instance->OnApplicationPause(paused);
+    // Whatever the game changed is on disk before the platform may kill a backgrounded app.
+    if (paused && w.storage()) w.storage()->Flush();
 }
 
 void SetLanguageOverride(const std::string& lang) { LangOverride() = lang; }

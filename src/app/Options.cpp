@@ -29,6 +29,8 @@ const char* UsageText() {
            "  --frames N             frames before the screenshot (default 60)\n"
            "  --demo DIR             headless demo: render the play screen into DIR and quit\n"
            "  --check-levels [DIR]   parse and check every level file, then quit\n"
+           "  --record FILE          windowed: record the run (time steps and touches) for --replay\n"
+           "  --replay FILE          headless: play a recording back exactly, print the final state\n"
            "  --help                 this text\n";
 }
 
@@ -104,6 +106,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--check-levels") {
             o.checkLevels = true;
             if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") o.checkLevelsDir = argv[++i];
+        } else if (a == "--record") {
+            auto v = need(i, a);
+            if (!v) return std::nullopt;
+            o.record = *v;
+        } else if (a == "--replay") {
+            auto v = need(i, a);
+            if (!v) return std::nullopt;
+            o.replay = *v;
+            o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

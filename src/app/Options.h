@@ -20,6 +20,8 @@ struct Options {
     std::string demoDir;      ///< headless demo: render the play frame into this folder
     bool checkLevels = false;
     std::string checkLevelsDir;
+    std::string record;       ///< windowed: write every frame's time step and touches here
+    std::string replay;       ///< headless: play a recording back frame by frame
     bool help = false;
 };
 

@@ -6,32 +6,16 @@
 #include <utility>
 
 #include "data/GameManager.h"
-#include "services/API.h"
-#include "services/AudioManager.h"
+#include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
-#include "engine/World.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
+#include "services/API.h"
+#include "services/AudioManager.h"
 
 namespace game::PlayServices {
 namespace {
-
-/// Top bar texts and halves found by name in the play scene.
-struct TopBarRefs {
-    eng::Text* TxtScore = nullptr;
-    eng::Text* TxtScoreOutLine = nullptr;
-    eng::Text* TxtHighScore = nullptr;
-    eng::Text* TxtHighScoreOutLine = nullptr;
-    eng::GameObject* ModeClassicLeft = nullptr;
-    eng::GameObject* ModeClassicRight = nullptr;
-    eng::GameObject* ModeChallengerLeft = nullptr;
-    eng::GameObject* ModeChallengerRight = nullptr;
-    bool IsPause = false;
-};
-
-TopBarRefs& Bar() {
-    static TopBarRefs refs;
-    return refs;
-}
 
 std::set<std::string>& Logged() {
     static std::set<std::string> names;
@@ -44,19 +28,11 @@ void SetText(eng::Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-eng::Text* FindText(eng::World& w, const char* name) {
-    eng::GameObject* g = w.FindObject(name, true);
-    return g ? g->GetComponent<eng::Text>() : nullptr;
-}
-
 SavedList ToList(const auto& values) { return SavedList(std::vector<int>(values.begin(), values.end())); }
 
 }  // namespace
 
-void Reset() {
-    Bar() = TopBarRefs{};
-    Logged().clear();
-}
+void Reset() { Logged().clear(); }
 
 void NotYet(const char* what) {
     if (Logged().insert(what).second) eng::Log::Info(std::string("not in this build yet: ") + what);
@@ -135,48 +111,46 @@ void StopEffects() {
 
 // ---------------------------------------------------------------- top bar and layout
 
-void WireTopBarTexts(eng::World& world) {
-    TopBarRefs& b = Bar();
-    b.TxtScore = FindText(world, "TxtScore");
-    b.TxtScoreOutLine = FindText(world, "TxtScoreOutLine");
-    b.TxtHighScore = FindText(world, "TxtHighScore");
-    b.TxtHighScoreOutLine = FindText(world, "TxtHighScoreOutLine");
-    b.ModeClassicLeft = world.FindObject("ModeClassicLeft", true);
-    b.ModeClassicRight = world.FindObject("ModeClassicRight", true);
-    b.ModeChallengerLeft = world.FindObject("ModeChallengerLeft", true);
-    b.ModeChallengerRight = world.FindObject("ModeChallengerRight", true);
-}
-
 void ShowScoreTexts(int score) {
-    SetText(Bar().TxtScore, std::to_string(score));
-    SetText(Bar().TxtScoreOutLine, std::to_string(score));
+    if (UITopControl* t = UITopControl::instance) {
+        SetText(t->TxtScore, std::to_string(score));
+        SetText(t->TxtScoreOutLine, std::to_string(score));
+    }
 }
 
 void ShowHighScoreTexts(int highScore) {
-    SetText(Bar().TxtHighScore, std::to_string(highScore));
-    SetText(Bar().TxtHighScoreOutLine, std::to_string(highScore));
+    if (UITopControl* t = UITopControl::instance) {
+        SetText(t->TxtHighScore, std::to_string(highScore));
+        SetText(t->TxtHighScoreOutLine, std::to_string(highScore));
+    }
 }
 
-bool TopBarIsPause() { return Bar().IsPause; }
+bool TopBarIsPause() { return UITopControl::instance && UITopControl::instance->IsPause; }
 
-void SetTopBarIsPause(bool on) { Bar().IsPause = on; }
+void SetTopBarIsPause(bool on) {
+    if (UITopControl::instance) UITopControl::instance->IsPause = on;
+}
 
-void PlayTopBarPauseAnimation(const std::string& state) { (void)state; }
+void PlayTopBarPauseAnimation(const std::string& state) {
+    if (UITopControl* t = UITopControl::instance; t && t->Animator && t->Animator->HasState(state)) t->Animator->Play(state);
+}
 
 void PlayTopBarAnimation(const std::string& state, float normalizedTime) {
-    (void)state;
-    (void)normalizedTime;
+    if (UITopControl* t = UITopControl::instance; t && t->Ani && t->Ani->HasState(state)) t->Ani->Play(state, normalizedTime);
 }
 
 void ShowTopBarMode(bool classic) {
-    const TopBarRefs& b = Bar();
-    for (eng::GameObject* g : {b.ModeClassicLeft, b.ModeClassicRight})
+    UITopControl* t = UITopControl::instance;
+    if (!t) return;
+    for (eng::GameObject* g : {t->ModeClassicLeft, t->ModeClassicRight})
         if (g) g->SetActive(classic);
-    for (eng::GameObject* g : {b.ModeChallengerLeft, b.ModeChallengerRight})
+    for (eng::GameObject* g : {t->ModeChallengerLeft, t->ModeChallengerRight})
         if (g) g->SetActive(!classic);
 }
 
-void SetPossBoardBackGround() {}
+void SetPossBoardBackGround() {
+    if (UiManager::Instance) UiManager::Instance->SetPossBoardBackGround();
+}
 
 // ---------------------------------------------------------------- ads
 

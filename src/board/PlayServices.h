@@ -28,7 +28,7 @@ struct ClassicGameRecord {
 /// skips what is missing.
 namespace PlayServices {
 
-/// Forgets wired scene objects (a fresh world per test).
+/// Forgets what was logged once (a fresh world per test).
 void Reset();
 
 // --- save record
@@ -71,8 +71,6 @@ void PlayTopBarAnimation(const std::string& state, float normalizedTime);
 /// Shows the halves of the bar of one mode and hides the other's.
 void ShowTopBarMode(bool classic);
 void SetPossBoardBackGround();
-/// Top bar texts found by the play scene's wiring (used until the top bar component provides them).
-void WireTopBarTexts(eng::World& world);
 
 // --- ads
 /// Shows a full-screen ad when one is due; `closed` runs when it has closed, or at once.

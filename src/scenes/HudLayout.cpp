@@ -122,7 +122,7 @@ eng::GameObject* Indicator(eng::World& w, const std::string& name, eng::GameObje
     ui::AddAnimator(g, "InfoTimeMove");
     g->AddComponent<WarningEndMoveTime>();
     ui::Picture(w, name + "Icon", g, icon, {0, 34}, {84, 84});
-    *text = ui::OutlinedLabel(w, textName, g, "0", 58, ui::kWhite, {0, -48}, {150, 70}, nullptr);
+    *text = ui::Label(w, textName, g, "0", 58, ui::kWhite, {0, -48}, {150, 70});
     return g;
 }
 
@@ -157,8 +157,7 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
         eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q.kind, hr, {0, 0}, {120, 190});
         eng::Image* icon = ui::Picture(w, std::string("TransQuest") + q.kind, slot, q.sprite, {0, 30}, {92, 92});
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
-        top->*q.field = ui::OutlinedLabel(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52},
-                                          {130, 64}, nullptr);
+        top->*q.field = ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {130, 64});
         slot->SetActive(false);
     }
     top->ModeChallengerLeft = hl;

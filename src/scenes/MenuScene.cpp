@@ -68,13 +68,11 @@ eng::GameObject* BuildQuitGamePanel(eng::World& w, eng::GameObject* canvas, Lang
     ui::Label(w, "TxtAreYouSure", sure->gameObject(), Localized(lang, "AreYouSure"), 54, ui::kLavender, {0, 0},
               {700, 90});
 
-    eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", c, "btn_pill_red", {-180, -140}, {330, 130},
+    eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", c, "btn_pill_red", {0, -150}, {400, 136},
                                       [quit] { quit->BYes(); });
-    ui::OutlinedLabel(w, "TxtYes", yes->gameObject(), Localized(lang, "Exit"), 50, ui::kWhite, {0, 4}, {290, 100},
+    ui::OutlinedLabel(w, "TxtYes", yes->gameObject(), Localized(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100},
                       nullptr);
-    eng::Button* no = ui::MakeButton(w, "BNo", "BNo", c, "btn_pill_green", {180, -140}, {330, 130},
-                                     [quit] { quit->BNo(); });
-    ui::Picture(w, "IconPlay", no->gameObject(), "btn_play", {0, 4}, {96, 96});
+    ui::MakeButton(w, "BNo", "BNo", c, "btn_close", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
     return root;
 }
 

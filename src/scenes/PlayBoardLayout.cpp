@@ -8,7 +8,6 @@
 #include "board/BlockColorDefine.h"
 #include "board/BreakParticles.h"
 #include "board/GameplayControl.h"
-#include "board/PlayServices.h"
 #include "board/ScorePopEffect.h"
 #include "data/GameManager.h"
 #include "engine/Collider.h"
@@ -182,7 +181,6 @@ void WirePlayBoard(eng::World& w) {
     gc->TransQuestBoxRed = obj("TransQuestBoxRed");
     gc->TransQuestBoxYellow = obj("TransQuestBoxYellow");
     gc->TransQuestBoxBlue = obj("TransQuestBoxBlue");
-    PlayServices::WireTopBarTexts(w);
 }
 
 }  // namespace game

@@ -53,26 +53,25 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
 
     eng::GameObject* ribbon = ui::Picture(w, "Ribbon", card, "ribbon_title", {0, 540}, {860, 200})->gameObject();
     ui::OutlinedLabel(w, "TxtTitle", ribbon, Localized(lang, "QuestScore"), 76, ui::kWhite, {0, 14}, {560, 110}, nullptr);
-    eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {270, 270});
+    eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 300}, {240, 240});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
-    pop->tScore = ui::OutlinedLabel(w, "tScore", card, "0", 160, ui::kWhite, {0, 40}, {800, 190}, nullptr);
+    pop->tScore = ui::Label(w, "tScore", card, "0", 160, ui::kWhite, {0, 70}, {800, 190});
 
-    eng::GameObject* best = ui::Node(w, "BestRow", card, {0, -130}, {520, 110});
-    ui::Picture(w, "IconBest", best, "icon_crown", {-150, 4}, {96, 96});
-    pop->tBest = ui::OutlinedLabel(w, "tBest", best, "0", 76, ui::kGold, {50, 0}, {300, 100}, nullptr);
+    eng::GameObject* best = ui::Node(w, "BestRow", card, {0, -95}, {520, 100});
+    ui::Picture(w, "IconBest", best, "icon_crown", {-150, 4}, {90, 90});
+    pop->tBest = ui::Label(w, "tBest", best, "0", 72, ui::kGold, {50, 0}, {300, 100});
     pop->tBest->alignment = eng::TextAlign::Left;
-    if (auto* o = best->Find("tBestOutLine")) o->GetComponent<eng::Text>()->alignment = eng::TextAlign::Left;
 
-    eng::Button* play = ui::MakeButton(w, "ButtonPlay", "bPlayClick", card, "btn_play", {0, -300}, {220, 220},
+    eng::Button* play = ui::MakeButton(w, "ButtonPlay", "bPlayClick", card, "btn_play", {0, -265}, {200, 200},
                                        [pop] { pop->bPlayClick(); });
     ui::AddAnimator(play->gameObject(), "ButtonPlay");
     pop->ButtonPlay = play->gameObject();
 
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-230, -460}, {132, 132},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -452}, {124, 124},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -460}, {132, 132},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -452}, {124, 124},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {230, -460}, {132, 132},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -452}, {124, 124},
                    [pop] { pop->ButtonRate(); });
 }
 
@@ -105,25 +104,23 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
         PopupRoot(w, canvas, "PanelQuitLevelMap", &card, "panel_small", {0, 0}, {820, 560}, "Popup");
     auto* quit = root->AddComponent<PanelQuitLevelMap>();
 
-    ui::Picture(w, "IconHome", card, "btn_home", {0, 170}, {120, 120});
-    PictureCaption(w, card, "AreYouSure", Localized(lang, "AreYouSure"), 62, ui::kWhite, {0, 40}, {720, 100}, true);
-    eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", card, "btn_pill_red", {-180, -145}, {330, 130},
+    ui::Picture(w, "IconHome", card, "btn_home", {0, 160}, {130, 130});
+    PictureCaption(w, card, "AreYouSure", Localized(lang, "AreYouSure"), 62, ui::kWhite, {0, 25}, {720, 100}, true);
+    eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", card, "btn_pill_red", {0, -150}, {400, 136},
                                       [quit] { quit->BYes(); });
-    PictureCaption(w, yes->gameObject(), "Exit", Localized(lang, "Exit"), 50, ui::kWhite, {0, 4}, {290, 100}, true);
-    eng::Button* no = ui::MakeButton(w, "BNo", "BNo", card, "btn_pill_green", {180, -145}, {330, 130},
-                                     [quit] { quit->BNo(); });
-    ui::Picture(w, "IconPlay", no->gameObject(), "btn_play", {0, 4}, {96, 96});
+    PictureCaption(w, yes->gameObject(), "Exit", Localized(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100}, true);
+    ui::MakeButton(w, "BNo", "BNo", card, "btn_close", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
 }
 
 void BuildNotWifi(eng::World& w, eng::GameObject* canvas) {
-    eng::Image* card = ui::Picture(w, "NotWifiNotification", canvas, "btn_pill_blue", {0, -420}, {700, 150});
+    eng::Image* card = ui::Picture(w, "NotWifiNotification", canvas, "btn_pill_blue", {0, -420}, {780, 140});
     card->preserveAspect = false;
     card->color.a = 0.92f;
     eng::GameObject* g = card->gameObject();
     g->SetActive(false);
     g->AddComponent<NotWifiNotification>();
     ui::AddAnimator(g, "NotWifi");
-    ui::Label(w, "TxtNotWifi", g, "No video right now. Try again later!", 38, ui::kWhite, {0, 4}, {620, 110});
+    ui::Label(w, "TxtNotWifi", g, "No video available right now", 42, ui::kWhite, {0, 4}, {700, 100});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "screens/RateControl.h"
 
 #include "data/GameManager.h"
+#include <vector>
+
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Storage.h"
@@ -11,7 +13,17 @@
 
 namespace game {
 
-void RateControl::Awake() { ani = gameObject()->GetComponentInChildren<eng::Animator>(true); }
+void RateControl::Awake() {
+    // The popup's own animator is the one that knows its opening; the dim has one of its own.
+    std::vector<eng::Animator*> found;
+    gameObject()->GetComponentsInChildren<eng::Animator>(found, true);
+    for (eng::Animator* a : found)
+        if (a->HasState("RatePopup")) {
+            ani = a;
+            return;
+        }
+    ani = found.empty() ? nullptr : found.front();
+}
 
 void RateControl::OnEnable() {
     if (ani) ani->Play("RatePopup");

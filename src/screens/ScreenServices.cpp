@@ -13,6 +13,7 @@
 #include "services/AdmobManager.h"
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
+#include "services/CrossAdsController.h"
 #include "services/RemoteSettings.h"
 
 namespace game {
@@ -153,10 +154,14 @@ int64_t RemoteLong(const std::string& key) {
 
 // ---------------------------------------------------------------- cross-promotion
 
-bool CrossAdsPresent() { return Hooks().crossAdsPresent ? Hooks().crossAdsPresent() : false; }
+bool CrossAdsPresent() {
+    if (Hooks().crossAdsPresent) return Hooks().crossAdsPresent();
+    return CrossAdsController::Instance != nullptr;
+}
 
 void ShowCrossAds() {
-    if (Hooks().showCrossAds) Hooks().showCrossAds();
+    if (Hooks().showCrossAds) return Hooks().showCrossAds();
+    if (CrossAdsController::Instance) CrossAdsController::Instance->ShowCrossAds();
 }
 
 // ---------------------------------------------------------------- analytics

@@ -74,7 +74,7 @@ bool RemoteFetchSuccess();
 /// The setting as a whole number (0 when absent).
 int64_t RemoteLong(const std::string& key);
 
-// --- cross-promotion (not placed in the menu yet: reported absent unless a test says otherwise)
+// --- cross-promotion (present only when a CrossAdsController lives)
 bool CrossAdsPresent();
 void ShowCrossAds();
 

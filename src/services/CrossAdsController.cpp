@@ -375,7 +375,10 @@ eng::Routine CrossAdsController::DownloadIconGame(std::string name, std::string 
     auto answer = std::make_shared<std::optional<eng::WebResult>>();
     // The callback holds only the shared answer, so it is safe whenever it comes.
     web->Get(url, [answer](const eng::WebResult& r) { *answer = r; }, iconRequest);
-    co_await eng::WaitUntil{[answer] { return answer->has_value(); }};
+    // Built apart from the co_await: a closure made inside the await expression would own a share of
+    // the answer whose release some compilers get wrong.
+    eng::WaitUntil arrived{[answer] { return answer->has_value(); }};
+    co_await std::move(arrived);
 
     const eng::WebResult& r = **answer;
     if (!r.ok) {

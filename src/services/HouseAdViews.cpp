@@ -87,7 +87,7 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     MakeButton(cta, "AdClick", std::move(onClick));
     TextAt(world, "AdCallToAction", cta, settings.callToAction, 60, {480, 110}, {0, 6});
 
-    eng::GameObject* close = ImageAt(world, kCloseButtonName, panel, "btn_close", {110, 110}, {388, 468});
+    eng::GameObject* close = ImageAt(world, kCloseButtonName, panel, "btn_close", {110, 110}, {372, 456});
     MakeButton(close, kCloseButtonName, std::move(onClose));
     return card;
 }
@@ -117,15 +117,15 @@ eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
     rimRt->anchorMax = {1, 1};
     rimRt->pivot = {0.5f, 1};
 
-    eng::GameObject* logo = ImageAt(world, "AdBannerLogo", strip, "logo", {240, 96}, {0, 0});
-    anchorLeft(logo, 20);
+    eng::GameObject* logo = ImageAt(world, "AdBannerLogo", strip, "logo", {230, 92}, {0, 0});
+    anchorLeft(logo, 46);
     eng::GameObject* badge = ImageAt(world, "AdBannerBadge", strip, "", {52, 34}, {0, 0}, kGold);
     anchorLeft(badge, 20);
-    badge->GetComponent<eng::RectTransform>()->SetAnchoredPosition({20, 44});
+    badge->GetComponent<eng::RectTransform>()->SetAnchoredPosition({12, 48});
     TextAt(world, "AdBannerBadgeText", badge, "Ad", 26, {52, 34}, {0, 0}, eng::Color::Hex(0x2a1a00));
-    eng::Text* text = TextAt(world, "AdBannerText", strip, settings.bannerText, 36, {520, 100}, {0, 0},
+    eng::Text* text = TextAt(world, "AdBannerText", strip, settings.bannerText, 36, {500, 100}, {0, 0},
                              eng::Color::White(), eng::TextAlign::Left);
-    anchorLeft(text->gameObject(), 280);
+    anchorLeft(text->gameObject(), 296);
 
     eng::GameObject* play = ImageAt(world, "AdBannerPlay", strip, "btn_pill_green", {230, 66}, {0, 0});
     auto* playRt = play->GetComponent<eng::RectTransform>();

@@ -16,6 +16,8 @@
 #include "engine/World.h"
 #include "items/Grid.h"
 #include "scenes/PlayBoardLayout.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
 #include "services/API.h"
 #include "services/AudioManager.h"
 
@@ -47,6 +49,8 @@ protected:
         game::GameManager::ResetStatics();
         game::AudioManager::ResetStatics();
         game::API::ResetStatics();
+        game::UITopControl::ResetStatics();
+        game::UiManager::ResetStatics();
         game::PlayServices::Reset();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
         game::ClassicFill(game::GameManager::dataSave);
@@ -54,8 +58,12 @@ protected:
         cfg.seed = 7;
         world = std::make_unique<eng::World>(std::move(cfg));
         // Stand-ins for what other builders put in the play scene.
-        eng::GameObject* t = world->CreateObject("TxtScore");
-        txtScore = t->AddComponent<eng::Text>();
+        eng::GameObject* bar = world->CreateObject("TopBar");
+        bar->SetActive(false);
+        auto* top = bar->AddComponent<game::UITopControl>();
+        txtScore = world->CreateObject("TxtScore", bar)->AddComponent<eng::Text>();
+        top->TxtScore = txtScore;
+        bar->SetActive(true);
         losePopupClassic = world->CreateObject("LosePopupClassic");
         losePopupClassic->SetActive(false);
         game::BuildPlayBoard(*world);

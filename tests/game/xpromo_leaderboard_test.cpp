@@ -289,8 +289,8 @@ TEST_F(XPromoWorldTest, StoreAndPrivacyPagesOpenThroughTheDevice) {
 
 TEST_F(XPromoWorldTest, BrokenShareSettingsKeepTheBuiltInTexts) {
     const std::string path = (dir / "share.json").string();
-    for (const std::string body : {std::string("{ nope"),
-                                   std::string(R"({"menu": {"text": 5, "title": ["x"]}, "privacyAddress": "javascript:alert(1)"})")}) {
+    for (const std::string& body : {std::string("{ nope"),
+                                   std::string(R"j({"menu": {"text": 5, "title": ["x"]}, "privacyAddress": "javascript:alert(1)"})j")}) {
         SCOPED_TRACE(body);
         ASSERT_TRUE(eng::WriteFile(path, body));
         const game::ShareSheet::Settings s = game::ShareSheet::LoadSettings(path);
