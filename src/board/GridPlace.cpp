@@ -306,11 +306,15 @@ eng::Routine Grid::CreateScoreEffectClassic(int scoreAdd, int score) {
     int shown = gc->Score();
     gc->SetScore(shown + scoreAdd + score);
     if (scoreAdd > 0 && gc->TextGetScoreEffect) {
-        gc->TextGetScoreEffect->text = "+" + std::to_string(scoreAdd);
+        std::string label(1, '+');
+        label += std::to_string(scoreAdd);
+        gc->TextGetScoreEffect->text = label;
         eng::GameObject* t = gc->TextGetScoreEffect->gameObject();
-        // The popup rises from where the lines were completed.
+        // The popup rises from where the lines were completed, kept clear of the board's sides.
         const eng::Vec3 at = gameObject()->position();
-        t->SetPosition({at.x, at.y + 0.5f, t->position().z});
+        const float cx = gc->Board ? gc->Board->position().x : 0.f;
+        const float reach = std::max(0.f, gc->SizeMatrixX * 0.5f - 1.5f);
+        t->SetPosition({std::clamp(at.x, cx - reach, cx + reach), at.y + 0.5f, t->position().z});
         t->SetActive(false);
         t->SetActive(true);
     }

@@ -24,6 +24,13 @@ public:
     virtual void PlayMusic(const AudioClip& clip, float volume, bool loop, const std::string& player) = 0;
     virtual void StopMusic() = 0;
     virtual void SetMusicVolume(float volume) = 0;
+    /// A player's volume also applies to its one-shots still sounding (one effects player, many voices).
+    virtual void SetPlayerVolume(const std::string& player, float volume) {
+        (void)player;
+        (void)volume;
+    }
+    /// Cuts every one-shot that this player started and that is still sounding.
+    virtual void StopPlayer(const std::string& player) { (void)player; }
 };
 
 }  // namespace eng

@@ -22,7 +22,12 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (playing_ && loop && world().audio()) world().audio()->StopMusic();
+    if (IAudioBackend* be = world().audio()) {
+        if (playing_ && loop)
+            be->StopMusic();
+        else if (!loop)
+            be->StopPlayer(gameObject()->name);
+    }
     playing_ = false;
 }
 
@@ -38,7 +43,13 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
 
 void AudioSource::SetVolume(float v) {
     volume = v;
-    if (playing_ && loop && world().audio()) world().audio()->SetMusicVolume(mute ? 0.f : v);
+    IAudioBackend* be = world().audio();
+    if (!be) return;
+    if (loop) {
+        if (playing_) be->SetMusicVolume(mute ? 0.f : v);
+    } else {
+        be->SetPlayerVolume(gameObject()->name, mute ? 0.f : v);
+    }
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -486,7 +486,7 @@ TEST_F(CrossAdsTest, HostileIconsAreLoggedAndSkippedAndNothingLeavesTheCache) {
         // The game goes on: the next run retries a failed download and stays hidden, or shows the rest.
         StartRun(doc, false, 400);
         EXPECT_EQ(controller->IsReadyToShow, c.readyNextRun);
-        EXPECT_EQ(controller->items.size(), c.readyNextRun ? 1u : 0u);
+        EXPECT_EQ(controller->items.size(), 1u) << "the good icon is set up either way";
         const int fetched = c.game.link.find(':') == std::string::npos ? server.Requests(c.game.link) : 0;
         EXPECT_EQ(fetched, c.readyNextRun || c.game.link.find(':') != std::string::npos ? 0 : 2);
         EXPECT_EQ(CachedIcons(), std::set<std::string>{"Good_pos2.png"});

@@ -19,4 +19,14 @@ void HeadlessAudio::StopMusic() {
     events_.Add("music_stop");
 }
 
+void HeadlessAudio::SetPlayerVolume(const std::string& player, float volume) {
+    // Only changes: the effects player is set before every cue.
+    auto it = playerVolume_.find(player);
+    if (it != playerVolume_.end() && it->second == volume) return;
+    playerVolume_[player] = volume;
+    events_.Add("player_volume", {{"player", player}, {"volume", volume}});
+}
+
+void HeadlessAudio::StopPlayer(const std::string& player) { events_.Add("player_stop", {{"player", player}}); }
+
 }  // namespace plat

@@ -1,5 +1,6 @@
 // Audio backend with no device: writes every sound and music request into the event log.
 #pragma once
+#include <map>
 #include <string>
 
 #include "engine/AudioBackend.h"
@@ -20,6 +21,10 @@ class HeadlessAudio : public eng::IAudioBackend {
     void StopMusic() override;
     /// Not logged (fades call it every frame); readable through MusicVolume().
     void SetMusicVolume(float volume) override { musicVolume_ = volume; }
+    /// {"type":"player_volume","player","volume"}
+    void SetPlayerVolume(const std::string& player, float volume) override;
+    /// {"type":"player_stop","player"}
+    void StopPlayer(const std::string& player) override;
 
     const std::string& MusicClip() const { return musicClip_; }
     float MusicVolume() const { return musicVolume_; }
@@ -28,6 +33,7 @@ class HeadlessAudio : public eng::IAudioBackend {
     eng::EventLog& events_;
     std::string musicClip_;
     float musicVolume_ = 1;
+    std::map<std::string, float> playerVolume_;
 };
 
 }  // namespace plat

@@ -101,6 +101,7 @@ void SdlAudio::PlayOneShot(const eng::AudioClip& clip, float volume, const std::
     }
     if (channel < 0) return;
     Mix_Volume(channel, MixVolume(volume));
+    channelPlayer_[channel] = player;
     if (Mix_PlayChannel(channel, chunk, 0) < 0 && !playFailLogged_) {
         playFailLogged_ = true;
         eng::Log::Warning("audio: cannot play '" + clip.name + "' for " + player + ": " + Mix_GetError());
@@ -128,6 +129,18 @@ void SdlAudio::StopMusic() {
 void SdlAudio::SetMusicVolume(float volume) {
     musicVolume_ = volume;
     if (open_) Mix_Volume(kMusicChannel, MixVolume(volume));
+}
+
+void SdlAudio::SetPlayerVolume(const std::string& player, float volume) {
+    if (!open_) return;
+    for (auto& [channel, owner] : channelPlayer_)
+        if (owner == player && Mix_Playing(channel)) Mix_Volume(channel, MixVolume(volume));
+}
+
+void SdlAudio::StopPlayer(const std::string& player) {
+    if (!open_) return;
+    for (auto& [channel, owner] : channelPlayer_)
+        if (owner == player) Mix_HaltChannel(channel);
 }
 
 }  // namespace plat

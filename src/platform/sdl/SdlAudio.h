@@ -23,6 +23,8 @@ class SdlAudio : public eng::IAudioBackend {
     void PlayMusic(const eng::AudioClip& clip, float volume, bool loop, const std::string& player) override;
     void StopMusic() override;
     void SetMusicVolume(float volume) override;
+    void SetPlayerVolume(const std::string& player, float volume) override;
+    void StopPlayer(const std::string& player) override;
 
     bool IsOpen() const { return open_; }
     /// Device format as opened (0 when silent).
@@ -35,6 +37,7 @@ class SdlAudio : public eng::IAudioBackend {
     static constexpr int kMusicChannel = 0;
 
   private:
+    std::map<int, std::string> channelPlayer_;  ///< which player started the sound on each effects channel
     struct Prepared {
         int rate = 0;
         size_t sourceSamples = 0;

@@ -1,0 +1,78 @@
+// Reading level files, the level list the play controller plays from, and the level checker behind
+// `blockwise --check-levels`.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/BlockDataStruct.h"
+#include "data/MapInfor.h"
+
+namespace game {
+
+/// Widest and tallest board the play screen shows.
+inline constexpr int kMaxBoardSide = 10;
+/// The Classic board (entry 0 of the level list).
+inline constexpr int kClassicBoardSide = 10;
+
+/// File name of level n ("level_007.json"); entry 0, the Classic entry, is "level_000.json".
+std::string LevelFileName(int level);
+/// The level number a file name stands for; nullopt unless the name is exactly what LevelFileName gives.
+std::optional<int> LevelNumberOfFileName(const std::string& fileName);
+
+/// What reading one level file gave.
+struct LevelLoadResult {
+    /// The level; nullopt when the file cannot be used.
+    std::optional<MapInfor> level;
+    /// Why it cannot be used: "<name>: <field>: <what is wrong>", e.g.
+    /// "level_012.json: ListTile[17].TypeId: expected an integer". Empty when the level loaded.
+    std::string error;
+    /// Fields the game does not know ("<name>: <field>: unknown field, ignored"); the level still loads.
+    std::vector<std::string> warnings;
+};
+
+/// Reads a level from JSON text; `name` (usually the file name) starts every message. A field left out
+/// keeps its default; a field of the wrong type rejects the whole level. Never throws.
+LevelLoadResult ParseLevel(const std::string& text, const std::string& name);
+/// ParseLevel of a file, named by its file name.
+LevelLoadResult LoadLevelFile(const std::string& path);
+
+/// The level as the shipped files write it: fields in declaration order, those at their default left
+/// out (board size and tiles always written), one tile per line. ParseLevel reads it back unchanged.
+std::string FormatLevel(const MapInfor& level);
+
+/// Entry 0 of the level list: the 10x10 Classic board with no quests, limits, flags or tutorials.
+MapInfor ClassicEntry();
+/// What a level that is missing or cannot be read is played as, so that every level number keeps its
+/// place (saves, tips and booster rules go by the number): an empty 8x8 board with a 300-point score quest.
+MapInfor FallbackLevel();
+
+/// The level list from a folder of level_NNN.json files: entry 0 from level_000.json, then levels 1 to the
+/// highest number found. A missing or unreadable entry is replaced (ClassicEntry for 0, FallbackLevel
+/// otherwise) and logged; so is an empty folder, which still yields a Classic entry and one level. Each
+/// problem is logged as an error and, when `problems` is given, appended to it.
+std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::string>* problems = nullptr);
+
+/// The index a Challenge start with `level` plays: past the end the last entry, below 0 entry 0.
+int ClampLevel(int level, int count);
+/// The entry ClampLevel picks; a stand-in level when the list is empty.
+const MapInfor& GetMap(const std::vector<MapInfor>& ListMap, int level);
+
+/// Every problem of a Challenge level, each as "<name>: <problem>": board size and tile count, content
+/// codes and layer levels, cakes, exits and the fruit and balloons that must reach them, tutorial steps
+/// (with `shapes`, also that each guided piece fits at its target), quest targets and whether each
+/// quest's item can be had, limits and flags that contradict each other. Empty when the level is fine.
+std::vector<std::string> CheckLevel(const MapInfor& level, const std::string& name,
+                                    const std::vector<BlockGrid>* shapes = nullptr);
+/// The same for entry 0: a 10x10 board with nothing on it, and no quests, limits, flags, play or booster
+/// tutorial; only its introductory tutorial may have steps.
+std::vector<std::string> CheckClassicEntry(const MapInfor& level, const std::string& name,
+                                           const std::vector<BlockGrid>* shapes = nullptr);
+/// Loads and checks every level file of a folder: names, gaps in the numbering, load errors and warnings,
+/// and the checks above. Each problem as "<file>: <problem>".
+std::vector<std::string> CheckLevelFolder(const std::string& dir, const std::vector<BlockGrid>* shapes = nullptr);
+
+/// The piece shapes of a shapes.json file (as the piece catalogue reads it); nullopt when unreadable.
+std::optional<std::vector<BlockGrid>> LoadShapeGrids(const std::string& shapesJsonPath);
+
+}  // namespace game

@@ -1,0 +1,316 @@
+// The top bar's pause menu and buttons, the sound switch, and the layout manager's scale, banner offset and markers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GameplayControl.h"
+#include "board/PlayServices.h"
+#include "data/GameManager.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDevice.h"
+#include "scenes/Scenes.h"
+#include "screens/LoadingControl.h"
+#include "screens/ScreenServices.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
+#include "services/API.h"
+#include "services/Analytics.h"
+#include "services/AudioManager.h"
+#include "services/CrossAdsController.h"
+#include "services/HouseAdNetwork.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameManager;
+using game::GameplayControl;
+using game::UITopControl;
+using game::UiManager;
+using game::ScreenServices::Hooks;
+
+constexpr float kFrame = 1.f / 120.f;
+
+void ResetStatics() {
+    game::GameManager::ResetStatics();
+    game::LoadingControl::ResetStatics();
+    game::UITopControl::ResetStatics();
+    game::UiManager::ResetStatics();
+    game::API::ResetStatics();
+    game::Analytics::ResetStatics();
+    game::AudioManager::ResetStatics();
+    game::CrossAdsController::ResetStatics();
+    game::HouseAdNetwork::ResetStatics();
+    game::ScreenServices::Reset();
+    game::PlayServices::Reset();
+}
+
+/// The real play scene in Classic mode, with a save record holder and recorded cues.
+class HudTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::unique_ptr<eng::World> w;
+    std::vector<std::string> sounds;
+    bool tutorial = false;
+    float bannerHeight = 0;
+    bool bannerLoaded = false;
+    UITopControl* top = nullptr;
+    GameplayControl* gc = nullptr;
+
+    void SetUp() override {
+        eng::Log::SetEcho(false);
+        ResetStatics();
+        dir = fs::temp_directory_path() / ("bw_screens_hud_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        w.reset();
+        ResetStatics();
+        fs::remove_all(dir);
+        eng::Log::SetEcho(true);
+    }
+
+    void Open(int screenW = 1080, int screenH = 1920) {
+        auto& h = Hooks();
+        h.playSound = [this](const std::string& cue) { sounds.push_back(cue); };
+        h.isShowingTutorial = [this] { return tutorial; };
+        h.bannerHeight = [this] { return bannerHeight; };
+        h.bannerLoaded = [this] { return bannerLoaded; };
+        eng::WorldConfig cfg;
+        cfg.screenWidth = screenW;
+        cfg.screenHeight = screenH;
+        cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());
+        w = std::make_unique<eng::World>(std::move(cfg));
+        w->SetAudio(std::make_unique<plat::HeadlessAudio>(w->events));
+        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
+        w->CreateObject("GameManager")->AddComponent<GameManager>();
+        game::ClassicFill(GameManager::dataSave);
+        game::RegisterScenes(*w);
+        w->RegisterScene("main_menu", [](eng::World&) {});  // only whether it is asked for matters here
+        w->LoadSceneNow("scn_play");
+        top = UITopControl::instance;
+        gc = GameplayControl::instance;
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(gc, nullptr);
+        Run(1.0f);  // the Classic game is dealt and playable
+        ASSERT_FALSE(gc->IsFailed);
+        sounds.clear();
+    }
+    void Run(float seconds) {
+        const int frames = static_cast<int>(seconds * 120.f + 0.5f);
+        for (int i = 0; i < frames; ++i) w->Step(kFrame);
+    }
+    bool Shown(const char* name) {
+        eng::GameObject* g = w->FindObject(name, true);
+        return g && g->activeInHierarchy();
+    }
+    std::string PauseState() const { return top->Animator ? top->Animator->CurrentState() : ""; }
+};
+
+TEST_F(HudTest, TopBarWakesWithBothIndicatorsHiddenAndClassicHalvesShown) {
+    Open();
+    EXPECT_FALSE(top->InfoTime->activeSelf());
+    EXPECT_FALSE(top->InfoMove->activeSelf());
+    EXPECT_EQ(top->Ani, top->gameObject()->GetComponent<eng::Animator>());
+    EXPECT_TRUE(top->ModeClassicLeft->activeInHierarchy());
+    EXPECT_FALSE(top->ModeChallengerLeft->activeInHierarchy());
+    EXPECT_FALSE(top->PausePanel->activeSelf());
+}
+
+TEST_F(HudTest, PauseMenuOpensAndClosesAndPlaysTapEachTime) {
+    Open();
+    top->ShowPauseMenu();
+    EXPECT_TRUE(top->IsPause);
+    EXPECT_EQ(PauseState(), "TopShowPause");
+    Run(0.3f);
+    EXPECT_TRUE(Shown("BtnRestart"));
+
+    top->ShowPauseMenu();
+    EXPECT_FALSE(top->IsPause);
+    EXPECT_EQ(PauseState(), "TopHidePause");
+    Run(0.3f);
+    EXPECT_FALSE(Shown("BtnRestart"));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Tap", "Tap"}));
+}
+
+TEST_F(HudTest, PauseDoesNothingWhileFailedOrDuringATutorial) {
+    Open();
+    const struct {
+        const char* name;
+        bool failed, tutorial;
+    } cases[] = {{"lost game", true, false}, {"tutorial", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc->IsFailed = c.failed;
+        tutorial = c.tutorial;
+        const std::string before = PauseState();
+        top->ShowPauseMenu();
+        Run(0.3f);
+        EXPECT_FALSE(top->IsPause);
+        EXPECT_EQ(PauseState(), before);
+        EXPECT_FALSE(Shown("BtnRestart"));
+        EXPECT_TRUE(sounds.empty());
+    }
+}
+
+TEST_F(HudTest, ContinueFoldsTheMenuButLeavesIsPause) {
+    Open();
+    top->ShowPauseMenu();
+    Run(0.3f);
+    sounds.clear();
+    top->ButtonContinue();
+    EXPECT_EQ(top->Ani->CurrentState(), "PanelPauseIn");
+    EXPECT_TRUE(top->IsPause);
+    Run(0.4f);
+    EXPECT_FALSE(Shown("BtnRestart"));
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Tap_back"}));
+}
+
+TEST_F(HudTest, RestartStartsANewGameOnlyWhileTheGameIsOn) {
+    Open();
+    for (bool failed : {true, false}) {
+        SCOPED_TRACE(failed ? "failed" : "playing");
+        gc->_score = 77;
+        gc->IsFailed = failed;
+        top->ButtonRestart();
+        Run(1.0f);
+        EXPECT_EQ(gc->Score(), failed ? 77 : 0);
+        EXPECT_TRUE(sounds.empty() || sounds == std::vector<std::string>{"StartGame"});
+        sounds.clear();
+    }
+}
+
+TEST_F(HudTest, TheBarsAppearanceOfANewGameClosesAnOpenPauseMenu) {
+    Open();
+    top->ShowPauseMenu();
+    Run(0.3f);
+    top->IsPause = false;  // a starting game clears the flag and plays the bar's appearance
+    top->Ani->Play(UITopControl::kTopAppear);
+    Run(kFrame);
+    EXPECT_FALSE(Shown("BtnRestart"));
+    top->ShowPauseMenu();  // and the next press opens the menu again
+    Run(0.3f);
+    EXPECT_TRUE(Shown("BtnRestart"));
+}
+
+TEST_F(HudTest, HomeAsksBeforeLeavingAndYesGoesToTheMenu) {
+    Open();
+    top->ButtonHome();
+    EXPECT_TRUE(Shown("PanelQuitLevelMap"));
+    eng::GameObject* panel = w->FindObject("PanelQuitLevelMap", true);
+    panel->Find("BNo")->GetComponent<eng::Button>()->Click();
+    EXPECT_FALSE(Shown("PanelQuitLevelMap"));
+    EXPECT_EQ(w->ActiveScene(), "scn_play");
+
+    top->ButtonHome();
+    panel->Find("BYes")->GetComponent<eng::Button>()->Click();
+    Run(kFrame);
+    EXPECT_EQ(w->ActiveScene(), "main_menu");
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Tap", "Tap_back", "Tap", "Tap"}));
+}
+
+TEST_F(HudTest, SoundButtonFlipsTheSwitchAndItsIcon) {
+    Open();
+    eng::GameObject* off = top->BtnAudio->GetChild(1);
+    EXPECT_FALSE(off->activeSelf());  // sound starts on
+    top->ButtonAudio();
+    EXPECT_FALSE(GameManager::dataSave.isSoundOn);
+    EXPECT_TRUE(off->activeSelf());
+    EXPECT_FALSE(game::LoadSaveText(w->storage()->GetString(game::kSaveKey)).record.isSoundOn);
+    top->ButtonAudio();
+    EXPECT_TRUE(GameManager::dataSave.isSoundOn);
+    EXPECT_FALSE(off->activeSelf());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Common_click", "Common_click"}));
+}
+
+TEST_F(HudTest, SoundOffIconFollowsTheSavedSwitchAtStart) {
+    Hooks().playSound = [](const std::string&) {};
+    // The record is read before the bar starts.
+    GameManager::dataSave.isSoundOn = false;
+    eng::WorldConfig cfg;
+    w = std::make_unique<eng::World>(std::move(cfg));
+    game::RegisterScenes(*w);
+    w->LoadSceneNow("scn_play");
+    w->Step(kFrame);
+    EXPECT_TRUE(UITopControl::instance->BtnAudio->GetChild(1)->activeSelf());
+}
+
+// ---------------------------------------------------------------- layout manager
+
+TEST(ScreensUiManager, SizeScaleTakesTheLargerRatio) {
+    const struct {
+        float w, h, expected;
+    } cases[] = {
+        {1080, 1920, 1.f},   // reference screen
+        {720, 1280, 1.5f},   // same shape, smaller
+        {1080, 2400, 1.f},   // taller: the height ratio would leave the width short
+        {1440, 1920, 1.f},   // wider: the height ratio already covers the width
+        {1440, 2560, 0.75f},
+        {900, 1920, 1.2f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(UiManager::SizeScale(1080, 1920, c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+TEST_F(HudTest, BannerRaisesTheScreenViewAndTheBoardFollowsItsMarker) {
+    bannerHeight = 150;
+    bannerLoaded = true;
+    Open(720, 1280);  // sizeScale 1.5
+    UiManager* m = UiManager::Instance;
+    ASSERT_NE(m, nullptr);
+    EXPECT_FLOAT_EQ(m->sizeScale, 1.5f);
+    auto bottomOffset = [m] {
+        const eng::RectTransform* rt = m->ScreenView;
+        return rt->anchoredPosition().y - rt->sizeDelta.y * rt->pivot.y;
+    };
+    EXPECT_FLOAT_EQ(bottomOffset(), 150 * 1.5f + 6);
+    EXPECT_TRUE(m->ShowAdsBanner->activeSelf());
+
+    // A banner view that has not loaded yet still takes its room, without the backdrop.
+    bannerHeight = 0;
+    bannerLoaded = false;
+    m->OnBannerShow();
+    EXPECT_FLOAT_EQ(bottomOffset(), 6);
+    EXPECT_FALSE(m->ShowAdsBanner->activeSelf());
+    m->OnBannerHide();
+    EXPECT_FLOAT_EQ(bottomOffset(), 0);
+
+    // Markers follow the screen view; the board and the tray are put on them.
+    bannerHeight = 100;
+    m->OnBannerShow();
+    w->Step(kFrame);
+    m->SetPossBoardBackGround();
+    const eng::Vec3 board = m->Board->position(), marker = m->BoardPossMid->position();
+    EXPECT_NEAR(board.x, marker.x, 1e-4f);
+    EXPECT_NEAR(board.y, marker.y, 1e-4f);
+    EXPECT_NEAR(m->BlockBgMove3->position().x, m->BlockMoveClassic3->position().x, 1e-4f);
+    EXPECT_NEAR(m->BlockBgMove3->position().y, m->BlockMoveClassic3->position().y, 1e-4f);
+    EXPECT_NEAR(m->BlockBg->position().y, m->BgPossBot->position().y, 1e-4f);
+    m->OnBannerHide();
+    w->Step(kFrame);
+    EXPECT_LT(m->BoardPossMid->position().y, marker.y);  // the markers came down again
+}
+
+TEST_F(HudTest, WithoutABannerTheBoardStaysWhereTheBoardBuilderPutIt) {
+    Open();
+    UiManager* m = UiManager::Instance;
+    m->OnBannerHide();
+    w->Step(kFrame);
+    m->SetPossBoardBackGround();
+    EXPECT_NEAR(m->Board->position().x, 0.f, 0.02f);
+    EXPECT_NEAR(m->Board->position().y, 1.2f, 0.02f);
+    EXPECT_NEAR(m->BlockBgMove1->position().x, -3.5f, 0.02f);
+    EXPECT_NEAR(m->BlockBgMove1->position().y, -6.6f, 0.02f);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The Classic game-over popup (count-up, best score, cup, replay) and the rate prompt's conditions and buttons.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/GameplayControl.h"
+#include "board/PlayServices.h"
+#include "data/GameManager.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessDevice.h"
+#include "scenes/Scenes.h"
+#include "screens/LoadingControl.h"
+#include "screens/LosePopupClassicControl.h"
+#include "screens/RateControl.h"
+#include "screens/ScreenServices.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
+#include "services/API.h"
+#include "services/Analytics.h"
+#include "services/AudioManager.h"
+#include "services/CrossAdsController.h"
+#include "services/HouseAdNetwork.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::GameManager;
+using game::GameplayControl;
+using game::LosePopupClassicControl;
+using game::ScreenServices::Hooks;
+
+constexpr float kFrame = 1.f / 120.f;
+constexpr const char* kRateKey = game::LoadingControl::kRatePopupActive;
+
+void ResetStatics() {
+    game::GameManager::ResetStatics();
+    game::LoadingControl::ResetStatics();
+    game::UITopControl::ResetStatics();
+    game::UiManager::ResetStatics();
+    game::API::ResetStatics();
+    game::Analytics::ResetStatics();
+    game::AudioManager::ResetStatics();
+    game::CrossAdsController::ResetStatics();
+    game::HouseAdNetwork::ResetStatics();
+    game::ScreenServices::Reset();
+    game::PlayServices::Reset();
+}
+
+/// A Classic game in the real play scene, brought to its end by hand.
+class PopupTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::unique_ptr<eng::World> w;
+    std::vector<std::string> sounds;
+    std::vector<int64_t> posted;
+    int leaderboardOpened = 0;
+    GameplayControl* gc = nullptr;
+    LosePopupClassicControl* pop = nullptr;
+
+    void SetUp() override {
+        eng::Log::SetEcho(false);
+        ResetStatics();
+        dir = fs::temp_directory_path() / ("bw_screens_popup_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto& h = Hooks();
+        h.playSound = [this](const std::string& cue) { sounds.push_back(cue); };
+        h.addScoreToLeaderBoard = [this](int64_t s) { posted.push_back(s); };
+        h.showLeaderBoard = [this] { ++leaderboardOpened; };
+        eng::WorldConfig cfg;
+        cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());
+        w = std::make_unique<eng::World>(std::move(cfg));
+        w->SetAudio(std::make_unique<plat::HeadlessAudio>(w->events));
+        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
+        w->CreateObject("GameManager")->AddComponent<GameManager>();
+        game::ClassicFill(GameManager::dataSave);
+        game::RegisterScenes(*w);
+        w->LoadSceneNow("scn_play");
+        gc = GameplayControl::instance;
+        ASSERT_NE(gc, nullptr);
+        ASSERT_NE(gc->LosePopupClassic, nullptr);
+        pop = gc->LosePopupClassic->GetComponent<LosePopupClassicControl>();
+        ASSERT_NE(pop, nullptr);
+        Run(1.0f);
+    }
+    void TearDown() override {
+        w.reset();
+        ResetStatics();
+        fs::remove_all(dir);
+        eng::Log::SetEcho(true);
+    }
+
+    void Run(float seconds) {
+        const int frames = static_cast<int>(seconds * 120.f + 0.5f);
+        for (int i = 0; i < frames; ++i) w->Step(kFrame);
+    }
+    /// The game is over with `target` points; the popup opens.
+    void GameOver(int target, int highScore, int openApp = 1, int rateCountdown = 0) {
+        GameManager::dataSave.HighScore = highScore;
+        GameManager::dataSave.CountOpenApp = openApp;
+        w->storage()->SetInt(kRateKey, rateCountdown);
+        gc->_score = target;
+        gc->IsFailed = true;
+        sounds.clear();
+        gc->LosePopupClassic->SetActive(true);
+    }
+    std::string Score() const { return pop->tScore->text; }
+    bool RateShown() const { return gc->RatePopup && gc->RatePopup->activeSelf(); }
+    int Count(const std::string& cue) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), cue)); }
+};
+
+TEST_F(PopupTest, CountUpWaitsASecondThenClimbsByAFixedStepToTheScore) {
+    GameManager::dataSave.CurrentScore = 123;
+    GameManager::dataSave.board[5] = 1;
+    GameOver(700, 250);
+    EXPECT_EQ(Score(), "0");
+    EXPECT_EQ(pop->tBest->text, "250");
+    EXPECT_FLOAT_EQ(pop->_bestScoreOld, 250.f);
+    EXPECT_FALSE(pop->ButtonPlay->activeSelf());
+    EXPECT_EQ(pop->Cup->CurrentState(), "1");
+    // The finished game is gone from the record, and the tray already holds a fresh deal.
+    EXPECT_EQ(GameManager::dataSave.CurrentScore, 0);
+    EXPECT_EQ(GameManager::dataSave.board[5], 0);
+    for (game::Block* b : gc->listStartBlock) EXPECT_TRUE(b->gameObject()->activeSelf());
+
+    int frames = 0;
+    while (Count("ScoreRun") == 0 && frames < 300) {
+        w->Step(kFrame);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 1);  // one second
+    std::vector<int> shown{std::stoi(Score())};
+    for (int i = 0; i < 200; ++i) {
+        w->Step(kFrame);
+        shown.push_back(std::stoi(Score()));
+    }
+    // 700 / 140 = 5 points per frame, never past the score, and the score exactly at the end.
+    EXPECT_EQ((std::vector<int>(shown.begin(), shown.begin() + 4)), (std::vector<int>{5, 10, 15, 20}));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_LE(shown[100], 700);
+    EXPECT_EQ(shown.back(), 700);
+    EXPECT_TRUE(pop->canReplay);
+    EXPECT_TRUE(pop->ButtonPlay->activeSelf());
+    EXPECT_EQ(pop->ButtonPlay->GetComponent<eng::Animator>()->CurrentState(), "LosePopup BestScoreIcon Show");
+    EXPECT_EQ(Count("ScoreRun"), 1);
+}
+
+TEST_F(PopupTest, OnlyAStrictlyHigherScoreIsANewBest) {
+    const struct {
+        int target, high;
+        bool best;
+    } cases[] = {{700, 250, true}, {250, 250, false}, {100, 250, false}, {0, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + " over " + std::to_string(c.high));
+        posted.clear();
+        GameOver(c.target, c.high);
+        Run(3.0f);
+        const int expectedHigh = c.best ? c.target : c.high;
+        EXPECT_EQ(Count("BestScore"), c.best ? 1 : 0);
+        EXPECT_EQ(GameManager::dataSave.HighScore, expectedHigh);
+        if (c.best) {
+            EXPECT_EQ(game::LoadSaveText(w->storage()->GetString(game::kSaveKey)).record.HighScore, c.target);
+        }
+        EXPECT_EQ(pop->tBest->text, std::to_string(expectedHigh));
+        EXPECT_EQ(pop->Cup->CurrentState(), c.best ? "2" : "1");
+        EXPECT_EQ(posted, c.best ? std::vector<int64_t>{c.target} : std::vector<int64_t>{});
+        EXPECT_EQ(Score(), std::to_string(c.target));
+        gc->LosePopupClassic->SetActive(false);
+    }
+}
+
+TEST_F(PopupTest, ZeroScoreShowsZeroThroughoutAndReplayComesAfterAboutTwoAndAHalfSeconds) {
+    GameOver(0, 40);
+    for (int i = 0; i < 2 * 120 + 36; ++i) {  // 2.3 s
+        w->Step(kFrame);
+        ASSERT_EQ(Score(), "0");
+    }
+    EXPECT_FALSE(pop->canReplay);
+    Run(0.2f);
+    EXPECT_TRUE(pop->canReplay);
+    EXPECT_EQ(Count("BestScore"), 0);
+}
+
+TEST_F(PopupTest, ReplayWorksOnlyOnceTheCountUpHasFinished) {
+    GameOver(300, 0);
+    pop->bPlayClick();
+    EXPECT_TRUE(gc->LosePopupClassic->activeSelf());
+    EXPECT_EQ(Count("Tap"), 0);
+    Run(3.0f);
+    pop->bPlayClick();
+    EXPECT_FALSE(gc->LosePopupClassic->activeSelf());
+    EXPECT_EQ(Count("Tap"), 1);
+    Run(1.0f);
+    EXPECT_FALSE(gc->IsFailed);  // a new game is on
+    EXPECT_EQ(gc->Score(), 0);
+}
+
+TEST_F(PopupTest, RatePromptNeedsCountdownDoneThirdStartAndBestOf600) {
+    const struct {
+        const char* name;
+        int countdown, openApp, high, target;
+        bool shown;
+    } cases[] = {
+        {"all met", 0, 3, 600, 10, true},
+        {"second start", 0, 2, 900, 10, false},
+        {"best below 600", 0, 3, 599, 10, false},
+        {"held back", 1, 5, 900, 10, false},
+        {"new best reaches 600", -4, 3, 0, 650, true},
+        {"new best short of 600", 0, 3, 0, 599, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gc->RatePopup->SetActive(false);
+        GameOver(c.target, c.high, c.openApp, c.countdown);
+        Run(2.2f);
+        EXPECT_FALSE(RateShown());  // not before the count-up is over
+        Run(0.6f);
+        EXPECT_EQ(RateShown(), c.shown);
+        gc->LosePopupClassic->SetActive(false);
+    }
+}
+
+TEST_F(PopupTest, RateButtonsHideThePromptAndHoldItBack) {
+    const struct {
+        const char* button;
+        int holdBack;
+        const char* cue;
+        bool opensStore;
+    } cases[] = {{"BtnRate", 1000, "Tap", true}, {"BtnLater", 1000, "Tap", false}, {"BtnCloseRate", 10, "Tap_back", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        game::API::IsPauseSystem = false;
+        w->storage()->SetInt(kRateKey, 0);
+        gc->RatePopup->SetActive(true);
+        EXPECT_EQ(gc->RatePopup->GetComponent<game::RateControl>()->ani->CurrentState(), "RatePopup");
+        sounds.clear();
+        (void)w->events.Drain();
+        gc->RatePopup->Find(c.button)->GetComponent<eng::Button>()->Click();
+        EXPECT_FALSE(gc->RatePopup->activeSelf());
+        EXPECT_EQ(w->storage()->GetInt(kRateKey), c.holdBack);
+        EXPECT_EQ(sounds, std::vector<std::string>{c.cue});
+        int urls = 0;
+        for (auto& e : w->events.Drain())
+            if (e["type"] == "url") {
+                ++urls;
+                EXPECT_NE(e["url"].get<std::string>().find("id=com.blockwise.puzzle"), std::string::npos);
+            }
+        EXPECT_EQ(urls, c.opensStore ? 1 : 0);
+        EXPECT_EQ(game::API::IsPauseSystem, c.opensStore);
+    }
+}
+
+TEST_F(PopupTest, GameOverSideButtons) {
+    GameOver(50, 0);
+    Run(3.0f);
+    sounds.clear();
+    (void)w->events.Drain();
+    pop->ButtonRate();
+    EXPECT_EQ(leaderboardOpened, 1);
+    EXPECT_TRUE(game::API::IsPauseSystem);
+    pop->ButtonShare();
+    int shares = 0;
+    for (auto& e : w->events.Drain())
+        if (e["type"] == "share") {
+            ++shares;
+            EXPECT_EQ(e["text"], game::ScreenServices::Links().menuShareText);
+            EXPECT_EQ(e["target"], "com.blockwise.puzzle");
+        }
+    EXPECT_EQ(shares, 1);
+    pop->ButtonHome();
+    EXPECT_TRUE(gc->PanelQuitLevelMap->activeSelf());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Tap", "Tap", "Tap"}));
+}
+
+}  // namespace
