@@ -14,6 +14,7 @@
 #include "app/Driver.h"
 #include "data/DataSaveModule.h"
 #include "data/GameManager.h"
+#include "data/LevelLoader.h"
 #include "services/API.h"
 #include "engine/Base64.h"
 #include "engine/Storage.h"
@@ -91,12 +92,14 @@ eng::Json PressButton(Driver& d, eng::World& w, const eng::Json& cmd) {
     eng::GameObject* top = w.UiAt(c);
     if (top != g) return {{"error", "button \"" + name + "\" is covered by \"" + (top ? top->name : "nothing") + "\""}};
     if (!g->GetComponent<eng::Button>()->interactable) return {{"error", "button \"" + name + "\" is not interactable"}};
-    // Through the real input path: down, one frame, up, one frame.
+    // Through the real input path: down, one frame, up, one frame. The click may load a scene and
+    // destroy the button, so nothing of it is touched afterwards.
+    const std::string pressed = g->name;
     w.input.Push(eng::FingerPhase::Down, c);
     d.StepFrames(1);
     w.input.Push(eng::FingerPhase::Up, c);
     d.StepFrames(1);
-    return {{"ok", true}, {"button", g->name}, {"frame", w.time.frameCount}};
+    return {{"ok", true}, {"button", pressed}, {"frame", w.time.frameCount}};
 }
 
 void AddCommonState(eng::World& w, eng::Json& s) {
@@ -159,26 +162,21 @@ void OnAppPause(eng::World& w, bool paused) {
 void SetLanguageOverride(const std::string& lang) { LangOverride() = lang; }
 
 int CheckLevels(const std::string& dir) {
+    // The shapes beside the levels (assets/data) let the checker test that every guided tutorial piece fits.
+    std::optional<std::vector<game::BlockGrid>> shapes =
+        game::LoadShapeGrids((std::filesystem::path(dir) / ".." / "data" / "shapes.json").string());
+    if (!shapes) shapes = game::LoadShapeGrids(game::AssetPath("data/shapes.json"));
+    if (!shapes) std::cout << "check-levels: no shapes.json found; tutorial pieces are not test-fitted\n";
+
+    const std::vector<std::string> problems = game::CheckLevelFolder(dir, shapes ? &*shapes : nullptr);
+    for (const std::string& p : problems) std::cout << p << "\n";
+    int files = 0;
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::cout << "check-levels: no level folder at " << dir << " (nothing to check)\n";
-        return 0;
-    }
-    int files = 0, bad = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (e.path().extension() != ".json") continue;
-        ++files;
-        std::ifstream in(e.path());
-        try {
-            const auto doc = nlohmann::json::parse(in);
-            if (!doc.is_object()) throw std::runtime_error("a level must be a JSON object");
-        } catch (const std::exception& ex) {
-            ++bad;
-            std::cout << e.path().filename().string() << ": not valid JSON: " << ex.what() << "\n";
-        }
-    }
-    std::cout << "check-levels: " << files << " file(s), " << bad << " with problems\n";
-    return bad ? 1 : 0;
+    if (std::filesystem::is_directory(dir, ec))
+        for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+            if (e.path().extension() == ".json") ++files;
+    std::cout << "check-levels: " << files << " file(s), " << problems.size() << " problem(s)\n";
+    return problems.empty() ? 0 : 1;
 }
 
 }  // namespace app
