@@ -1,6 +1,7 @@
 // Board costs per move: the tray's fit test with the lose test on a crowded board, and one whole drop.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -95,8 +96,7 @@ void BM_OneDropFromReleaseToRefill(benchmark::State& state) {
     Board b;
     GameplayControl* gc = b.gc;
     for (auto _ : state) {
-        state.PauseTiming();
-        // Let the previous drop's breaks and routines finish, then set the next drop up.
+        // Let the previous drop's breaks and routines finish, then set the next drop up (not timed).
         for (int i = 0; i < 80; ++i) b.world->Step(1.f / 120.f);
         b.Draw(kTwoRowsShort);
         b.Tray(-1, -1, 6);
@@ -105,14 +105,15 @@ void BM_OneDropFromReleaseToRefill(benchmark::State& state) {
         gc->SetstartBlock(piece);
         piece->gameObject()->SetActive(false);
         gc->moveBlock->gameObject()->SetPosition(gc->GridAt(0, 7)->gameObject()->position());
-        state.ResumeTiming();
-
         gc->canMoveBlock = false;
+
+        const auto start = std::chrono::steady_clock::now();
         gc->StartCoroutine(gc->OnMouseRelease());  // runs to its 0.45 s wait: place, clear, score, refill
         benchmark::DoNotOptimize(gc->Score());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_OneDropFromReleaseToRefill);
+BENCHMARK(BM_OneDropFromReleaseToRefill)->UseManualTime();
 
 }  // namespace
 

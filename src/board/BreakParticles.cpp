@@ -10,9 +10,12 @@ namespace game {
 
 void BreakParticles::OnEnable() {
     eng::TweenManager& tw = world().tweens();
+    // A burst taken back early and shown again must not fight its last flight.
+    const bool stillFlying = world().time.time < flyingUntil_;
+    flyingUntil_ = world().time.time + duration * 1.2;
     for (size_t i = 0; i < particles.size(); ++i) {
         eng::GameObject* p = particles[i];
-        tw.Kill(p);
+        if (stillFlying) tw.Kill(p);
         auto* sr = p->GetComponent<eng::SpriteRenderer>();
         if (!sr) continue;
         const bool spark = i % 3 == 2;

@@ -22,6 +22,8 @@ public:
 private:
     /// Looks draw from their own generator so the game's piece draws stay the same with or without them.
     eng::Random rng_{0x9A27u};
+    /// Game time at which the last burst's flights are over.
+    double flyingUntil_ = -1;
 };
 
 }  // namespace game

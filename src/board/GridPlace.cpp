@@ -264,8 +264,9 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
     }
     if (spreadRemoved) PlayServices::PlaySound("Crushice");
 
-    // Floating bubbles beside the board are popped by a cleared row at their height.
-    if (lines.size() >= 2 && lines[0]->Y == lines[1]->Y) {
+    // Floating bubbles beside the board are popped by a cleared row at their height (the cast is
+    // skipped while none is out, which is always so in Classic mode).
+    if (lines.size() >= 2 && lines[0]->Y == lines[1]->Y && world().pool().SpawnedCount(gc->BubblePrefap) > 0) {
         const float h = lines[0]->gameObject()->position().y;
         for (const eng::RaycastHit2D& hit : world().LinecastAll({-6.5f, h}, {6.5f, h}, "BubblePrefaps")) {
             eng::GameObject* b = hit.gameObject;

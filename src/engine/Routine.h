@@ -23,6 +23,9 @@ struct WaitForSecondsRealtime {
 /// Wait until the next frame.
 struct NextFrame {};
 /// Wait until the condition holds (checked once per frame).
+/// GCC 12 destroys the captures of a lambda written inside `co_await WaitUntil{[p] {...}}` twice when
+/// they own memory (a shared_ptr, a string): build the WaitUntil as a named local first, or capture
+/// only pointers and numbers.
 struct WaitUntil {
     std::function<bool()> condition;
 };

@@ -134,7 +134,7 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     if (auto* img = bar->GetComponent<eng::Image>()) img->raycastTarget = true;  // taps on the bar stay off the board
 
     // Classic: best score on the left, the score large in the middle.
-    eng::GameObject* cl = ui::Node(w, "ModeClassicLeft", bar, {-330, 8}, {400, 200});
+    eng::GameObject* cl = ui::Node(w, "ModeClassicLeft", bar, {10, 8}, {400, 200}, {0, 0.5f});
     ui::Picture(w, "IconBest", cl, "icon_crown", {-110, 0}, {92, 92});
     top->TxtHighScore = ui::OutlinedLabel(w, "TxtHighScore", cl, "0", 62, ui::kGold, {70, 0}, {260, 90},
                                           &top->TxtHighScoreOutLine);
@@ -145,12 +145,12 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     top->ModeClassicRight = cr;
 
     // Challenge: level and moves or seconds on the left, the quest slots on the right.
-    eng::GameObject* hl = ui::Node(w, "ModeChallengerLeft", bar, {-330, 8}, {400, 200});
+    eng::GameObject* hl = ui::Node(w, "ModeChallengerLeft", bar, {10, 8}, {400, 200}, {0, 0.5f});
     ui::Label(w, "TxtLevelCaption", hl, Localized(lang, "Level"), 34, ui::kLavender, {-70, 52}, {220, 50});
     top->TxtLevel = ui::OutlinedLabel(w, "TxtLevel", hl, "1", 84, ui::kWhite, {-70, -18}, {220, 100}, &top->TxtLevelOutLine);
     top->InfoMove = Indicator(w, "InfoMove", hl, "icon_moves", "TxtMove", &top->TxtMove);
     top->InfoTime = Indicator(w, "InfoTime", hl, "icon_clock", "TxtTime", &top->TxtTime);
-    eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {150, 8}, {520, 200});
+    eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {-150, 8}, {520, 200}, {1, 0.5f});
     auto* row = hr->AddComponent<SlotRow>();
     row->spacing = 128;
     for (const QuestSlot& q : kQuestSlots) {
@@ -165,9 +165,11 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     hl->SetActive(false);
     hr->SetActive(false);
 
-    // The pause button and the menu that drops down under it.
-    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {452, 8}, {124, 124}, [top] { top->ShowPauseMenu(); });
-    eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {452, -64}, {140, 600});
+    // The pause button and the menu that drops down under it, held to the bar's right edge so narrow
+    // canvases keep them on screen.
+    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {-26, 8}, {124, 124}, [top] { top->ShowPauseMenu(); },
+                   {1, 0.5f});
+    eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {-88, -64}, {140, 600}, {1, 0.5f});
     menu->GetComponent<eng::RectTransform>()->pivot = {0.5f, 1};
     top->Animator = ui::AddAnimator(menu, "PauseMenu");
     eng::GameObject* panel = ui::Fill(w, "PausePanel", menu);

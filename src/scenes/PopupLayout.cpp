@@ -113,7 +113,7 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
 }
 
 void BuildNotWifi(eng::World& w, eng::GameObject* canvas) {
-    eng::Image* card = ui::Picture(w, "NotWifiNotification", canvas, "btn_pill_blue", {0, -420}, {780, 140});
+    eng::Image* card = ui::Picture(w, "NotWifiNotification", canvas, "btn_pill_blue", {0, -240}, {780, 140});
     card->preserveAspect = false;
     card->color.a = 0.92f;
     eng::GameObject* g = card->gameObject();

@@ -81,7 +81,8 @@ void BuildCrossAds(eng::World& w) {
 
 long ReadLong(const eng::Json& j, const char* key, long fallback, long lo, long hi) {
     if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_number_integer() || j.at(key).get<long long>() < lo || j.at(key).get<long long>() > hi) {
+    if (!j.at(key).is_number_integer() || j.at(key).get<long long>() < lo ||
+        j.at(key).get<long long>() > hi) {
         eng::Log::Warning(std::string("cross ads settings: '") + key + "' must be a whole number from " +
                           std::to_string(lo) + " to " + std::to_string(hi));
         return fallback;
@@ -118,16 +119,18 @@ void ApplyCrossAdsSettings(CrossAdsController& c, const std::string& path) {
         else
             eng::Log::Warning("cross ads settings: 'cacheFolder' must be one plain folder name");
     }
-    c.iconRequest.maxBytes =
-        static_cast<std::size_t>(ReadLong(j, "maxIconBytes", static_cast<long>(c.iconRequest.maxBytes), 1024, 8 << 20));
+    c.iconRequest.maxBytes = static_cast<std::size_t>(
+        ReadLong(j, "maxIconBytes", static_cast<long>(c.iconRequest.maxBytes), 1024, 8 << 20));
     c.maxIconSide = static_cast<int>(ReadLong(j, "maxIconSide", c.maxIconSide, 16, 4096));
-    c.iconRequest.connectTimeoutMs = ReadLong(j, "connectTimeoutMs", c.iconRequest.connectTimeoutMs, 100, 60000);
+    c.iconRequest.connectTimeoutMs =
+        ReadLong(j, "connectTimeoutMs", c.iconRequest.connectTimeoutMs, 100, 60000);
     c.iconRequest.totalTimeoutMs = ReadLong(j, "totalTimeoutMs", c.iconRequest.totalTimeoutMs, 100, 120000);
 }
 
 void BuildCrossPromo(eng::World& w) {
     if (!CrossAdsController::Instance) BuildCrossAds(w);
-    if (!GPG_LeaderboardManager::instance) w.CreateObject("GPG_LeaderboardManager")->AddComponent<GPG_LeaderboardManager>();
+    if (!GPG_LeaderboardManager::instance)
+        w.CreateObject("GPG_LeaderboardManager")->AddComponent<GPG_LeaderboardManager>();
 }
 
 }  // namespace game

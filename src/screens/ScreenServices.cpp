@@ -14,6 +14,7 @@
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
 #include "services/CrossAdsController.h"
+#include "services/GPG_LeaderboardManager.h"
 #include "services/RemoteSettings.h"
 
 namespace game {
@@ -175,14 +176,15 @@ void LogEvent(const std::string& name, const std::string& param, int value) {
 
 void OnShowLeaderBoard() {
     if (Hooks().showLeaderBoard) return Hooks().showLeaderBoard();
-    // Opening the platform's screen takes the player out of the game.
+    if (GPG_LeaderboardManager::instance) return GPG_LeaderboardManager::instance->OnShowLeaderBoard();
+    // Opening the platform's screen would take the player out of the game.
     API::IsPauseSystem = true;
-    eng::Log::Info("leaderboards are not available in this build");
+    eng::Log::Info("no leaderboard manager in this scene");
 }
 
 void OnAddScoreToLeaderBoard(int64_t score) {
     if (Hooks().addScoreToLeaderBoard) return Hooks().addScoreToLeaderBoard(score);
-    eng::Log::Info("leaderboards are not available in this build; best score " + std::to_string(score) + " kept locally");
+    if (GPG_LeaderboardManager::instance) GPG_LeaderboardManager::instance->OnAddScoreToLeaderBoard(score, false);
 }
 
 // ---------------------------------------------------------------- tutorials

@@ -30,14 +30,16 @@ constexpr std::size_t kMaxGames = 256;
 // Longest document text echoed to the log.
 constexpr std::size_t kMaxLoggedText = 4096;
 
-bool IsWebAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+bool IsWebAddress(const std::string& s) {
+    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+}
 
 // Percent-encodes everything but the unreserved characters, so an identifier cannot add query keys.
 std::string EncodeQueryValue(const std::string& value) {
     std::string out;
     for (const unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             char buf[4];
@@ -77,7 +79,9 @@ void CrossAdsController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void CrossAdsController::ResetStatics() { Instance = nullptr; }
+void CrossAdsController::ResetStatics() {
+    Instance = nullptr;
+}
 
 RemoteSettings* CrossAdsController::FindRemoteSettings() const {
     if (remoteSettings) return remoteSettings;
@@ -98,7 +102,8 @@ void CrossAdsController::Record(const std::string& action, eng::Json fields) {
 
 // ---------------------------------------------------------------- the document
 
-bool CrossAdsController::ParseDocument(const std::string& text, CrossAdsDataGetFromServer& out, std::string& error) {
+bool CrossAdsController::ParseDocument(const std::string& text, CrossAdsDataGetFromServer& out,
+                                       std::string& error) {
     out = {};
     eng::Json j;
     try {
@@ -119,7 +124,8 @@ bool CrossAdsController::ParseDocument(const std::string& text, CrossAdsDataGetF
         } else {
             for (std::size_t i = 0; i < games.size(); ++i) {
                 if (out.CrossAdsDatas.size() == kMaxGames) {
-                    eng::Log::Warning("cross ads: only the first " + std::to_string(kMaxGames) + " games are read");
+                    eng::Log::Warning("cross ads: only the first " + std::to_string(kMaxGames) +
+                                      " games are read");
                     break;
                 }
                 const eng::Json& g = games[i];
@@ -139,7 +145,8 @@ bool CrossAdsController::ParseDocument(const std::string& text, CrossAdsDataGetF
                     else if (p.is_number())
                         d.Position = p.get<double>() == 1.0 ? 1 : 0;
                     else
-                        eng::Log::Warning("cross ads: game " + std::to_string(i) + " has a 'Position' that is no number");
+                        eng::Log::Warning("cross ads: game " + std::to_string(i) +
+                                          " has a 'Position' that is no number");
                 }
                 out.CrossAdsDatas.push_back(std::move(d));
             }
@@ -151,7 +158,8 @@ bool CrossAdsController::ParseDocument(const std::string& text, CrossAdsDataGetF
             eng::Log::Warning("cross ads: 'BundleIdsStart' is not a list; no slots");
         } else {
             // A slot that names no game still counts, so later slots keep their numbers.
-            for (const eng::Json& s : starts) out.BundleIdsStart.push_back(s.is_string() ? s.get<std::string>() : "");
+            for (const eng::Json& s : starts)
+                out.BundleIdsStart.push_back(s.is_string() ? s.get<std::string>() : "");
         }
     }
     return true;
@@ -175,8 +183,9 @@ bool CrossAdsController::CheckIcon(const std::string& bytes, std::string& error)
     float w = 0, h = 0;
     if (!eng::SpriteCatalog::ParsePngSize(bytes, w, h, error)) return false;
     if (w > static_cast<float>(maxIconSide) || h > static_cast<float>(maxIconSide)) {
-        error = "icon is " + std::to_string(static_cast<long>(w)) + "x" + std::to_string(static_cast<long>(h)) +
-                " pixels, more than " + std::to_string(maxIconSide) + " a side";
+        error = "icon is " + std::to_string(static_cast<long>(w)) + "x" +
+                std::to_string(static_cast<long>(h)) + " pixels, more than " + std::to_string(maxIconSide) +
+                " a side";
         return false;
     }
     // A whole PNG ends with its IEND chunk; anything else was cut short.
@@ -234,8 +243,8 @@ eng::Routine CrossAdsController::InitCrossAdsDatas() {
     const RemoteSettings* rs = FindRemoteSettings();
     eng::Storage* storage = world().storage();
     const std::string text = rs && rs->IsFetchSuccess ? rs->GetValue(kRemoteKey).StringValue()
-                             : storage                 ? storage->GetString(kStoredDocumentKey)
-                                                       : "";
+                             : storage                ? storage->GetString(kStoredDocumentKey)
+                                                      : "";
     eng::Log::Info("CrossAdsDataFromServer: " +
                    (text.size() > kMaxLoggedText ? text.substr(0, kMaxLoggedText) + "..." : text));
 
@@ -274,7 +283,8 @@ eng::Routine CrossAdsController::InitCrossAdsDatas() {
             int index = indexes[s];
             if (index != -1 && (index < 0 || index >= static_cast<int>(list.size()))) {
                 eng::Log::Warning("cross ads: slot " + std::to_string(s) + " remembered game " +
-                                  std::to_string(index) + ", which the document no longer has; starting over");
+                                  std::to_string(index) +
+                                  ", which the document no longer has; starting over");
                 indexes[s] = index = -1;
             }
             if (index == -1) {
@@ -301,7 +311,8 @@ eng::Routine CrossAdsController::InitCrossAdsDatas() {
                 if (sameVersion) {
                     game.IconGame = LoadIconGame(file);
                     if (!game.IconGame.empty()) {
-                        if (CrossAdsItem* item = crossAdsItemTemplate ? crossAdsItemTemplate(crossAdsContent) : nullptr) {
+                        if (CrossAdsItem* item =
+                                crossAdsItemTemplate ? crossAdsItemTemplate(crossAdsContent) : nullptr) {
                             item->Setup(game, s);
                             item->gameObject()->name = "CrossAdsItem" + std::to_string(s);
                             item->gameObject()->SetActive(true);
@@ -309,7 +320,8 @@ eng::Routine CrossAdsController::InitCrossAdsDatas() {
                             ++shown;
                             made = true;
                         } else {
-                            eng::Log::Warning("cross ads: no item template; slot " + std::to_string(s) + " not shown");
+                            eng::Log::Warning("cross ads: no item template; slot " + std::to_string(s) +
+                                              " not shown");
                             made = true;  // the icon is there; nothing to fetch
                         }
                     }
@@ -374,7 +386,8 @@ eng::Routine CrossAdsController::DownloadIconGame(std::string name, std::string 
     }
     auto answer = std::make_shared<std::optional<eng::WebResult>>();
     // The callback holds only the shared answer, so it is safe whenever it comes.
-    web->Get(url, [answer](const eng::WebResult& r) { *answer = r; }, iconRequest);
+    web->Get(
+        url, [answer](const eng::WebResult& r) { *answer = r; }, iconRequest);
     // Built apart from the co_await: a closure made inside the await expression would own a share of
     // the answer whose release some compilers get wrong.
     eng::WaitUntil arrived{[answer] { return answer->has_value(); }};
@@ -421,7 +434,9 @@ void CrossAdsController::Slide(float from, float to, std::function<void()> done)
     eng::Tween& t = world()
                         .tweens()
                         .DOValue(crossAdsPopup, from, to, slideSeconds,
-                                 [rt, y](float x) { rt->SetAnchoredPosition({x, y}); })
+                                 [rt, y](float x) {
+                                     rt->SetAnchoredPosition({x, y});
+                                 })
                         .SetEase(eng::Ease::Linear);
     if (done) t.OnComplete(std::move(done));
 }
@@ -434,7 +449,9 @@ void CrossAdsController::ShowCrossAds() {
     Slide(-slideDistance, 0, nullptr);
 }
 
-void CrossAdsController::Click_Close() { StartCoroutine(CloseCrossAds()); }
+void CrossAdsController::Click_Close() {
+    StartCoroutine(CloseCrossAds());
+}
 
 eng::Routine CrossAdsController::CloseCrossAds() {
     // Sliding out while the store is in front would be lost on the player; wait for the return.

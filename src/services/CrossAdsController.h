@@ -32,7 +32,7 @@ struct CrossAdsDataGetFromServer {
 /// (name, url), "downloaded" (name, bytes), "download_failed" (name, error), "show", "store"
 /// (bundleId, slot), "close".
 class CrossAdsController : public eng::Component {
-public:
+  public:
     static CrossAdsController* Instance;
 
     /// Storage keys of the last document text used and of its version.
@@ -109,7 +109,7 @@ public:
     /// Back to a fresh app start (tests build a new world each time).
     static void ResetStatics();
 
-private:
+  private:
     RemoteSettings* FindRemoteSettings() const;
     std::vector<CrossAdsData>& ListOf(int slot) { return slot == 0 ? adsDatasPosition1 : adsDatasPosition2; }
     static const char* SuffixOf(int slot) { return slot == 0 ? "_pos1" : "_pos2"; }

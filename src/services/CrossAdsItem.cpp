@@ -18,7 +18,8 @@ void CrossAdsItem::Setup(const CrossAdsData& data, int slot) {
         if (auto* rt = iconGame->gameObject()->GetComponent<eng::RectTransform>(); rt && info)
             rt->sizeDelta = {info->width, info->height};
     }
-    eng::Log::Info("Setup item: " + data.Name + ", ID: " + data.BundleId + ", LinkImage: " + data.LinkIconGame);
+    eng::Log::Info("Setup item: " + data.Name + ", ID: " + data.BundleId +
+                   ", LinkImage: " + data.LinkIconGame);
 }
 
 void CrossAdsItem::Click_GoToStore() {

@@ -23,7 +23,7 @@ struct CrossAdsData {
 
 /// Sits on the item's object next to an eng::Button (handler "Click_GoToStore").
 class CrossAdsItem : public eng::Component {
-public:
+  public:
     eng::Image* iconGame = nullptr;
     std::optional<CrossAdsData> crossAdsData;
     int position = -1;

@@ -24,7 +24,8 @@ std::string Text(const eng::Json& j, const char* key, const std::string& fallbac
 
 }  // namespace
 
-LocalGameServicesSettings GPG_LeaderboardManager::LoadSettings(const std::string& path, std::string& highScoreBoard,
+LocalGameServicesSettings GPG_LeaderboardManager::LoadSettings(const std::string& path,
+                                                               std::string& highScoreBoard,
                                                                std::string& highLevelBoard) {
     LocalGameServicesSettings s;
     highScoreBoard = "blockwise_high_score";
@@ -39,7 +40,8 @@ LocalGameServicesSettings GPG_LeaderboardManager::LoadSettings(const std::string
             j = eng::Json::parse(*text);
             if (!j.is_object()) throw std::runtime_error("not a JSON object");
         } catch (const std::exception& e) {
-            eng::Log::Warning("leaderboards: " + path + " cannot be read (" + e.what() + "); the built-in boards are used");
+            eng::Log::Warning("leaderboards: " + path + " cannot be read (" + e.what() +
+                              "); the built-in boards are used");
             j = eng::Json::object();
         }
     }
@@ -85,7 +87,9 @@ void GPG_LeaderboardManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GPG_LeaderboardManager::ResetStatics() { instance = nullptr; }
+void GPG_LeaderboardManager::ResetStatics() {
+    instance = nullptr;
+}
 
 void GPG_LeaderboardManager::UsePlatform(std::unique_ptr<GameServices> platform) {
     platform_ = std::move(platform);
@@ -165,19 +169,24 @@ void GPG_LeaderboardManager::OnAddLevelToLeaderBoard(int64_t score, bool isShowL
 
 void GPG_LeaderboardManager::Load(const std::string& board) {
     if (!platform_) return;
-    platform_->LoadScores(board, LeaderboardStart::PlayerCentered, loadRows, LeaderboardCollection::Social,
-                          LeaderboardTimeSpan::AllTime, [this, board](const LeaderboardScoreData& data) {
-                              const bool ok = data.Valid && data.Success;
-                              // The player's own score is only looked at; nothing in the game uses it yet.
-                              const int64_t score = ok ? data.PlayerScore.score : 0;
-                              Record("load", {{"board", board}, {"ok", ok}, {"score", score}});
-                              if (!ok) eng::Log::Info("leaderboards: loading '" + board + "' failed: " + data.error);
-                          });
+    platform_->LoadScores(
+        board, LeaderboardStart::PlayerCentered, loadRows, LeaderboardCollection::Social,
+        LeaderboardTimeSpan::AllTime, [this, board](const LeaderboardScoreData& data) {
+            const bool ok = data.Valid && data.Success;
+            // The player's own score is only looked at; nothing in the game uses it yet.
+            const int64_t score = ok ? data.PlayerScore.score : 0;
+            Record("load", {{"board", board}, {"ok", ok}, {"score", score}});
+            if (!ok) eng::Log::Info("leaderboards: loading '" + board + "' failed: " + data.error);
+        });
 }
 
-void GPG_LeaderboardManager::LoadScore() { Load(Leaderboard_hightScore); }
+void GPG_LeaderboardManager::LoadScore() {
+    Load(Leaderboard_hightScore);
+}
 
-void GPG_LeaderboardManager::LoadLevel() { Load(Leaderboard_hightLevel); }
+void GPG_LeaderboardManager::LoadLevel() {
+    Load(Leaderboard_hightLevel);
+}
 
 void GPG_LeaderboardManager::OnLogOut() {
     if (platform_) platform_->SignOut();

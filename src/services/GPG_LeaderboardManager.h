@@ -19,7 +19,7 @@ namespace game {
 /// ok), "show", "load" (board, ok, score), "sign_out"; the local platform adds "screen_open" (rows) and
 /// "screen_close".
 class GPG_LeaderboardManager : public eng::Component {
-public:
+  public:
     static GPG_LeaderboardManager* instance;
 
     /// Board identifiers (settings of the platform).
@@ -57,7 +57,7 @@ public:
                                                   std::string& highLevelBoard);
     static void ResetStatics();
 
-private:
+  private:
     void Post(const std::string& board, int64_t score, bool showAfter);
     void Load(const std::string& board);
     void Record(const std::string& action, eng::Json fields = eng::Json::object());

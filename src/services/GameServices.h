@@ -41,7 +41,7 @@ struct GameServicesConfig {
 /// A platform answers on the main thread, from Poll() (call it once per frame), never from inside
 /// the call that asked.
 class GameServices {
-public:
+  public:
     virtual ~GameServices() = default;
 
     virtual void Initialize(const GameServicesConfig& config) = 0;

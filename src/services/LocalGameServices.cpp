@@ -23,7 +23,7 @@ constexpr int kMaxRowsRead = 1000;
 
 /// A prepared statement that is finalised however the function using it ends.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr);
     }
@@ -34,7 +34,7 @@ public:
     sqlite3_stmt* get() const { return st_; }
     int rc() const { return rc_; }
 
-private:
+  private:
     sqlite3_stmt* st_ = nullptr;
     int rc_ = SQLITE_MISUSE;
 };
@@ -46,7 +46,7 @@ std::string Column(sqlite3_stmt* st, int i) {
 
 /// Clears the platform's pointer to its screen when the screen object goes away first.
 class ScreenGuard : public eng::Component {
-public:
+  public:
     std::weak_ptr<eng::GameObject*> slot;
     void OnDestroy() override {
         if (auto s = slot.lock(); s && *s == gameObject()) *s = nullptr;
@@ -73,10 +73,14 @@ eng::Text* AddText(eng::World& w, eng::GameObject* parent, const std::string& na
 
 }  // namespace
 
-void LocalGameServices::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void LocalGameServices::DbCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 LocalGameServices::LocalGameServices(eng::World& world, LocalGameServicesSettings settings)
-    : world_(world), settings_(std::move(settings)), now_([] { return static_cast<int64_t>(std::time(nullptr)); }) {}
+    : world_(world),
+      settings_(std::move(settings)),
+      now_([] { return static_cast<int64_t>(std::time(nullptr)); }) {}
 
 LocalGameServices::~LocalGameServices() = default;
 
@@ -116,10 +120,12 @@ bool LocalGameServices::OpenStore() {
     }
     const auto open = [this](const std::string& where) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(where.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(where.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         db_.reset(raw);  // a failed open still hands back a handle to close
         if (rc != SQLITE_OK) {
-            eng::Log::Error("leaderboards: cannot open " + where + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+            eng::Log::Error("leaderboards: cannot open " + where + ": " +
+                            (raw ? sqlite3_errmsg(raw) : "out of memory"));
             db_.reset();
             return false;
         }
@@ -165,11 +171,12 @@ bool LocalGameServices::StoreScore(const std::string& boardId, int64_t score, st
         return false;
     }
     // A board keeps each player's best; a lower post is accepted but changes nothing.
-    Statement up(db_.get(),
-                 "INSERT INTO scores (board, player_id, player_name, score, posted_at) VALUES (?1, ?2, ?3, ?4, ?5)"
-                 " ON CONFLICT (board, player_id) DO UPDATE SET score = excluded.score,"
-                 " posted_at = excluded.posted_at, player_name = excluded.player_name"
-                 " WHERE excluded.score > scores.score");
+    Statement up(
+        db_.get(),
+        "INSERT INTO scores (board, player_id, player_name, score, posted_at) VALUES (?1, ?2, ?3, ?4, ?5)"
+        " ON CONFLICT (board, player_id) DO UPDATE SET score = excluded.score,"
+        " posted_at = excluded.posted_at, player_name = excluded.player_name"
+        " WHERE excluded.score > scores.score");
     if (!up.ok()) {
         error = sqlite3_errmsg(db_.get());
         return false;
@@ -209,7 +216,8 @@ std::vector<LeaderboardEntry> LocalGameServices::Entries(const std::string& boar
         out.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE)
-        eng::Log::Warning(std::string("leaderboards: reading the boards stopped: ") + sqlite3_errmsg(db_.get()));
+        eng::Log::Warning(std::string("leaderboards: reading the boards stopped: ") +
+                          sqlite3_errmsg(db_.get()));
     return out;
 }
 
@@ -233,7 +241,8 @@ void LocalGameServices::SignOut() {
     if (debugLog_) eng::Log::Info("local game services: signed out");
 }
 
-void LocalGameServices::ReportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) {
+void LocalGameServices::ReportScore(int64_t score, const std::string& boardId,
+                                    std::function<void(bool)> done) {
     due_.push_back([this, score, boardId, done = std::move(done)] {
         std::string error;
         bool ok = false;
@@ -245,7 +254,8 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& boardId, s
             error = "no board '" + boardId + "'";
         else
             ok = StoreScore(boardId, score, error);
-        if (!ok && debugLog_) eng::Log::Info("local game services: posting to '" + boardId + "' failed: " + error);
+        if (!ok && debugLog_)
+            eng::Log::Info("local game services: posting to '" + boardId + "' failed: " + error);
         if (done) done(ok);
     });
 }
@@ -274,8 +284,9 @@ void LocalGameServices::LoadScores(const std::string& boardId, LeaderboardStart 
                           all.end());
                 for (std::size_t i = 0; i < all.size(); ++i) all[i].rank = static_cast<int>(i) + 1;
             }
-            const auto mine = std::find_if(all.begin(), all.end(),
-                                           [&](const LeaderboardEntry& e) { return e.playerId == settings_.playerId; });
+            const auto mine = std::find_if(all.begin(), all.end(), [&](const LeaderboardEntry& e) {
+                return e.playerId == settings_.playerId;
+            });
             if (mine != all.end()) data.PlayerScore = *mine;
             const std::size_t rows = static_cast<std::size_t>(std::max(0, rowCount));
             std::size_t first = 0;
@@ -315,7 +326,9 @@ std::string LocalGameServices::FormatDate(int64_t secondsSince1970) {
     return buf;
 }
 
-void LocalGameServices::ShowLeaderboardUI() { BuildScreen(); }
+void LocalGameServices::ShowLeaderboardUI() {
+    BuildScreen();
+}
 
 void LocalGameServices::CloseScreen() {
     eng::GameObject* screen = *screen_;
@@ -348,42 +361,60 @@ void LocalGameServices::BuildScreen() {
     dimImage->sprite = "dim";
     dimImage->color = {1, 1, 1, 0.7f};
 
+    // The card is as tall as its rows, so a short board does not float in an empty panel.
+    constexpr float kTitle = 170, kHeader = 70, kRow = 60, kGap = 30, kFoot = 50;
+    const std::size_t rowLimit = static_cast<std::size_t>(std::max(0, settings_.screenRows));
+    std::vector<std::vector<LeaderboardEntry>> boards;
+    float height = kTitle + kFoot;
+    if (!signedIn_) {
+        height += kHeader;
+    } else {
+        for (const LocalBoard& board : settings_.boards) {
+            std::vector<LeaderboardEntry> entries = Entries(board.id);
+            if (entries.size() > rowLimit) entries.resize(rowLimit);
+            height += kHeader + kRow * static_cast<float>(std::max<std::size_t>(1, entries.size())) + kGap;
+            boards.push_back(std::move(entries));
+        }
+    }
+    height = std::clamp(height, 480.f, 1500.f);
+    const float top = height / 2;
+
     auto* panel = w.CreateObject("LeaderboardPanel", root);
-    Place(panel, {900, 1100}, {0, 0});
-    panel->AddComponent<eng::Image>()->sprite = "panel_popup";
-    AddText(w, panel, "LeaderboardTitle", settings_.screenTitle, {760, 90}, {0, 455}, 64, eng::TextAlign::Center);
+    Place(panel, {900, height}, {0, 0});
+    // The small card keeps its corners round on short boards; stretched, the tall one would not.
+    panel->AddComponent<eng::Image>()->sprite = height < 800 ? "panel_small" : "panel_popup";
+    AddText(w, panel, "LeaderboardTitle", settings_.screenTitle, {700, 90}, {0, top - 85}, 64,
+            eng::TextAlign::Center);
 
     int rows = 0;
-    float y = 350;
+    float y = top - kTitle - kHeader / 2;
     if (!signedIn_)
         AddText(w, panel, "LeaderboardSignedOut", settings_.signedOutText, {780, 70}, {0, y}, 46,
                 eng::TextAlign::Center);
-    for (const LocalBoard& board : signedIn_ ? settings_.boards : std::vector<LocalBoard>{}) {
-        AddText(w, panel, "LeaderboardBoard", board.title, {780, 70}, {0, y}, 50, eng::TextAlign::Center);
-        y -= 70;
-        const std::vector<LeaderboardEntry> entries = Entries(board.id);
-        if (entries.empty()) {
+    for (std::size_t b = 0; b < boards.size(); ++b) {
+        AddText(w, panel, "LeaderboardBoard", settings_.boards[b].title, {780, 70}, {0, y}, 50,
+                eng::TextAlign::Center);
+        y -= (kHeader + kRow) / 2;
+        if (boards[b].empty()) {
             AddText(w, panel, "LeaderboardEmpty", settings_.noScoresText, {780, 56}, {0, y}, 38,
                     eng::TextAlign::Center);
-            y -= 60;
+            y -= kRow;
         }
-        const std::size_t shownRows = std::min(entries.size(), static_cast<std::size_t>(std::max(0, settings_.screenRows)));
-        for (std::size_t i = 0; i < shownRows; ++i) {
-            const LeaderboardEntry& e = entries[i];
+        for (const LeaderboardEntry& e : boards[b]) {
             AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + e.playerName, {400, 56},
                     {-180, y}, 38, eng::TextAlign::Left);
-            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {180, 56}, {110, y}, 38,
+            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {220, 56}, {90, y}, 38,
                     eng::TextAlign::Right);
             AddText(w, panel, "LeaderboardRowDate", FormatDate(e.postedAt), {220, 56}, {310, y}, 32,
                     eng::TextAlign::Right);
-            y -= 60;
+            y -= kRow;
             ++rows;
         }
-        y -= 30;
+        y -= kGap + (kHeader - kRow) / 2;
     }
 
     auto* close = w.CreateObject("BtnCloseLeaderboard", panel);
-    Place(close, {100, 100}, {390, 490});
+    Place(close, {100, 100}, {400, top - 55});
     close->AddComponent<eng::Image>()->sprite = "btn_close";
     auto* button = close->AddComponent<eng::Button>();
     button->handlerName = "BtnCloseLeaderboard";

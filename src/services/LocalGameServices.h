@@ -46,7 +46,7 @@ struct LocalGameServicesSettings {
 ///
 /// The driver sees {"type":"leaderboard","action":"screen_open","rows":N} and {..."action":"screen_close"}.
 class LocalGameServices : public GameServices {
-public:
+  public:
     /// `world` must outlive this object.
     LocalGameServices(eng::World& world, LocalGameServicesSettings settings);
     ~LocalGameServices() override;
@@ -88,7 +88,7 @@ public:
     /// "2026-12-22" for a time in seconds since 1970 (UTC).
     static std::string FormatDate(int64_t secondsSince1970);
 
-private:
+  private:
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };

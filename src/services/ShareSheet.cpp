@@ -15,7 +15,9 @@
 namespace game {
 namespace {
 
-bool IsWebAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+bool IsWebAddress(const std::string& s) {
+    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+}
 
 void ReadText(const eng::Json& j, const char* key, std::string& out) {
     if (!j.contains(key)) return;
@@ -31,7 +33,9 @@ std::string ReplaceAll(std::string s, const std::string& what, const std::string
     return s;
 }
 
-std::string OwnId(eng::World& world) { return world.device() ? world.device()->ApplicationId() : ""; }
+std::string OwnId(eng::World& world) {
+    return world.device() ? world.device()->ApplicationId() : "";
+}
 
 }  // namespace
 
@@ -50,7 +54,8 @@ ShareSheet::Settings ShareSheet::LoadSettings(const std::string& path) {
     try {
         j = eng::Json::parse(*text);
     } catch (const std::exception& e) {
-        eng::Log::Warning("share: " + path + " is not valid JSON (" + e.what() + "); the built-in texts are used");
+        eng::Log::Warning("share: " + path + " is not valid JSON (" + e.what() +
+                          "); the built-in texts are used");
         return s;
     }
     if (!j.is_object()) {
@@ -67,7 +72,8 @@ ShareSheet::Settings ShareSheet::LoadSettings(const std::string& path) {
     }
     ReadText(j, "storeAddress", s.storeAddress);
     ReadText(j, "privacyAddress", s.privacyAddress);
-    if (j.contains("showNotice") && j.at("showNotice").is_boolean()) s.showNotice = j.at("showNotice").get<bool>();
+    if (j.contains("showNotice") && j.at("showNotice").is_boolean())
+        s.showNotice = j.at("showNotice").get<bool>();
     if (j.contains("noticeSeconds") && j.at("noticeSeconds").is_number())
         s.noticeSeconds = std::clamp(j.at("noticeSeconds").get<float>(), 0.1f, 10.f);
     if (j.contains("notice") && j.at("notice").is_object())
@@ -76,7 +82,9 @@ ShareSheet::Settings ShareSheet::LoadSettings(const std::string& path) {
     return s;
 }
 
-ShareSheet::Settings ShareSheet::Load() { return LoadSettings(AssetPath("data/share.json")); }
+ShareSheet::Settings ShareSheet::Load() {
+    return LoadSettings(AssetPath("data/share.json"));
+}
 
 std::string ShareSheet::StorePageUrl(const Settings& settings, const std::string& applicationId) {
     return settings.storeAddress + applicationId;
@@ -93,7 +101,9 @@ std::string ShareSheet::NoticeFor(const Settings& settings, const std::string& l
     return "";
 }
 
-void ShareSheet::Share(eng::World& world, Kind kind) { Share(world, Load(), kind); }
+void ShareSheet::Share(eng::World& world, Kind kind) {
+    Share(world, Load(), kind);
+}
 
 void ShareSheet::Share(eng::World& world, const Settings& settings, Kind kind) {
     eng::IDevice* device = world.device();
@@ -104,7 +114,8 @@ void ShareSheet::Share(eng::World& world, const Settings& settings, Kind kind) {
     const std::string self = device->ApplicationId();
     const std::string& pattern = kind == Kind::Win ? settings.winText : settings.menuText;
     const std::string& title = kind == Kind::Win ? settings.winTitle : settings.menuTitle;
-    const std::string text = ReplaceAll(ReplaceAll(pattern, "{store}", StorePageUrl(settings, self)), "{app}", self);
+    const std::string text =
+        ReplaceAll(ReplaceAll(pattern, "{store}", StorePageUrl(settings, self)), "{app}", self);
     device->Share(text, title, self);
     if (settings.showNotice) {
         const std::string notice = NoticeFor(settings, device->Language());
@@ -118,11 +129,14 @@ void ShareSheet::OpenStorePage(eng::World& world, const std::string& application
     if (world.device()) world.device()->OpenUrl(StorePageUrl(settings, id));
 }
 
-void ShareSheet::OpenPrivacyPolicy(eng::World& world) { OpenPrivacyPolicy(world, Load()); }
+void ShareSheet::OpenPrivacyPolicy(eng::World& world) {
+    OpenPrivacyPolicy(world, Load());
+}
 
 void ShareSheet::OpenPrivacyPolicy(eng::World& world, const Settings& settings) {
     if (!IsWebAddress(settings.privacyAddress)) {
-        eng::Log::Warning("share: the privacy page address '" + settings.privacyAddress + "' is not a web address");
+        eng::Log::Warning("share: the privacy page address '" + settings.privacyAddress +
+                          "' is not a web address");
         return;
     }
     if (world.device()) world.device()->OpenUrl(settings.privacyAddress);
@@ -145,8 +159,9 @@ eng::GameObject* ShareSheet::ShowNotice(eng::World& world, const std::string& te
     rt->sizeDelta = {720, 130};
     rt->SetAnchoredPosition({0, 360});
     auto* back = pill->AddComponent<eng::Image>();
-    back->sprite = "dim";
-    back->color = {1, 1, 1, 0.75f};
+    // A darkened pill: rounded like every other control, quiet enough not to look pressable.
+    back->sprite = "btn_pill_blue";
+    back->color = {0.45f, 0.45f, 0.6f, 0.95f};
     back->raycastTarget = false;
 
     eng::GameObject* label = world.CreateObject("ShareNoticeText", pill);

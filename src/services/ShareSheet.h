@@ -1,4 +1,5 @@
-// The share sheet, the store page and the privacy page: texts and addresses are settings (assets/data/share.json).
+// The share sheet, the store page and the privacy page: texts and addresses are settings
+// (assets/data/share.json).
 #pragma once
 #include <map>
 #include <string>
@@ -12,7 +13,7 @@ namespace game {
 
 /// Stateless: every call reads the settings file, so nothing lingers between worlds.
 class ShareSheet {
-public:
+  public:
     /// Which share text and title: the menu pair (home panel, lose popups) or the win pair.
     enum class Kind { Menu, Win };
 

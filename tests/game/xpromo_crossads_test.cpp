@@ -1,4 +1,5 @@
-// Cross-promotion against a loopback HTTP server: icon cache across runs, slot order, store visits, hostile data.
+// Cross-promotion against a loopback HTTP server: icon cache across runs, slot order, store visits, hostile
+// data.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -45,8 +46,10 @@ constexpr float kStep = 1.f / 60.f;
 
 // A whole 2x2 RGBA PNG.
 const std::string kPng(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06\x00"
-    "\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8\xdf\xc0\xf0\x1f\x84\x19\x60\x0c\x00"
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08\x06"
+    "\x00"
+    "\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8\xdf\xc0\xf0\x1f\x84\x19\x60\x0c"
+    "\x00"
     "\x5a\xca\x09\xf9\xef\xae\x6a\xa1\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     74);
 
@@ -60,8 +63,8 @@ std::string HugePng() {
 }
 
 std::string Http(int code, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(code) + " X\r\nConnection: close\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(code) +
+           " X\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 /// What the server does with one request: answer these bytes, or say nothing until the client hangs up.
@@ -72,7 +75,7 @@ struct Reply {
 
 /// One connection at a time on 127.0.0.1, port chosen by the kernel. Counts requests per path.
 class IconServer {
-public:
+  public:
     IconServer() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -93,7 +96,9 @@ public:
     IconServer(const IconServer&) = delete;
     IconServer& operator=(const IconServer&) = delete;
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     /// Paths not set answer 200 with a valid PNG.
     void Set(const std::string& path, Reply r) {
         std::lock_guard<std::mutex> l(m_);
@@ -110,7 +115,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static bool Readable(int fd) {
         pollfd p{fd, POLLIN, 0};
         return ::poll(&p, 1, 20) > 0;
@@ -172,7 +177,7 @@ struct Game {
 };
 
 class CrossAdsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Log::SetSink([this](eng::LogLevel, const std::string& m) { logs.push_back(m); });
@@ -196,7 +201,9 @@ protected:
         GameManager::ResetStatics();
     }
 
-    std::string Link(const Game& g) const { return g.link.find(':') != std::string::npos ? g.link : server.Url(g.link); }
+    std::string Link(const Game& g) const {
+        return g.link.find(':') != std::string::npos ? g.link : server.Url(g.link);
+    }
 
     std::string Doc(const std::string& version, const std::vector<Game>& games,
                     const std::vector<std::string>& starts) const {
@@ -204,8 +211,10 @@ protected:
         d["CrossAdsVersion"] = version;
         d["CrossAdsDatas"] = eng::Json::array();
         for (const Game& g : games)
-            d["CrossAdsDatas"].push_back(
-                {{"Name", g.name}, {"BundleId", g.bundle}, {"LinkIconGame", Link(g)}, {"Position", g.position}});
+            d["CrossAdsDatas"].push_back({{"Name", g.name},
+                                          {"BundleId", g.bundle},
+                                          {"LinkIconGame", Link(g)},
+                                          {"Position", g.position}});
         d["BundleIdsStart"] = starts;
         return d.dump();
     }
@@ -268,12 +277,14 @@ protected:
         return out;
     }
     bool LoggedWith(const std::string& part) const {
-        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(logs.begin(), logs.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     std::set<std::string> CachedIcons() const {
         std::set<std::string> out;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(dir / "data" / "crossads", ec)) out.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir / "data" / "crossads", ec))
+            out.insert(e.path().filename().string());
         return out;
     }
     /// Every file the runs wrote, relative to the test folder.
@@ -285,10 +296,13 @@ protected:
     }
     std::vector<std::string> ItemBundles() const {
         std::vector<std::string> out;
-        for (auto* item : controller->items) out.push_back(item->crossAdsData ? item->crossAdsData->BundleId : "?");
+        for (auto* item : controller->items)
+            out.push_back(item->crossAdsData ? item->crossAdsData->BundleId : "?");
         return out;
     }
-    float PopupX() const { return controller->crossAdsPopup->GetComponent<eng::RectTransform>()->anchoredPosition().x; }
+    float PopupX() const {
+        return controller->crossAdsPopup->GetComponent<eng::RectTransform>()->anchoredPosition().x;
+    }
 
     /// Finger down and up on the middle of a shown UI object.
     void Press(const std::string& name) {
@@ -335,7 +349,8 @@ TEST_F(CrossAdsTest, IconsDownloadFirstShowOnTheNextRunAndANewVersionStartsOver)
     StartRun(Doc("1", games, starts));
     EXPECT_EQ(server.TotalRequests(), before);
     ASSERT_TRUE(controller->IsReadyToShow);
-    EXPECT_EQ(ItemBundles(), (std::vector<std::string>{"com.example.alpha", "com.example.delta", "com.example.charlie"}));
+    EXPECT_EQ(ItemBundles(),
+              (std::vector<std::string>{"com.example.alpha", "com.example.delta", "com.example.charlie"}));
     for (int s = 0; s < 3; ++s) EXPECT_EQ(controller->items[static_cast<std::size_t>(s)]->position, s);
     const eng::SpriteInfo* icon = w->sprites()->Find(controller->items[1]->iconGame->sprite);
     ASSERT_NE(icon, nullptr);
@@ -391,7 +406,8 @@ TEST_F(CrossAdsTest, TappingAnIconOpensTheStoreRotatesTheSlotAndClosesAfterTheRe
     Run(0.6f);
 
     Press("CrossAdsItem1");
-    EXPECT_EQ(Urls(), (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.delta"}));
+    EXPECT_EQ(Urls(),
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.delta"}));
     EXPECT_TRUE(game::API::IsPauseSystem);
     // Slot 1 moves on from Delta to Echo (neither of the other slots' numbers); Echo's icon is fetched now.
     EXPECT_EQ(GameManager::dataSave.IndexCrossAds, (std::vector<int>{0, 2, 0}));
@@ -411,7 +427,8 @@ TEST_F(CrossAdsTest, TappingAnIconOpensTheStoreRotatesTheSlotAndClosesAfterTheRe
     // The next run shows Echo in slot 1.
     StartRun(Doc("1", games, starts));
     ASSERT_TRUE(controller->IsReadyToShow);
-    EXPECT_EQ(ItemBundles(), (std::vector<std::string>{"com.example.alpha", "com.example.echo", "com.example.charlie"}));
+    EXPECT_EQ(ItemBundles(),
+              (std::vector<std::string>{"com.example.alpha", "com.example.echo", "com.example.charlie"}));
 }
 
 TEST_F(CrossAdsTest, RotationSkipsNumbersHeldByTheOtherSlots) {
@@ -424,10 +441,10 @@ TEST_F(CrossAdsTest, RotationSkipsNumbersHeldByTheOtherSlots) {
     // numbers are compared across lists all the same.
     const Case cases[] = {
         {{0, 1, 0}, 1, {0, 2, 0}},
-        {{0, 1, 2}, 1, {0, 1, 2}},   // 2 and then 0 are taken: it comes back round to itself
-        {{1, 0, 2}, 0, {1, 0, 2}},   // 0 is taken, so slot 0 keeps its game
-        {{-1, 0, 1}, 0, {-1, 0, 1}}, // 0 taken, 1 taken: nothing qualifies
-        {{0, 1, 0}, 3, {0, 1, 0}},   // not a slot
+        {{0, 1, 2}, 1, {0, 1, 2}},    // 2 and then 0 are taken: it comes back round to itself
+        {{1, 0, 2}, 0, {1, 0, 2}},    // 0 is taken, so slot 0 keeps its game
+        {{-1, 0, 1}, 0, {-1, 0, 1}},  // 0 taken, 1 taken: nothing qualifies
+        {{0, 1, 0}, 3, {0, 1, 0}},    // not a slot
     };
     StartRun(Doc("1", games, starts));
     for (const Case& c : cases) {
@@ -446,22 +463,59 @@ TEST_F(CrossAdsTest, HostileIconsAreLoggedAndSkippedAndNothingLeavesTheCache) {
         bool readyNextRun;  ///< a game whose icon cannot even be named does not hold the popup back
     };
     // A PNG's head and tail around a body just over the shipped 1 MiB limit.
-    const std::string big = kPng.substr(0, 33) + std::string((1u << 20) + 4096, 'x') + kPng.substr(kPng.size() - 12);
+    const std::string big =
+        kPng.substr(0, 33) + std::string((1u << 20) + 4096, 'x') + kPng.substr(kPng.size() - 12);
     const Case cases[] = {
-        {"stalled server", {"Slow", "com.example.slow", 1, "/slow.png"}, {"", true}, "Get Icon Game Error", false},
-        {"404", {"Gone", "com.example.gone", 1, "/gone.png"}, {Http(404, "no"), false}, "Get Icon Game Error: HTTP 404", false},
-        {"oversized", {"Big", "com.example.big", 1, "/big.png"}, {Http(200, big), false}, "Get Icon Game Error", false},
-        {"not a PNG", {"Html", "com.example.html", 1, "/html.png"}, {Http(200, "<html>hi</html>"), false},
-         "not a PNG", false},
-        {"huge dimensions", {"Huge", "com.example.huge", 1, "/huge.png"}, {Http(200, HugePng()), false},
-         "pixels, more than", false},
-        {"cut short", {"Cut", "com.example.cut", 1, "/cut.png"}, {Http(200, kPng.substr(0, 50)), false}, "cut short",
+        {"stalled server",
+         {"Slow", "com.example.slow", 1, "/slow.png"},
+         {"", true},
+         "Get Icon Game Error",
          false},
-        {"file address", {"Local", "com.example.local", 1, "file:///etc/hostname"}, {}, "only http and https", false},
-        {"climbing name", {"../x", "com.example.climb", 1, "/climb.png"}, {}, "cannot name an icon file", true},
-        {"deeper climbing name", {"../../../x", "com.example.climb2", 1, "/climb2.png"}, {}, "cannot name an icon file",
+        {"404",
+         {"Gone", "com.example.gone", 1, "/gone.png"},
+         {Http(404, "no"), false},
+         "Get Icon Game Error: HTTP 404",
+         false},
+        {"oversized",
+         {"Big", "com.example.big", 1, "/big.png"},
+         {Http(200, big), false},
+         "Get Icon Game Error",
+         false},
+        {"not a PNG",
+         {"Html", "com.example.html", 1, "/html.png"},
+         {Http(200, "<html>hi</html>"), false},
+         "not a PNG",
+         false},
+        {"huge dimensions",
+         {"Huge", "com.example.huge", 1, "/huge.png"},
+         {Http(200, HugePng()), false},
+         "pixels, more than",
+         false},
+        {"cut short",
+         {"Cut", "com.example.cut", 1, "/cut.png"},
+         {Http(200, kPng.substr(0, 50)), false},
+         "cut short",
+         false},
+        {"file address",
+         {"Local", "com.example.local", 1, "file:///etc/hostname"},
+         {},
+         "only http and https",
+         false},
+        {"climbing name",
+         {"../x", "com.example.climb", 1, "/climb.png"},
+         {},
+         "cannot name an icon file",
          true},
-        {"name with a folder", {"a/b", "com.example.folder", 1, "/folder.png"}, {}, "cannot name an icon file", true},
+        {"deeper climbing name",
+         {"../../../x", "com.example.climb2", 1, "/climb2.png"},
+         {},
+         "cannot name an icon file",
+         true},
+        {"name with a folder",
+         {"a/b", "com.example.folder", 1, "/folder.png"},
+         {},
+         "cannot name an icon file",
+         true},
         {"dot name", {"..", "com.example.dots", 1, "/dots.png"}, {}, "cannot name an icon file", true},
     };
     const Game good{"Good", "com.example.good", 2, "/good.png"};
@@ -504,17 +558,18 @@ TEST_F(CrossAdsTest, BrokenDocumentsGiveNoPopupAndNeverCrash) {
     const Case cases[] = {
         {"not JSON", "{\"CrossAdsVersion\": ", 0, false},
         {"not an object", "[1, 2, 3]", 0, false},
-        {"members of the wrong kinds", R"({"CrossAdsVersion": 5, "CrossAdsDatas": "x", "BundleIdsStart": {}})", 0, true},
+        {"members of the wrong kinds",
+         R"({"CrossAdsVersion": 5, "CrossAdsDatas": "x", "BundleIdsStart": {}})", 0, true},
         {"bad entries skipped, good ones kept",
-         R"({"CrossAdsVersion": "1", "CrossAdsDatas": [7, {"Name": "Ok", "BundleId": "b", "LinkIconGame": ")" + icon +
-             R"(", "Position": "1"}], "BundleIdsStart": [3, "b"]})",
+         R"({"CrossAdsVersion": "1", "CrossAdsDatas": [7, {"Name": "Ok", "BundleId": "b", "LinkIconGame": ")" +
+             icon + R"(", "Position": "1"}], "BundleIdsStart": [3, "b"]})",
          1, true},
         {"more slots than the popup has",
-         R"({"CrossAdsVersion": "1", "CrossAdsDatas": [{"Name": "Ok", "BundleId": "b", "LinkIconGame": ")" + icon +
-             R"(", "Position": 2}], "BundleIdsStart": ["x", "b", "b", "b", "b"]})",
+         R"({"CrossAdsVersion": "1", "CrossAdsDatas": [{"Name": "Ok", "BundleId": "b", "LinkIconGame": ")" +
+             icon + R"(", "Position": 2}], "BundleIdsStart": ["x", "b", "b", "b", "b"]})",
          2, true},
-        {"a start that names no game", R"({"CrossAdsVersion": "1", "CrossAdsDatas": [], "BundleIdsStart": ["nope"]})", 0,
-         true},
+        {"a start that names no game",
+         R"({"CrossAdsVersion": "1", "CrossAdsDatas": [], "BundleIdsStart": ["nope"]})", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -529,7 +584,8 @@ TEST_F(CrossAdsTest, BrokenDocumentsGiveNoPopupAndNeverCrash) {
         StartRun(c.doc);
         EXPECT_FALSE(controller->IsReadyToShow);
         EXPECT_EQ(static_cast<int>(Events("download").size()), c.downloads);
-        EXPECT_EQ(w->storage()->GetString(CrossAdsController::kStoredDocumentKey), c.stored ? c.doc : "PREVIOUS");
+        EXPECT_EQ(w->storage()->GetString(CrossAdsController::kStoredDocumentKey),
+                  c.stored ? c.doc : "PREVIOUS");
         controller->ShowCrossAds();
         EXPECT_FALSE(controller->isShowed);
     }

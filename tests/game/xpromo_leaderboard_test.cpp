@@ -35,7 +35,7 @@ constexpr const char* kHighScore = "blockwise_high_score";
 constexpr const char* kHighLevel = "blockwise_high_level";
 
 class XPromoWorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Log::SetSink([this](eng::LogLevel, const std::string& m) { logs.push_back(m); });
@@ -86,10 +86,13 @@ protected:
     std::vector<eng::Json> Events(const std::string& type, const std::string& action = "") const {
         std::vector<eng::Json> out;
         for (const auto& e : w->events.Peek())
-            if (e.value("type", "") == type && (action.empty() || e.value("action", "") == action)) out.push_back(e);
+            if (e.value("type", "") == type && (action.empty() || e.value("action", "") == action))
+                out.push_back(e);
         return out;
     }
-    int Logged(const std::string& line) const { return static_cast<int>(std::count(logs.begin(), logs.end(), line)); }
+    int Logged(const std::string& line) const {
+        return static_cast<int>(std::count(logs.begin(), logs.end(), line));
+    }
     std::vector<int64_t> Scores(const std::string& board) const {
         std::vector<int64_t> out;
         for (const LeaderboardEntry& e : manager->Local()->Entries(board)) out.push_back(e.score);
@@ -182,7 +185,8 @@ TEST_F(XPromoWorldTest, ANewBestAndAWonLevelReachTheirBoardsAfterSignInAndStayTh
     manager->LogIn(false);
     Frames(2);
     ASSERT_TRUE(manager->isLoginSuccess);
-    EXPECT_TRUE(Events("leaderboard", "post").empty()) << "a sign-in not asked for by the button posts nothing";
+    EXPECT_TRUE(Events("leaderboard", "post").empty())
+        << "a sign-in not asked for by the button posts nothing";
 
     manager->OnAddScoreToLeaderBoard(2000, false);
     manager->OnAddLevelToLeaderBoard(8, false);
@@ -243,8 +247,10 @@ TEST_F(XPromoWorldTest, ShareHandsTheTextToTheDeviceAndShowsANoticeBriefly) {
     };
     const Case cases[] = {
         {game::ShareSheet::Kind::Menu, "en", "Blockwise: drop the blocks", "Copied to the clipboard"},
-        {game::ShareSheet::Kind::Win, "ja", "Another Blockwise level cleared!", "クリップボードにコピーしました"},
-        {game::ShareSheet::Kind::Menu, "pt_BR", "Blockwise: drop the blocks", "Copiado para a área de transferência"},
+        {game::ShareSheet::Kind::Win, "ja", "Another Blockwise level cleared!",
+         "クリップボードにコピーしました"},
+        {game::ShareSheet::Kind::Menu, "pt_BR", "Blockwise: drop the blocks",
+         "Copiado para a área de transferência"},
         {game::ShareSheet::Kind::Win, "fr", "Another Blockwise level cleared!", "Copied to the clipboard"},
     };
     const std::string store = "https://play.google.com/store/apps/details?id=com.blockwise.puzzle";
@@ -282,15 +288,18 @@ TEST_F(XPromoWorldTest, StoreAndPrivacyPagesOpenThroughTheDevice) {
     game::ShareSheet::OpenPrivacyPolicy(*w);
     std::vector<std::string> urls;
     for (const auto& e : Events("url")) urls.push_back(e.value("url", ""));
-    EXPECT_EQ(urls, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.blockwise.puzzle",
-                                              "https://play.google.com/store/apps/details?id=com.example.other",
-                                              "https://blockwise.example/privacy"}));
+    EXPECT_EQ(urls,
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.blockwise.puzzle",
+                                        "https://play.google.com/store/apps/details?id=com.example.other",
+                                        "https://blockwise.example/privacy"}));
 }
 
 TEST_F(XPromoWorldTest, BrokenShareSettingsKeepTheBuiltInTexts) {
     const std::string path = (dir / "share.json").string();
-    for (const std::string& body : {std::string("{ nope"),
-                                   std::string(R"j({"menu": {"text": 5, "title": ["x"]}, "privacyAddress": "javascript:alert(1)"})j")}) {
+    for (const std::string& body :
+         {std::string("{ nope"),
+          std::string(
+              R"j({"menu": {"text": 5, "title": ["x"]}, "privacyAddress": "javascript:alert(1)"})j")}) {
         SCOPED_TRACE(body);
         ASSERT_TRUE(eng::WriteFile(path, body));
         const game::ShareSheet::Settings s = game::ShareSheet::LoadSettings(path);
