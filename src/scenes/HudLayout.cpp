@@ -1,4 +1,5 @@
-// The top bar of both modes with its pause menu, and the markers that place the board and the tray above the banner.
+// The top bar of both modes with its pause menu, and the markers that place the board and the tray above the
+// banner.
 #include "scenes/HudLayout.h"
 
 #include <array>
@@ -67,23 +68,21 @@ const std::array<QuestSlot, 18> kQuestSlots{{
     {"BoxBlue", "BoxBlue", "blue_box", &UITopControl::TxtQuestBoxBlue},
 }};
 
-eng::GameObject* Marker(eng::World& w, const std::string& name, eng::GameObject* parent, Vec2 pos) {
-    return ui::Node(w, name, parent, pos, {10, 10});
-}
-
 void BuildScreenView(eng::World& w, eng::GameObject* canvas, UiManager* m) {
     const auto* cv = canvas->GetComponent<eng::Canvas>();
     const float k = cv ? CanvasPerWorld(w, *cv) : 100.f;
     eng::GameObject* view = ui::Fill(w, "ScreenView", canvas);
     m->ScreenView = view->GetComponent<eng::RectTransform>();
-    m->BoardPossMid = Marker(w, "BoardPossMid", view, {kBoardWorld.x * k, kBoardWorld.y * k});
-    m->BgPossBot = Marker(w, "BgPossBot", view, {0, kTrayWorldY * k});
+    // Board and tray move together: the screen view's centre rises by half the banner, which keeps
+    // the gaps under the top bar, between board and tray, and above the banner alike.
+    m->BoardPossMid = ui::Node(w, "BoardPossMid", view, {kBoardWorld.x * k, kBoardWorld.y * k}, {10, 10});
+    m->BgPossBot = ui::Node(w, "BgPossBot", view, {0, kTrayWorldY * k}, {10, 10});
     eng::GameObject** challenge[3] = {&m->BlockMove1, &m->BlockMove2, &m->BlockMove3};
     eng::GameObject** classic[3] = {&m->BlockMoveClassic1, &m->BlockMoveClassic2, &m->BlockMoveClassic3};
     for (int i = 0; i < 3; ++i) {
-        const float x = static_cast<float>(i - 1) * kSlotWorldSpacing * k;
-        *challenge[i] = Marker(w, "BlockMove" + std::to_string(i + 1), view, {x, kTrayWorldY * k});
-        *classic[i] = Marker(w, "BlockMoveClassic" + std::to_string(i + 1), view, {x, kTrayWorldY * k});
+        const Vec2 at{static_cast<float>(i - 1) * kSlotWorldSpacing * k, kTrayWorldY * k};
+        *challenge[i] = ui::Node(w, "BlockMove" + std::to_string(i + 1), view, at, {10, 10});
+        *classic[i] = ui::Node(w, "BlockMoveClassic" + std::to_string(i + 1), view, at, {10, 10});
     }
 
     eng::GameObject* backdrop = w.CreateObject("ShowAdsBanner", canvas);
@@ -116,8 +115,8 @@ eng::GameObject* TopBarObject(eng::World& w, eng::GameObject* canvas) {
 }
 
 /// A moves or seconds indicator: icon, number, its own animator and the warning's sound.
-eng::GameObject* Indicator(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& icon,
-                           const std::string& textName, eng::Text** text) {
+eng::GameObject* Indicator(eng::World& w, const std::string& name, eng::GameObject* parent,
+                           const std::string& icon, const std::string& textName, eng::Text** text) {
     eng::GameObject* g = ui::Node(w, name, parent, {110, 0}, {150, 190});
     ui::AddAnimator(g, "InfoTimeMove");
     g->AddComponent<WarningEndMoveTime>();
@@ -131,7 +130,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     bar->SetActive(false);
     auto* top = bar->AddComponent<UITopControl>();
     ui::AddAnimator(bar, "TopBar");
-    if (auto* img = bar->GetComponent<eng::Image>()) img->raycastTarget = true;  // taps on the bar stay off the board
+    if (auto* img = bar->GetComponent<eng::Image>())
+        img->raycastTarget = true;  // taps on the bar stay off the board
 
     // Classic: best score on the left, the score large in the middle.
     eng::GameObject* cl = ui::Node(w, "ModeClassicLeft", bar, {10, 8}, {400, 200}, {0, 0.5f});
@@ -140,14 +140,16 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
                                           &top->TxtHighScoreOutLine);
     top->TxtHighScore->alignment = top->TxtHighScoreOutLine->alignment = eng::TextAlign::Left;
     eng::GameObject* cr = ui::Node(w, "ModeClassicRight", bar, {40, 8}, {460, 200});
-    top->TxtScore = ui::OutlinedLabel(w, "TxtScore", cr, "0", 118, ui::kWhite, {0, 0}, {460, 150}, &top->TxtScoreOutLine);
+    top->TxtScore =
+        ui::OutlinedLabel(w, "TxtScore", cr, "0", 118, ui::kWhite, {0, 0}, {460, 150}, &top->TxtScoreOutLine);
     top->ModeClassicLeft = cl;
     top->ModeClassicRight = cr;
 
     // Challenge: level and moves or seconds on the left, the quest slots on the right.
     eng::GameObject* hl = ui::Node(w, "ModeChallengerLeft", bar, {10, 8}, {400, 200}, {0, 0.5f});
     ui::Label(w, "TxtLevelCaption", hl, Localized(lang, "Level"), 34, ui::kLavender, {-70, 52}, {220, 50});
-    top->TxtLevel = ui::OutlinedLabel(w, "TxtLevel", hl, "1", 84, ui::kWhite, {-70, -18}, {220, 100}, &top->TxtLevelOutLine);
+    top->TxtLevel = ui::OutlinedLabel(w, "TxtLevel", hl, "1", 84, ui::kWhite, {-70, -18}, {220, 100},
+                                      &top->TxtLevelOutLine);
     top->InfoMove = Indicator(w, "InfoMove", hl, "icon_moves", "TxtMove", &top->TxtMove);
     top->InfoTime = Indicator(w, "InfoTime", hl, "icon_clock", "TxtTime", &top->TxtTime);
     eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {-150, 8}, {520, 200}, {1, 0.5f});
@@ -155,9 +157,11 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     row->spacing = 128;
     for (const QuestSlot& q : kQuestSlots) {
         eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q.kind, hr, {0, 0}, {120, 190});
-        eng::Image* icon = ui::Picture(w, std::string("TransQuest") + q.kind, slot, q.sprite, {0, 30}, {92, 92});
+        eng::Image* icon =
+            ui::Picture(w, std::string("TransQuest") + q.kind, slot, q.sprite, {0, 30}, {92, 92});
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
-        top->*q.field = ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {130, 64});
+        top->*q.field =
+            ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {130, 64});
         slot->SetActive(false);
     }
     top->ModeChallengerLeft = hl;
@@ -167,8 +171,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
 
     // The pause button and the menu that drops down under it, held to the bar's right edge so narrow
     // canvases keep them on screen.
-    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {-26, 8}, {124, 124}, [top] { top->ShowPauseMenu(); },
-                   {1, 0.5f});
+    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {-26, 8}, {124, 124},
+                   [top] { top->ShowPauseMenu(); }, {1, 0.5f});
     eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {-88, -64}, {140, 600}, {1, 0.5f});
     menu->GetComponent<eng::RectTransform>()->pivot = {0.5f, 1};
     top->Animator = ui::AddAnimator(menu, "PauseMenu");
@@ -181,8 +185,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
                    [top] { top->ButtonRestart(); });
     ui::MakeButton(w, "BtnHome", "ButtonHome", panel, "btn_home", {0, firstY - 284}, {120, 120},
                    [top] { top->ButtonHome(); });
-    eng::Button* audio = ui::MakeButton(w, "BtnAudio", "ButtonAudio", panel, "", {0, firstY - 426}, {120, 120},
-                                        [top] { top->ButtonAudio(); });
+    eng::Button* audio = ui::MakeButton(w, "BtnAudio", "ButtonAudio", panel, "", {0, firstY - 426},
+                                        {120, 120}, [top] { top->ButtonAudio(); });
     ui::Picture(w, "IconSoundOn", audio->gameObject(), "btn_sound_on", {0, 0}, {120, 120});
     ui::Picture(w, "IconSoundOff", audio->gameObject(), "btn_sound_off", {0, 0}, {120, 120});
     top->BtnAudio = audio->gameObject();

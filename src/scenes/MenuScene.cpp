@@ -1,4 +1,5 @@
-// The menu scene's layout: the start-up survivors, the loading panel, the home panel with its two layouts, the quit panel.
+// The menu scene's layout: the start-up survivors, the loading panel, the home panel with its two layouts,
+// the quit panel.
 #include "scenes/MenuScene.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/World.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServicesLayout.h"
+#include "scenes/XPromoLayout.h"
 #include "screens/Lang.h"
 #include "screens/LoadingControl.h"
 #include "screens/PanelHomeController.h"
@@ -27,7 +29,9 @@ namespace ui = UiKit;
 
 constexpr float kOrtho = 9.6f;
 
-Lang MenuLang(eng::World& w) { return DeviceLang(w.device() ? w.device()->Language() : std::string()); }
+Lang MenuLang(eng::World& w) {
+    return DeviceLang(w.device() ? w.device()->Language() : std::string());
+}
 
 /// A caption slot: a picture that stays clear until there is art, with the caption as text inside.
 eng::Image* Caption(eng::World& w, const std::string& name, eng::GameObject* parent, Vec2 pos, Vec2 size,
@@ -40,12 +44,15 @@ eng::Image* Caption(eng::World& w, const std::string& name, eng::GameObject* par
 }
 
 /// A pill button with a caption slot on it.
-eng::Button* ModeButton(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& sprite,
-                        Vec2 pos, Vec2 size, eng::Image** caption, const std::string& captionName,
-                        PanelHomeController* home, void (PanelHomeController::*handler)()) {
-    eng::Button* b = ui::MakeButton(w, name, name, parent, sprite, pos, size, [home, handler] { (home->*handler)(); });
+eng::Button* ModeButton(eng::World& w, const std::string& name, eng::GameObject* parent,
+                        const std::string& sprite, Vec2 pos, Vec2 size, eng::Image** caption,
+                        const std::string& captionName, PanelHomeController* home,
+                        void (PanelHomeController::*handler)()) {
+    eng::Button* b =
+        ui::MakeButton(w, name, name, parent, sprite, pos, size, [home, handler] { (home->*handler)(); });
     ui::AddAnimator(b->gameObject(), "ModeButton");
-    *caption = Caption(w, captionName, b->gameObject(), {0, 6}, {size.x - 60, size.y - 40}, size.y * 0.36f, ui::kWhite);
+    *caption = Caption(w, captionName, b->gameObject(), {0, 6}, {size.x - 60, size.y - 40}, size.y * 0.36f,
+                       ui::kWhite);
     return b;
 }
 
@@ -61,23 +68,24 @@ eng::GameObject* BuildQuitGamePanel(eng::World& w, eng::GameObject* canvas, Lang
     eng::GameObject* c = card->gameObject();
     eng::Image* exitPic = ui::Picture(w, "Exit", c, "", {0, 170}, {700, 110});
     exitPic->color = eng::Color::Clear();
-    ui::OutlinedLabel(w, "TxtExit", exitPic->gameObject(), Localized(lang, "Exit"), 80, ui::kWhite, {0, 0}, {700, 110},
-                      nullptr);
+    ui::OutlinedLabel(w, "TxtExit", exitPic->gameObject(), Localized(lang, "Exit"), 80, ui::kWhite, {0, 0},
+                      {700, 110}, nullptr);
     eng::Image* sure = ui::Picture(w, "AreYouSure", c, "", {0, 50}, {700, 90});
     sure->color = eng::Color::Clear();
-    ui::Label(w, "TxtAreYouSure", sure->gameObject(), Localized(lang, "AreYouSure"), 54, ui::kLavender, {0, 0},
-              {700, 90});
+    ui::Label(w, "TxtAreYouSure", sure->gameObject(), Localized(lang, "AreYouSure"), 54, ui::kLavender,
+              {0, 0}, {700, 90});
 
-    eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", c, "btn_pill_red", {0, -150}, {400, 136},
-                                      [quit] { quit->BYes(); });
-    ui::OutlinedLabel(w, "TxtYes", yes->gameObject(), Localized(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100},
-                      nullptr);
+    eng::Button* yes =
+        ui::MakeButton(w, "BYes", "BYes", c, "btn_pill_red", {0, -150}, {400, 136}, [quit] { quit->BYes(); });
+    ui::OutlinedLabel(w, "TxtYes", yes->gameObject(), Localized(lang, "Exit"), 54, ui::kWhite, {0, 4},
+                      {340, 100}, nullptr);
     ui::MakeButton(w, "BNo", "BNo", c, "btn_close", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
     return root;
 }
 
 void BuildSurvivors(eng::World& w) {
     BuildServices(w);
+    BuildCrossPromo(w);
     // One game holder and one loader per run; the loader needs the holder awake to load the record.
     if (GameManager::instance) return;
     w.CreateObject("GameManager")->AddComponent<GameManager>();
@@ -119,7 +127,8 @@ void BuildMenuScene(eng::World& w) {
     homeBg->gameObject()->GetComponent<eng::RectTransform>()->Stretch(-60, -60, -60, -60);
     eng::Image* homeLogo = ui::Picture(w, "HomeLogo", homeGo, "logo", {0, 600}, {780, 312});
     ui::AddAnimator(homeLogo->gameObject(), "Logo");
-    eng::Image* character = ui::Picture(w, "SkeletonGraphicHome", homeGo, "kitten_bubble_0", {0, 190}, {380, 380});
+    eng::Image* character =
+        ui::Picture(w, "SkeletonGraphicHome", homeGo, "kitten_bubble_0", {0, 190}, {380, 380});
     home->SkeletonGraphicHome = ui::AddAnimator(character->gameObject(), "HomeCharacter");
     home->Idle = "idle";
 
@@ -131,10 +140,10 @@ void BuildMenuScene(eng::World& w) {
     ModeButton(w, "BtnClassic", one, "btn_pill_green", {0, -240}, {640, 185}, &oneClassic, "Classic", home,
                &PanelHomeController::BtnClassic);
     loader->ClassicCopies.push_back(oneClassic);
-    ModeButton(w, "BtnClassic", two, "btn_pill_green", {0, -150}, {600, 172}, &loader->Classic, "Classic", home,
-               &PanelHomeController::BtnClassic);
-    ModeButton(w, "BtnChallenge", two, "btn_pill_orange", {0, -360}, {600, 172}, &loader->Challenge, "Challenge", home,
-               &PanelHomeController::BtnChallenge);
+    ModeButton(w, "BtnClassic", two, "btn_pill_green", {0, -150}, {600, 172}, &loader->Classic, "Classic",
+               home, &PanelHomeController::BtnClassic);
+    ModeButton(w, "BtnChallenge", two, "btn_pill_orange", {0, -360}, {600, 172}, &loader->Challenge,
+               "Challenge", home, &PanelHomeController::BtnChallenge);
 
     ui::MakeButton(w, "ButtonShare", "ButtonShare", homeGo, "btn_share", {-210, -640}, {150, 150},
                    [home] { home->ButtonShare(); });

@@ -8,6 +8,7 @@
 #include "scenes/PlayBoardLayout.h"
 #include "scenes/PopupLayout.h"
 #include "scenes/Scenes.h"
+#include "screens/LoadLanguage.h"
 
 namespace game {
 
@@ -35,6 +36,31 @@ void BuildPlayScene(eng::World& w) {
     WirePlayBoard(w);
     WireHud(w);
     WirePopups(w);
+    WireLanguage(w);
+}
+
+void WireLanguage(eng::World& w) {
+    auto* go = w.CreateObject("LoadLanguage");
+    auto* lang = go->AddComponent<LoadLanguage>();
+    auto text = [&w](const char* name) -> eng::Text* {
+        eng::GameObject* g = w.FindObject(name, true);
+        return g ? g->GetComponent<eng::Text>() : nullptr;
+    };
+    lang->TxtLevel = text("TxtLevel");
+    lang->TxtLevelOutLine = text("TxtLevelOutLine");
+    lang->TxtShowVideoAdsInfo = text("TxtShowVideoAdsInfo");
+    lang->TxtNoThanks = text("TxtNoThanks");
+    lang->TxtNextLevel = text("TxtNextLevel");
+    lang->TxtUpdating = text("TxtUpdating");
+    lang->TxtQuestScore = text("TxtQuestScore");
+    lang->TxtQuestScoreLose = text("TxtQuestScoreLose");
+    lang->TxtQuestScoreWin = text("TxtQuestScoreWin");
+    lang->TxtQuestScoreGoal = text("TxtQuestScoreGoal");
+    lang->TxtAreYouSure = text("TxtAreYouSure");
+    lang->TxtExit = text("TxtExit");
+    lang->TxtIfYouLikeThisGame = text("TxtIfYouLikeThisGame");
+    lang->TxtRate = text("TxtRate");
+    lang->TxtLoadingTip = text("TxtLoadingTip");
 }
 
 }  // namespace game

@@ -8,5 +8,7 @@ class World;
 namespace game {
 
 void BuildPlayScene(eng::World& world);
+/// The play scene's language component, pointed at the texts the other builders made.
+void WireLanguage(eng::World& world);
 
 }  // namespace game

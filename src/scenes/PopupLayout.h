@@ -1,4 +1,5 @@
-// The play scene's popups of this build: Classic game over, the rate prompt, the quit-to-menu panel, the no-ad notice.
+// The play scene's popups of this build: Classic game over, the rate prompt, the quit-to-menu panel, the
+// no-ad notice.
 #pragma once
 
 namespace eng {
