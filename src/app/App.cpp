@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlRasterizer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "scenes/Scenes.h"
+#include "screens/ScreenServices.h"
 
 namespace app {
 namespace {
@@ -147,6 +148,8 @@ int RunWindowed(const Options& o) {
         if (rec) frameInput.push_back({phase, x, y});
     };
     bool running = true;
+    // The quit panel's Yes ends the loop like closing the window.
+    game::ScreenServices::SetQuitHandler([&running] { running = false; });
     int framesLeft = o.screenshot.empty() ? -1 : o.frames;
     auto last = std::chrono::steady_clock::now();
     while (running) {
@@ -205,6 +208,7 @@ int RunWindowed(const Options& o) {
             SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
     }
     if (w.storage()) w.storage()->Flush();
+    game::ScreenServices::SetQuitHandler({});
     world.reset();
     fonts.reset();
     windowPtr.reset();

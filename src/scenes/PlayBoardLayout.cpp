@@ -10,6 +10,7 @@
 #include "board/GameplayControl.h"
 #include "board/ScorePopEffect.h"
 #include "data/GameManager.h"
+#include "data/LevelLoader.h"
 #include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
@@ -79,6 +80,12 @@ eng::GameObject* MakeBreakBurst(eng::World& w, int colorIndex) {
     return root;
 }
 
+/// The level assets, read once per run (they never change while the game runs).
+const std::vector<MapInfor>& LevelAssets() {
+    static const std::vector<MapInfor> levels = LoadListMap(AssetPath("levels"));
+    return levels;
+}
+
 void EnsurePieceCatalogue() {
     // Normally the loader has built it in the menu; a play scene opened on its own loads it here.
     if (!GameManager::Pieces().listBlockData.empty()) return;
@@ -144,6 +151,7 @@ void BuildPlayBoard(eng::World& w) {
     gc->moveBlock = drag;
     gc->TextGetScoreEffect = popText;
     gc->gridPrefap = "Grid";
+    gc->ListMap = LevelAssets();
     ctl->SetActive(true);
 }
 

@@ -46,8 +46,8 @@ void WireLanguage(eng::World& w) {
         eng::GameObject* g = w.FindObject(name, true);
         return g ? g->GetComponent<eng::Text>() : nullptr;
     };
-    lang->TxtLevel = text("TxtLevel");
-    lang->TxtLevelOutLine = text("TxtLevelOutLine");
+    // The level number has its own texts; the localised caption sits beside it.
+    lang->TxtLevel = text("TxtLevelCaption");
     lang->TxtShowVideoAdsInfo = text("TxtShowVideoAdsInfo");
     lang->TxtNoThanks = text("TxtNoThanks");
     lang->TxtNextLevel = text("TxtNextLevel");
