@@ -9,6 +9,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "data/LevelLoader.h"
 #include "engine/World.h"
 #include "items/Grid.h"
 
@@ -45,6 +46,8 @@ eng::Routine GameplayControl::InitCameraCoroutine() {
     co_await eng::WaitForSeconds{0.3};
     PlayServices::SetPossBoardBackGround();
 }
+
+const MapInfor& GameplayControl::MapAt(int level) const { return GetMap(ListMap, level); }
 
 void GameplayControl::ShuffleListColorBlock() {
     std::vector<std::pair<float, BlockColor>> keyed;
@@ -99,8 +102,8 @@ void GameplayControl::InitNewGameModeClassic() {
     InitCamera();
 
     // The first-start tutorial, once, for a player who has not gone beyond the first level.
-    if (PlayServices::LevelHasTutorial(0) && !PlayServices::SavedIsShowTutorialClassic() &&
-        PlayServices::SavedLevelMax() <= 1) {
+    if (!ListMap.empty() && !ListMap[0].LstTutorial.empty() && !PlayServices::SavedIsShowTutorialClassic() &&
+        PlayServices::SavedLevelMax() <= 1 && PlayServices::CanShowTutorial()) {
         PlayServices::SetSavedIsShowTutorialClassic(true);
         PlayServices::SaveData();
         PlayServices::ShowTutorial();

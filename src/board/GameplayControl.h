@@ -5,6 +5,7 @@
 
 #include "board/Action.h"
 #include "board/BlockColor.h"
+#include "data/MapInfor.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -46,6 +47,8 @@ public:
     std::vector<Block*> listStartBlock;
     /// The piece that follows the finger.
     Block* moveBlock = nullptr;
+    /// The level assets; entry 0 serves Classic mode, Challenge level n is entry n.
+    std::vector<MapInfor> ListMap;
     /// Pool template names of a cell and of a floating bubble.
     std::string gridPrefap = "Grid";
     std::string BubblePrefap = "BubblePrefap";
@@ -151,6 +154,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    /// The level asset of a level number (the last one past the end; a stand-in when there are none).
+    const MapInfor& MapAt(int level) const;
 
     // ------------------------------------------------------------ properties
     int Score() const { return _score; }

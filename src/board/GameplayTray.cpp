@@ -200,7 +200,7 @@ eng::Routine GameplayControl::OnMouseRelease() {
         placed = result[0];
         if (placed) {
             moveBlock->gameObject()->SetActive(false);
-            if (PlayServices::LevelMaxMovePlay(Level) > 0) CountMovePlay();
+            if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
             if (tutorial) PlayServices::TutorialCountUp();
             if (result[1])
                 ++ComboMatchCount;

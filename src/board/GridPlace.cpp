@@ -107,10 +107,11 @@ std::array<bool, 2> Grid::Init(int _id, bool _createCell, bool isCheck, bool isC
     }
 
     const bool anyRun = !_listPositionBlockEndMove1.empty() || !_listPositionXBlockEndMove1.empty();
-    if (PlayServices::LevelIsBlockDown(gc->Level) && anyRun) {
+    const MapInfor& level = gc->MapAt(gc->Level);
+    if (level.IsBlockDown && anyRun) {
         gc->IsFailed = true;  // play waits while the board moves
         AutoMoveDownHandle(countBlock);
-    } else if (PlayServices::LevelIsBlockUp(gc->Level) && anyRun) {
+    } else if (level.IsBlockUp && anyRun) {
         gc->IsFailed = true;
         AutoMoveUpHandle(countBlock);
     }
@@ -193,7 +194,7 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
             --c->LevelIceNormal;
             if (c->LevelIceNormal == 0) {
                 if (gc->TransQuestIce && gc->TransQuestIce->activeInHierarchy() &&
-                    gc->QuestIce < PlayServices::LevelCountQuestIce(gc->Level)) {
+                    gc->QuestIce < gc->MapAt(gc->Level).CountQuestIce) {
                     world().pool().Spawn(reg->FxIceNormal, c->gameObject()->position());
                     PlayServices::NotYet("FxIceNormal flight");
                 }
@@ -257,7 +258,7 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
     if (blockCleared) {
         PlayServices::PlaySound("EatGoal");
         if (gc->TransQuestBlock && gc->TransQuestBlock->activeInHierarchy() &&
-            gc->QuestBlock < PlayServices::LevelCountQuestBlock(gc->Level)) {
+            gc->QuestBlock < gc->MapAt(gc->Level).CountQuestBlock) {
             PlayServices::NotYet("DogCollectedAnimation on the block quest icon");
             world().pool().Spawn(reg->FxStarActionPhase, gc->TransQuestBlock->position());
         }

@@ -1,4 +1,4 @@
-// The board's calls into the save record, the piece catalogue, sound, the top bar, ads, tutorials and levels.
+// The board's calls into the save record, the piece catalogue, sound, the top bar, ads and tutorials.
 #include "board/PlayServices.h"
 
 #include <set>
@@ -172,38 +172,7 @@ bool IsTutorialTarget(int x, int y) {
     return true;
 }
 void TutorialCountUp() {}
+bool CanShowTutorial() { return false; }
 void ShowTutorial() { NotYet("TutorialControl.ShowTutorial"); }
-
-// ---------------------------------------------------------------- level assets
-
-bool LevelHasTutorial(int level) {
-    (void)level;
-    return false;
-}
-int LevelMaxMovePlay(int level) {
-    (void)level;
-    return 0;
-}
-bool LevelIsBlockDown(int level) {
-    (void)level;
-    return false;
-}
-bool LevelIsBlockUp(int level) {
-    (void)level;
-    return false;
-}
-int LevelCountQuestBlock(int level) {
-    (void)level;
-    return 0;
-}
-int LevelCountQuestIce(int level) {
-    (void)level;
-    return 0;
-}
-int LevelCountQuestScore(int level) {
-    (void)level;
-    return 0;
-}
-int LevelCount() { return 0; }
 
 }  // namespace game::PlayServices

@@ -1,4 +1,4 @@
-// The board's calls into the rest of the game (save record, pieces, sound, top bar, ads, tutorials, levels).
+// The board's calls into the rest of the game (save record, pieces, sound, top bar, ads, tutorials).
 #pragma once
 #include <array>
 #include <functional>
@@ -82,17 +82,9 @@ bool TutorialHandActive();
 void SetTutorialHandPictureShown(bool on);
 bool IsTutorialTarget(int x, int y);
 void TutorialCountUp();
+/// Whether a tutorial controller is in the scene to take over the start of a game.
+bool CanShowTutorial();
 void ShowTutorial();
-
-// --- level assets
-bool LevelHasTutorial(int level);
-int LevelMaxMovePlay(int level);
-bool LevelIsBlockDown(int level);
-bool LevelIsBlockUp(int level);
-int LevelCountQuestBlock(int level);
-int LevelCountQuestIce(int level);
-int LevelCountQuestScore(int level);
-int LevelCount();
 
 /// Logs once per name that a mechanic of Challenge mode is not in this build yet.
 void NotYet(const char* what);

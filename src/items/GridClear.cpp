@@ -24,7 +24,7 @@ eng::Routine Grid::ClearCoroutineBlockNormal(float time, BlockColor color) {
     SetShown(subRender, false);
     GameplayControl* gc = GameplayControl::instance;
     if (gc && gc->TransQuestBlock && gc->TransQuestBlock->activeInHierarchy() &&
-        gc->QuestBlock < PlayServices::LevelCountQuestBlock(gc->Level)) {
+        gc->QuestBlock < gc->MapAt(gc->Level).CountQuestBlock) {
         ++gc->QuestBlock;
         gc->CheckWin();
         PlayServices::NotYet("UITopControl.UpdateQuestController");

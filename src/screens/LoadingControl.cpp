@@ -45,12 +45,14 @@ eng::Routine LoadingControl::ModeRoutine() {
     const double started = world().time.realtimeSinceStartup;
     eng::World* w = &world();
     co_await eng::WaitUntil{[w, started] {
-        return ScreenServices::RemoteFetchDone() || w->time.realtimeSinceStartup - started >= kModeWaitSeconds;
+        return ScreenServices::RemoteFetchDone() ||
+               w->time.realtimeSinceStartup - started >= kModeWaitSeconds;
     }};
     DataSaveModule& save = GameManager::dataSave;
     if (save.CountOpenApp == 1) {
-        save.NumberModeOpen =
-            ScreenServices::RemoteFetchSuccess() ? static_cast<int>(ScreenServices::RemoteLong("NumberModeOpen")) : 1;
+        save.NumberModeOpen = ScreenServices::RemoteFetchSuccess()
+                                  ? static_cast<int>(ScreenServices::RemoteLong("NumberModeOpen"))
+                                  : 1;
         eng::Log::Info("Number Mode Open: " + std::to_string(save.NumberModeOpen));
     } else if (save.NumberModeOpen == 0) {
         save.NumberModeOpen = 2;

@@ -1,4 +1,5 @@
-// The loader: reads the piece tables, starts the save load, counts the app start and decides how many modes are offered.
+// The loader: reads the piece tables, starts the save load, counts the app start and decides how many modes
+// are offered.
 #pragma once
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -7,7 +8,7 @@ namespace game {
 
 /// Made in "main_menu" once per run; it survives scene loads and a later copy removes itself.
 class LoadingControl : public eng::Component {
-public:
+  public:
     static LoadingControl* Ins;
     /// Storage key of the rate-prompt countdown (lowered by one at every app start).
     static constexpr const char* kRatePopupActive = "ratePopupActive";
@@ -28,7 +29,7 @@ public:
 
     static void ResetStatics() { Ins = nullptr; }
 
-private:
+  private:
     bool modeDecided_ = false;
 };
 

@@ -26,7 +26,9 @@ void Write(eng::Text* t, long value) {
 
 }  // namespace
 
-void LosePopupClassicControl::OnEnable() { StartCoroutine(CountUpScore()); }
+void LosePopupClassicControl::OnEnable() {
+    StartCoroutine(CountUpScore());
+}
 
 eng::Routine LosePopupClassicControl::CountUpScore() {
     if (ButtonPlay) ButtonPlay->SetActive(false);
@@ -124,7 +126,8 @@ void LosePopupClassicControl::ButtonRate() {
 
 void LosePopupClassicControl::ButtonHome() {
     ScreenServices::PlaySound("Tap");
-    eng::GameObject* panel = GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    eng::GameObject* panel =
+        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
     if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
     if (panel) panel->SetActive(true);
 }

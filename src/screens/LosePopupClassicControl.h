@@ -11,7 +11,7 @@ class Text;
 namespace game {
 
 class LosePopupClassicControl : public eng::Component {
-public:
+  public:
     /// Seconds before the count-up, its length, and the share of the score added per frame.
     static constexpr float kDelay = 1.f;
     static constexpr float kCountSeconds = 1.4f;

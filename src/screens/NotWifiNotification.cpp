@@ -5,7 +5,9 @@
 
 namespace game {
 
-void NotWifiNotification::Awake() { RegisterHandler("DeActive", [this] { DeActive(); }); }
+void NotWifiNotification::Awake() {
+    RegisterHandler("DeActive", [this] { DeActive(); });
+}
 
 void NotWifiNotification::OnEnable() {
     // The animation's end event hides the notice; without one a timer does.

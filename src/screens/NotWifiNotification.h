@@ -5,7 +5,7 @@
 namespace game {
 
 class NotWifiNotification : public eng::Component {
-public:
+  public:
     /// Seconds the notice stays up when its object has no animation to end it.
     float fallbackSeconds = 2.f;
 

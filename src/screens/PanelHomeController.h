@@ -11,7 +11,7 @@ class Animator;
 namespace game {
 
 class PanelHomeController : public eng::Component {
-public:
+  public:
     /// The home character (its animations are states of this animator).
     eng::Animator* SkeletonGraphicHome = nullptr;
     /// The character's animation played once when the panel opens.

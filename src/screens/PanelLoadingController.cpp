@@ -40,7 +40,8 @@ void PanelLoadingController::Start() {
     if (LoadingBarFill) {
         LoadingBarFill->fillAmount = 0;
         eng::Image* fill = LoadingBarFill;
-        world().tweens().DOValue(gameObject(), 0.f, 1.f, introSeconds * 0.9f, [fill](float v) { fill->fillAmount = v; });
+        world().tweens().DOValue(gameObject(), 0.f, 1.f, introSeconds * 0.9f,
+                                 [fill](float v) { fill->fillAmount = v; });
     }
     if (animator_ && animator_->HasState(kIntroState))
         animator_->Play(kIntroState);
@@ -74,7 +75,8 @@ std::string PanelLoadingController::Sprite(Lang lang, const std::string& image) 
     return {};
 }
 
-void PanelLoadingController::ApplyCaption(eng::Image* image, const std::string& sprite, const std::string& caption) {
+void PanelLoadingController::ApplyCaption(eng::Image* image, const std::string& sprite,
+                                          const std::string& caption) {
     if (!image) return;
     // The caption's text and its outline copy.
     std::vector<eng::Text*> labels;
@@ -98,7 +100,8 @@ void PanelLoadingController::ApplyCaption(eng::Image* image, const std::string& 
 void PanelLoadingController::Localize(Lang lang) {
     ApplyCaption(Challenge, Sprite(lang, "Challenge"), Localized(lang, "Challenge"));
     ApplyCaption(Classic, Sprite(lang, "Classic"), Localized(lang, "Classic"));
-    for (eng::Image* copy : ClassicCopies) ApplyCaption(copy, Sprite(lang, "Classic"), Localized(lang, "Classic"));
+    for (eng::Image* copy : ClassicCopies)
+        ApplyCaption(copy, Sprite(lang, "Classic"), Localized(lang, "Classic"));
     ApplyCaption(Loading, Sprite(lang, "Loading"), Localized(lang, "Loading"));
 }
 

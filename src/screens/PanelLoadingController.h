@@ -1,4 +1,5 @@
-// The loading panel of the menu: localised captions, the intro, the open-app sequence and the way on to home or play.
+// The loading panel of the menu: localised captions, the intro, the open-app sequence and the way on to home
+// or play.
 #pragma once
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class Animator;
 namespace game {
 
 class PanelLoadingController : public eng::Component {
-public:
+  public:
     /// Storage keys of the open-app counters of the current cycle.
     static constexpr const char* kShowCross = "ShowCross";
     static constexpr const char* kShowFull = "ShowFull";
@@ -61,7 +62,7 @@ public:
     /// The sprite key of one caption in `lang` ("Challenge", "Classic" or "Loading"); empty when none.
     std::string Sprite(Lang lang, const std::string& image) const;
 
-private:
+  private:
     void ApplyCaption(eng::Image* image, const std::string& sprite, const std::string& caption);
     eng::Animator* animator_ = nullptr;
     bool ended_ = false;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void PanelQuitGame::OnEnable() { ScreenServices::PlaySound("AC_Popup_Open_Close"); }
+void PanelQuitGame::OnEnable() {
+    ScreenServices::PlaySound("AC_Popup_Open_Close");
+}
 
 void PanelQuitGame::BYes() {
     ScreenServices::PlaySound("Tap");

@@ -5,7 +5,7 @@
 namespace game {
 
 class PanelQuitGame : public eng::Component {
-public:
+  public:
     /// Shown: the popup sound.
     void OnEnable() override;
     /// Leaves the app.

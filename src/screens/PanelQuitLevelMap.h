@@ -5,7 +5,7 @@
 namespace game {
 
 class PanelQuitLevelMap : public eng::Component {
-public:
+  public:
     /// Back to the menu.
     void BYes();
     /// Stays in the game.

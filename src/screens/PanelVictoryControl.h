@@ -11,7 +11,7 @@ class SkeletonAnim;
 namespace game {
 
 class PanelVictoryControl : public eng::Component {
-public:
+  public:
     eng::SkeletonAnim* CharVictory = nullptr;
     /// Animation played once when the panel opens, then the one looping after it.
     std::string Finish = "finish";

@@ -9,7 +9,7 @@ class Animator;
 namespace game {
 
 class PopupShowVideoAds : public eng::Component {
-public:
+  public:
     /// States "ShowVideo" and "HideVideo".
     eng::Animator* Animator = nullptr;
     /// The player chose to watch.

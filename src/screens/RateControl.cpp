@@ -1,9 +1,9 @@
 // The rate prompt's opening and its three buttons.
 #include "screens/RateControl.h"
 
-#include "data/GameManager.h"
 #include <vector>
 
+#include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Storage.h"

@@ -9,7 +9,7 @@ class Animator;
 namespace game {
 
 class RateControl : public eng::Component {
-public:
+  public:
     /// App starts the prompt stays away after Rate or Later, and after closing it.
     static constexpr int kHoldBackRated = 1000;
     static constexpr int kHoldBackClosed = 10;
@@ -24,7 +24,7 @@ public:
     void Later();
     void CloseRate();
 
-private:
+  private:
     void HoldBack(int appStarts);
 };
 

@@ -78,7 +78,9 @@ std::function<void()>& QuitHandler() {
     return handler;
 }
 
-RemoteSettings* Remote() { return API::Instance ? API::Instance->RemoteSettings : nullptr; }
+RemoteSettings* Remote() {
+    return API::Instance ? API::Instance->RemoteSettings : nullptr;
+}
 
 }  // namespace
 
@@ -131,7 +133,9 @@ bool BannerLoaded() {
     return API::Instance && API::Instance->admobManager && API::Instance->admobManager->IsLoadedBanner;
 }
 
-void SetIsPauseSystem() { API::IsPauseSystem = true; }
+void SetIsPauseSystem() {
+    API::IsPauseSystem = true;
+}
 
 // ---------------------------------------------------------------- remote settings
 
@@ -184,12 +188,15 @@ void OnShowLeaderBoard() {
 
 void OnAddScoreToLeaderBoard(int64_t score) {
     if (Hooks().addScoreToLeaderBoard) return Hooks().addScoreToLeaderBoard(score);
-    if (GPG_LeaderboardManager::instance) GPG_LeaderboardManager::instance->OnAddScoreToLeaderBoard(score, false);
+    if (GPG_LeaderboardManager::instance)
+        GPG_LeaderboardManager::instance->OnAddScoreToLeaderBoard(score, false);
 }
 
 // ---------------------------------------------------------------- tutorials
 
-bool IsShowingTutorial() { return Hooks().isShowingTutorial ? Hooks().isShowingTutorial() : false; }
+bool IsShowingTutorial() {
+    return Hooks().isShowingTutorial ? Hooks().isShowingTutorial() : false;
+}
 
 // ---------------------------------------------------------------- app
 
@@ -200,7 +207,9 @@ void QuitApp(eng::World& world) {
     eng::Log::Info("quit asked for; this platform closes the app from its own window");
 }
 
-void SetQuitHandler(std::function<void()> handler) { QuitHandler() = std::move(handler); }
+void SetQuitHandler(std::function<void()> handler) {
+    QuitHandler() = std::move(handler);
+}
 
 const ScreenLinks& Links() {
     if (!CachedLinks()) CachedLinks() = ScreenLinks::Load(AssetPath("data/links.json"));

@@ -1,4 +1,5 @@
-// The screens' one door to sound, ads, remote settings, analytics, leaderboards, tutorials and the app itself.
+// The screens' one door to sound, ads, remote settings, analytics, leaderboards, tutorials and the app
+// itself.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -14,7 +14,8 @@ void SlotRow::LateUpdate() {
             if (auto* rt = ch->GetComponent<eng::RectTransform>()) shown.push_back(rt);
     const float first = -0.5f * spacing * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
     for (size_t i = 0; i < shown.size(); ++i)
-        shown[i]->SetAnchoredPosition({first + spacing * static_cast<float>(i), shown[i]->anchoredPosition().y});
+        shown[i]->SetAnchoredPosition(
+            {first + spacing * static_cast<float>(i), shown[i]->anchoredPosition().y});
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game {
 
 class SlotRow : public eng::Component {
-public:
+  public:
     /// Canvas units from one slot's centre to the next.
     float spacing = 130.f;
     void LateUpdate() override;

@@ -24,7 +24,9 @@ eng::GameObject* SoundOffIcon(eng::GameObject* btnAudio) {
     return btnAudio && btnAudio->childCount() > 1 ? btnAudio->GetChild(1) : nullptr;
 }
 
-bool CanPlay(const eng::Animator* a, const char* state) { return a && a->controller && a->HasState(state); }
+bool CanPlay(const eng::Animator* a, const char* state) {
+    return a && a->controller && a->HasState(state);
+}
 
 }  // namespace
 
@@ -88,7 +90,8 @@ void UITopControl::ButtonRestart() {
 
 void UITopControl::ButtonHome() {
     ScreenServices::PlaySound("Tap");
-    eng::GameObject* panel = GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    eng::GameObject* panel =
+        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
     if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
     if (panel) panel->SetActive(true);
 }

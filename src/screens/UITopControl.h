@@ -10,7 +10,7 @@ class Text;
 namespace game {
 
 class UITopControl : public eng::Component {
-public:
+  public:
     static UITopControl* instance;
 
     /// States of the pause menu's animator, and of the bar's own one.
@@ -90,7 +90,7 @@ public:
 
     static void ResetStatics() { instance = nullptr; }
 
-private:
+  private:
     /// Closes the pause menu's panel at once (a new game starting).
     void ClosePauseMenuNow();
 };

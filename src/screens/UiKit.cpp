@@ -20,15 +20,15 @@ eng::GameObject* Node(eng::World& w, const std::string& name, eng::GameObject* p
     return g;
 }
 
-eng::GameObject* Fill(eng::World& w, const std::string& name, eng::GameObject* parent, float left, float bottom,
-                      float right, float top) {
+eng::GameObject* Fill(eng::World& w, const std::string& name, eng::GameObject* parent, float left,
+                      float bottom, float right, float top) {
     eng::GameObject* g = w.CreateObject(name, parent);
     g->AddComponent<eng::RectTransform>()->Stretch(left, bottom, right, top);
     return g;
 }
 
-eng::Image* Picture(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& sprite,
-                    eng::Vec2 pos, eng::Vec2 size, eng::Vec2 anchor) {
+eng::Image* Picture(eng::World& w, const std::string& name, eng::GameObject* parent,
+                    const std::string& sprite, eng::Vec2 pos, eng::Vec2 size, eng::Vec2 anchor) {
     auto* img = Node(w, name, parent, pos, size, anchor)->AddComponent<eng::Image>();
     img->sprite = sprite;
     img->raycastTarget = false;
@@ -45,20 +45,21 @@ eng::Text* Label(eng::World& w, const std::string& name, eng::GameObject* parent
     return t;
 }
 
-eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& text,
-                         float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size, eng::Text** outline,
-                         eng::Vec2 anchor) {
+eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject* parent,
+                         const std::string& text, float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size,
+                         eng::Text** outline, eng::Vec2 anchor) {
     // The copy is made first so it draws underneath.
     const float drop = std::max(3.f, fontSize * 0.06f);
-    eng::Text* shadow = Label(w, name + "OutLine", parent, text, fontSize, kInk, {pos.x, pos.y - drop}, size, anchor);
+    eng::Text* shadow =
+        Label(w, name + "OutLine", parent, text, fontSize, kInk, {pos.x, pos.y - drop}, size, anchor);
     shadow->color.a = 0.85f;
     if (outline) *outline = shadow;
     return Label(w, name, parent, text, fontSize, rgb, pos, size, anchor);
 }
 
-eng::Button* MakeButton(eng::World& w, const std::string& name, const std::string& handler, eng::GameObject* parent,
-                        const std::string& sprite, eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick,
-                        eng::Vec2 anchor) {
+eng::Button* MakeButton(eng::World& w, const std::string& name, const std::string& handler,
+                        eng::GameObject* parent, const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
+                        std::function<void()> onClick, eng::Vec2 anchor) {
     eng::GameObject* g = Node(w, name, parent, pos, size, anchor);
     auto* img = g->AddComponent<eng::Image>();
     img->sprite = sprite;
@@ -81,7 +82,8 @@ eng::Image* Dim(eng::World& w, eng::GameObject* parent, float alpha) {
 
 std::shared_ptr<const eng::AnimatorController> Controller(const std::string& name) {
     // Read-only asset data: one parse serves every world of the run.
-    static const eng::AnimatorControllerMap controllers = eng::LoadAnimatorControllers(AssetPath("anims/screens.json"));
+    static const eng::AnimatorControllerMap controllers =
+        eng::LoadAnimatorControllers(AssetPath("anims/screens.json"));
     auto it = controllers.find(name);
     return it == controllers.end() ? nullptr : it->second;
 }

@@ -32,19 +32,21 @@ eng::GameObject* Node(eng::World& w, const std::string& name, eng::GameObject* p
 eng::GameObject* Fill(eng::World& w, const std::string& name, eng::GameObject* parent, float left = 0,
                       float bottom = 0, float right = 0, float top = 0);
 /// A picture that does not catch touches.
-eng::Image* Picture(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& sprite,
-                    eng::Vec2 pos, eng::Vec2 size, eng::Vec2 anchor = {0.5f, 0.5f});
+eng::Image* Picture(eng::World& w, const std::string& name, eng::GameObject* parent,
+                    const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
+                    eng::Vec2 anchor = {0.5f, 0.5f});
 eng::Text* Label(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& text,
-                 float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size, eng::Vec2 anchor = {0.5f, 0.5f});
+                 float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size,
+                 eng::Vec2 anchor = {0.5f, 0.5f});
 /// A text with a dark copy a little below it (named `name` + "OutLine"), so light numbers read on
 /// any background. `outline` receives the copy.
-eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& text,
-                         float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size, eng::Text** outline,
-                         eng::Vec2 anchor = {0.5f, 0.5f});
+eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject* parent,
+                         const std::string& text, float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size,
+                         eng::Text** outline, eng::Vec2 anchor = {0.5f, 0.5f});
 /// A button on a sprite; `handler` names its action for the driver and the logs.
-eng::Button* MakeButton(eng::World& w, const std::string& name, const std::string& handler, eng::GameObject* parent,
-                        const std::string& sprite, eng::Vec2 pos, eng::Vec2 size, std::function<void()> onClick,
-                        eng::Vec2 anchor = {0.5f, 0.5f});
+eng::Button* MakeButton(eng::World& w, const std::string& name, const std::string& handler,
+                        eng::GameObject* parent, const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
+                        std::function<void()> onClick, eng::Vec2 anchor = {0.5f, 0.5f});
 /// A full-screen dark veil that swallows touches behind a popup.
 eng::Image* Dim(eng::World& w, eng::GameObject* parent, float alpha = 0.62f);
 

@@ -36,7 +36,8 @@ void UiManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-float UiManager::SizeScale(float referenceWidth, float referenceHeight, float screenWidth, float screenHeight) {
+float UiManager::SizeScale(float referenceWidth, float referenceHeight, float screenWidth,
+                           float screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) return 1.f;
     float s = referenceHeight / screenHeight;
     if (s * screenWidth < referenceWidth) s = referenceWidth / screenWidth;

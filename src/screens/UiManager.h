@@ -10,7 +10,7 @@ class RectTransform;
 namespace game {
 
 class UiManager : public eng::Component {
-public:
+  public:
     static UiManager* Instance;
     /// Canvas units kept free above the banner.
     static constexpr float kBannerMargin = 6.f;
@@ -51,11 +51,12 @@ public:
     void SetPossBoardBackGround();
 
     /// The larger of referenceHeight / screenHeight and referenceWidth / screenWidth.
-    static float SizeScale(float referenceWidth, float referenceHeight, float screenWidth, float screenHeight);
+    static float SizeScale(float referenceWidth, float referenceHeight, float screenWidth,
+                           float screenHeight);
 
     static void ResetStatics() { Instance = nullptr; }
 
-private:
+  private:
     void SetBottomOffset(float bottom);
     bool boardMoveDue_ = false;
 };

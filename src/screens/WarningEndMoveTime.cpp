@@ -5,8 +5,12 @@
 
 namespace game {
 
-void WarningEndMoveTime::Awake() { RegisterHandler("EndMoveTime", [this] { EndMoveTime(); }); }
+void WarningEndMoveTime::Awake() {
+    RegisterHandler("EndMoveTime", [this] { EndMoveTime(); });
+}
 
-void WarningEndMoveTime::EndMoveTime() { ScreenServices::PlaySound("WarningMove"); }
+void WarningEndMoveTime::EndMoveTime() {
+    ScreenServices::PlaySound("WarningMove");
+}
 
 }  // namespace game

@@ -6,7 +6,7 @@ namespace game {
 
 /// Sits on the moves and seconds indicators; their warning animation calls EndMoveTime by an event.
 class WarningEndMoveTime : public eng::Component {
-public:
+  public:
     void Awake() override;
     void EndMoveTime();
 };

@@ -1,4 +1,5 @@
-// The Challenge win popup (declared here with its fields and handlers; its behaviour belongs to the Challenge screens).
+// The Challenge win popup (declared here with its fields and handlers; its behaviour belongs to the Challenge
+// screens).
 #pragma once
 #include "engine/Component.h"
 
@@ -9,7 +10,7 @@ class Animator;
 namespace game {
 
 class WinPopupControl : public eng::Component {
-public:
+  public:
     static WinPopupControl* Ins;
 
     /// The popup's animator (closing state "PanelChallengerOut").
@@ -18,10 +19,11 @@ public:
     eng::GameObject* PanelUpdating = nullptr;
     /// Goal rows, one per quest kind.
     eng::GameObject *QuestDog = nullptr, *QuestBlock = nullptr, *QuestIronBox = nullptr, *QuestIce = nullptr,
-                    *QuestGosh = nullptr, *QuestBoomSp1 = nullptr, *QuestBoomSp2 = nullptr, *QuestScore = nullptr,
-                    *QuestBubbleBig = nullptr, *QuestCakeCream = nullptr, *QuestRocket = nullptr,
-                    *QuestWaterMelon = nullptr, *QuestChainIron = nullptr, *QuestBrick = nullptr,
-                    *QuestBalloon = nullptr, *QuestBoxRed = nullptr, *QuestBoxYellow = nullptr, *QuestBoxBlue = nullptr;
+                    *QuestGosh = nullptr, *QuestBoomSp1 = nullptr, *QuestBoomSp2 = nullptr,
+                    *QuestScore = nullptr, *QuestBubbleBig = nullptr, *QuestCakeCream = nullptr,
+                    *QuestRocket = nullptr, *QuestWaterMelon = nullptr, *QuestChainIron = nullptr,
+                    *QuestBrick = nullptr, *QuestBalloon = nullptr, *QuestBoxRed = nullptr,
+                    *QuestBoxYellow = nullptr, *QuestBoxBlue = nullptr;
 
     void Awake() override;
     void OnEnable() override;
@@ -35,10 +37,11 @@ public:
     void ButtonRate();
     void ButtonHome();
     /// Shows the goal rows of the quests the level had (targets in the quest order of the goal popup).
-    void InitInfoGoal(int questDog, int questBlock, int questIronBox, int questIce, int questGosh, int questBoomSp1,
-                      int questBoomSp2, int questScore, int questBubbleBig, int questCakeCream, int questRocket,
-                      int questWaterMelon, int questChainIron, int questBrick, int questBalloon, int questBoxRed,
-                      int questBoxYellow, int questBoxBlue);
+    void InitInfoGoal(int questDog, int questBlock, int questIronBox, int questIce, int questGosh,
+                      int questBoomSp1, int questBoomSp2, int questScore, int questBubbleBig,
+                      int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
+                      int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
+                      int questBoxBlue);
 };
 
 }  // namespace game

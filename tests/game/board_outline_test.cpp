@@ -39,6 +39,11 @@ protected:
         return at;
     }
     using Pieces = std::multiset<std::string>;
+    using Map = std::map<std::pair<int, int>, Pieces>;
+    static Pieces At(const Map& m, int x, int y) {
+        auto it = m.find({x, y});
+        return it == m.end() ? Pieces{} : it->second;
+    }
 };
 
 // Outline indices: ONE_CORNER_UP 0, _RIGHT 1, _BOTTOM 2, _LEFT 3; TWO_CORNER_UP 4, _RIGHT 5, _BOTTOM 6,
@@ -56,34 +61,34 @@ TEST_F(OutlineTest, MaskNamesLeftBelowRightAboveAndHolesCountAsOpen) {
 TEST_F(OutlineTest, RectangleCornersEdgesAndInside) {
     StartClassic();
     auto at = Outline({"...", "...", "..."});
-    EXPECT_EQ(at[{0, 0}], (Pieces{"f0"}));          // below and right
-    EXPECT_EQ(at[{2, 2}], (Pieces{"f2"}));          // left and above
-    EXPECT_EQ(at[{1, 0}], (Pieces{"f9", "e10"}));   // open above
-    EXPECT_EQ(at[{0, 1}], (Pieces{"f9", "e12"}));   // open on the left
-    EXPECT_EQ(at[{2, 1}], (Pieces{"f9", "e13"}));   // open on the right
-    EXPECT_EQ(at[{1, 2}], (Pieces{"f9", "e11"}));   // open below
-    EXPECT_EQ(at[{1, 1}], (Pieces{"f9"}));
+    EXPECT_EQ(At(at, 0, 0), (Pieces{"f0"}));          // below and right
+    EXPECT_EQ(At(at, 2, 2), (Pieces{"f2"}));          // left and above
+    EXPECT_EQ(At(at, 1, 0), (Pieces{"f9", "e10"}));   // open above
+    EXPECT_EQ(At(at, 0, 1), (Pieces{"f9", "e12"}));   // open on the left
+    EXPECT_EQ(At(at, 2, 1), (Pieces{"f9", "e13"}));   // open on the right
+    EXPECT_EQ(At(at, 1, 2), (Pieces{"f9", "e11"}));   // open below
+    EXPECT_EQ(At(at, 1, 1), (Pieces{"f9"}));
 }
 
 TEST_F(OutlineTest, SingleColumn) {
     StartClassic();
     auto at = Outline({".", ".", "."});
-    EXPECT_EQ(at[{0, 0}], (Pieces{"f7"}));
-    EXPECT_EQ(at[{0, 1}], (Pieces{"f9", "e12", "e13"}));
-    EXPECT_EQ(at[{0, 2}], (Pieces{"f5"}));
+    EXPECT_EQ(At(at, 0, 0), (Pieces{"f7"}));
+    EXPECT_EQ(At(at, 0, 1), (Pieces{"f9", "e12", "e13"}));
+    EXPECT_EQ(At(at, 0, 2), (Pieces{"f5"}));
 }
 
 TEST_F(OutlineTest, HolesTakeCornersAndTheirNeighboursDrawNoEdgeTowardsThem) {
     StartClassic();
     auto ringed = Outline({"...", ".O.", "..."});
-    EXPECT_EQ(ringed[{1, 1}], (Pieces{"e8"}));
-    EXPECT_EQ(ringed[{1, 0}], (Pieces{"f9", "e10"}));  // no edge down towards the hole
-    EXPECT_EQ(ringed[{0, 1}], (Pieces{"f9", "e12"}));  // no edge right towards it
+    EXPECT_EQ(At(ringed, 1, 1), (Pieces{"e8"}));
+    EXPECT_EQ(At(ringed, 1, 0), (Pieces{"f9", "e10"}));  // no edge down towards the hole
+    EXPECT_EQ(At(ringed, 0, 1), (Pieces{"f9", "e12"}));  // no edge right towards it
 
     // A hole between a left and a right cell only gets nothing, so they draw their edges towards it.
     auto channel = Outline({".O.", ".O.", ".O."});
-    EXPECT_EQ(channel.count({1, 1}), 0u);
-    EXPECT_EQ(channel[{0, 1}], (Pieces{"f9", "e12", "e13"}));
+    EXPECT_EQ(channel.count(std::make_pair(1, 1)), 0u);
+    EXPECT_EQ(At(channel, 0, 1), (Pieces{"f9", "e12", "e13"}));
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ TEST_F(ScoringTest, BonusByLinesOfOneDrop) {
         ASSERT_FALSE(gc->moveBlock->gameObject()->activeSelf()) << "the piece was not placed";
         EXPECT_EQ(gc->Score(), c.score);
         EXPECT_EQ(gc->ComboMatchCount, c.lines > 0 ? 1 : 0);
-        if (c.lines >= 3) EXPECT_FALSE(gc->Board->localPosition == boardAt) << "a big clear shakes the board";
+        if (c.lines >= 3) {
+            EXPECT_FALSE(gc->Board->localPosition == boardAt) << "a big clear shakes the board";
+        }
         Run(1.f);  // let the breaks and the refill settle before the next case
         EXPECT_NEAR(gc->Board->localPosition.x, boardAt.x, 1e-5f) << "the shake left the board off its place";
         EXPECT_NEAR(gc->Board->localPosition.y, boardAt.y, 1e-5f);

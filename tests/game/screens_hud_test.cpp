@@ -1,4 +1,5 @@
-// The top bar's pause menu and buttons, the sound switch, and the layout manager's scale, banner offset and markers.
+// The top bar's pause menu and buttons, the sound switch, and the layout manager's scale, banner offset and
+// markers.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
 #include "services/CrossAdsController.h"
+#include "services/GPG_LeaderboardManager.h"
 #include "services/HouseAdNetwork.h"
 
 namespace {
@@ -34,8 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using game::GameManager;
 using game::GameplayControl;
-using game::UITopControl;
 using game::UiManager;
+using game::UITopControl;
 using game::ScreenServices::Hooks;
 
 constexpr float kFrame = 1.f / 120.f;
@@ -49,6 +51,7 @@ void ResetStatics() {
     game::Analytics::ResetStatics();
     game::AudioManager::ResetStatics();
     game::CrossAdsController::ResetStatics();
+    game::GPG_LeaderboardManager::ResetStatics();
     game::HouseAdNetwork::ResetStatics();
     game::ScreenServices::Reset();
     game::PlayServices::Reset();
@@ -56,7 +59,7 @@ void ResetStatics() {
 
 /// The real play scene in Classic mode, with a save record holder and recorded cues.
 class HudTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     std::unique_ptr<eng::World> w;
     std::vector<std::string> sounds;
@@ -251,12 +254,11 @@ TEST(ScreensUiManager, SizeScaleTakesTheLargerRatio) {
     const struct {
         float w, h, expected;
     } cases[] = {
-        {1080, 1920, 1.f},   // reference screen
-        {720, 1280, 1.5f},   // same shape, smaller
-        {1080, 2400, 1.f},   // taller: the height ratio would leave the width short
-        {1440, 1920, 1.f},   // wider: the height ratio already covers the width
-        {1440, 2560, 0.75f},
-        {900, 1920, 1.2f},
+        {1080, 1920, 1.f},  // reference screen
+        {720, 1280, 1.5f},  // same shape, smaller
+        {1080, 2400, 1.f},  // taller: the height ratio would leave the width short
+        {1440, 1920, 1.f},  // wider: the height ratio already covers the width
+        {1440, 2560, 0.75f}, {900, 1920, 1.2f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(UiManager::SizeScale(1080, 1920, c.w, c.h), c.expected) << c.w << "x" << c.h;
@@ -296,9 +298,13 @@ TEST_F(HudTest, BannerRaisesTheScreenViewAndTheBoardFollowsItsMarker) {
     EXPECT_NEAR(m->BlockBgMove3->position().x, m->BlockMoveClassic3->position().x, 1e-4f);
     EXPECT_NEAR(m->BlockBgMove3->position().y, m->BlockMoveClassic3->position().y, 1e-4f);
     EXPECT_NEAR(m->BlockBg->position().y, m->BgPossBot->position().y, 1e-4f);
+    // Without the banner board and tray come down together, by half the banner's room.
+    const float trayWithBanner = m->BlockMoveClassic1->position().y;
     m->OnBannerHide();
     w->Step(kFrame);
-    EXPECT_LT(m->BoardPossMid->position().y, marker.y);  // the markers came down again
+    const float drop = marker.y - m->BoardPossMid->position().y;
+    EXPECT_GT(drop, 0.5f);
+    EXPECT_NEAR(trayWithBanner - m->BlockMoveClassic1->position().y, drop, 1e-3f);
 }
 
 TEST_F(HudTest, WithoutABannerTheBoardStaysWhereTheBoardBuilderPutIt) {

@@ -1,4 +1,5 @@
-// Menu flow: the open-app cycle over several app starts, one-mode and two-mode home, the mode decision, home buttons.
+// Menu flow: the open-app cycle over several app starts, one-mode and two-mode home, the mode decision, home
+// buttons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
 #include "services/CrossAdsController.h"
+#include "services/GPG_LeaderboardManager.h"
 #include "services/HouseAdNetwork.h"
 
 namespace {
@@ -46,6 +48,7 @@ void ResetStatics() {
     game::Analytics::ResetStatics();
     game::AudioManager::ResetStatics();
     game::CrossAdsController::ResetStatics();
+    game::GPG_LeaderboardManager::ResetStatics();
     game::HouseAdNetwork::ResetStatics();
     game::ScreenServices::Reset();
     game::PlayServices::Reset();
@@ -61,7 +64,7 @@ struct Remote {
 
 /// App starts that share one storage file; each start is a fresh world and fresh statics.
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     std::unique_ptr<eng::World> w;
     Remote remote;
@@ -110,7 +113,9 @@ protected:
         };
         h.crossAdsPresent = [this] { return crossPresent; };
         h.showCrossAds = [this] { ++crossShown; };
-        h.logEvent = [this](const std::string& n, const std::string& p, int v) { analytics.push_back({n, p, v}); };
+        h.logEvent = [this](const std::string& n, const std::string& p, int v) {
+            analytics.push_back({n, p, v});
+        };
     }
 
     /// A fresh app start on the shared storage; the play scene is a stand-in so only the menu runs.
@@ -303,7 +308,7 @@ TEST_F(MenuTest, OneModeInstallPlaysAtOnceThenShowsTheOneModeHome) {
 
 struct ModeCase {
     const char* name;
-    int storedOpenCount;      // CountOpenApp before this start
+    int storedOpenCount;  // CountOpenApp before this start
     int storedNumberModeOpen;
     Remote remote;
     float decidedBy;  // seconds
@@ -428,7 +433,8 @@ TEST_F(MenuTest, QuitPanelOpensWithItsSoundAndNoStays) {
     Run(kFrame);
     Press("BYes", Obj("PanelQuitGame"));
     EXPECT_EQ(quits, 1);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"AC_Popup_Open_Close", "Tap_back", "AC_Popup_Open_Close", "Tap"}));
+    EXPECT_EQ(sounds,
+              (std::vector<std::string>{"AC_Popup_Open_Close", "Tap_back", "AC_Popup_Open_Close", "Tap"}));
 }
 
 TEST(ScreensLinks, BrokenOrMissingFileKeepsTheBuiltInAddresses) {
@@ -439,8 +445,10 @@ TEST(ScreensLinks, BrokenOrMissingFileKeepsTheBuiltInAddresses) {
         const char* expectedStore;
     } cases[] = {
         {"{not json", "https://play.google.com/store/apps/details"},
-        {R"({"storeDetailsUrl": 12, "privacyPolicyUrl": "https://x.example/p"})", "https://play.google.com/store/apps/details"},
-        {R"({"storeDetailsUrl": "https://store.example/app?ref=menu"})", "https://store.example/app?ref=menu"},
+        {R"({"storeDetailsUrl": 12, "privacyPolicyUrl": "https://x.example/p"})",
+         "https://play.google.com/store/apps/details"},
+        {R"({"storeDetailsUrl": "https://store.example/app?ref=menu"})",
+         "https://store.example/app?ref=menu"},
     };
     for (const auto& c : cases) {
         {
@@ -451,7 +459,8 @@ TEST(ScreensLinks, BrokenOrMissingFileKeepsTheBuiltInAddresses) {
         const game::ScreenLinks links = game::ScreenLinks::Load(p.string());
         EXPECT_EQ(links.storeDetailsUrl, c.expectedStore) << c.text;
     }
-    EXPECT_EQ(game::ScreenLinks::Load(p.string()).StorePage("a.b"), "https://store.example/app?ref=menu&id=a.b");
+    EXPECT_EQ(game::ScreenLinks::Load(p.string()).StorePage("a.b"),
+              "https://store.example/app?ref=menu&id=a.b");
     EXPECT_EQ(game::ScreenLinks::Load((p.string() + ".missing")).StorePage("a.b"),
               "https://play.google.com/store/apps/details?id=a.b");
     fs::remove(p);

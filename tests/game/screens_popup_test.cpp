@@ -1,4 +1,5 @@
-// The Classic game-over popup (count-up, best score, cup, replay) and the rate prompt's conditions and buttons.
+// The Classic game-over popup (count-up, best score, cup, replay) and the rate prompt's conditions and
+// buttons.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
 #include "services/CrossAdsController.h"
+#include "services/GPG_LeaderboardManager.h"
 #include "services/HouseAdNetwork.h"
 
 namespace {
@@ -52,6 +54,7 @@ void ResetStatics() {
     game::Analytics::ResetStatics();
     game::AudioManager::ResetStatics();
     game::CrossAdsController::ResetStatics();
+    game::GPG_LeaderboardManager::ResetStatics();
     game::HouseAdNetwork::ResetStatics();
     game::ScreenServices::Reset();
     game::PlayServices::Reset();
@@ -59,7 +62,7 @@ void ResetStatics() {
 
 /// A Classic game in the real play scene, brought to its end by hand.
 class PopupTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     std::unique_ptr<eng::World> w;
     std::vector<std::string> sounds;
@@ -117,7 +120,9 @@ protected:
     }
     std::string Score() const { return pop->tScore->text; }
     bool RateShown() const { return gc->RatePopup && gc->RatePopup->activeSelf(); }
-    int Count(const std::string& cue) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), cue)); }
+    int Count(const std::string& cue) const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), cue));
+    }
 };
 
 TEST_F(PopupTest, CountUpWaitsASecondThenClimbsByAFixedStepToTheScore) {
@@ -237,7 +242,9 @@ TEST_F(PopupTest, RateButtonsHideThePromptAndHoldItBack) {
         int holdBack;
         const char* cue;
         bool opensStore;
-    } cases[] = {{"BtnRate", 1000, "Tap", true}, {"BtnLater", 1000, "Tap", false}, {"BtnCloseRate", 10, "Tap_back", false}};
+    } cases[] = {{"BtnRate", 1000, "Tap", true},
+                 {"BtnLater", 1000, "Tap", false},
+                 {"BtnCloseRate", 10, "Tap_back", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         game::API::IsPauseSystem = false;
