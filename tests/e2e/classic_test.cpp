@@ -1,6 +1,8 @@
 // Classic mode through the real executable: a drop is stored, and a new process finds board, tray and score again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DriverRun.h"
 
 namespace {
@@ -55,6 +57,47 @@ TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
     EXPECT_EQ(after["Score"], before["Score"]);
     EXPECT_EQ(FilledCells(after), FilledCells(before));
     EXPECT_EQ(Tray(after), Tray(before));
+}
+
+TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew) {
+    e2e::TempDir dir;
+    std::vector<std::string> script = {R"({"cmd":"advance","seconds":4})", R"({"cmd":"press","button":"BtnClassic"})",
+                                       R"({"cmd":"advance","seconds":3})"};
+    // Nine 3x3 squares fill columns 0-8 of rows 0-8 without completing a line; a single then takes (9, 9) and
+    // the two squares left in the tray fit nowhere.
+    for (int row : {1, 4, 7}) {
+        script.push_back(R"({"cmd":"set_tray","ids":[30,30,30]})");
+        for (int i = 0; i < 3; ++i) {
+            script.push_back(R"({"cmd":"drag","slot":)" + std::to_string(i) + R"(,"cell":[)" +
+                             std::to_string(1 + 3 * i) + "," + std::to_string(row) + "]}");
+            script.push_back(R"({"cmd":"advance","seconds":0.6})");
+        }
+    }
+    script.push_back(R"({"cmd":"set_tray","ids":[0,30,30]})");
+    script.push_back(R"({"cmd":"drag","slot":0,"cell":[9,9]})");
+    script.push_back(R"({"cmd":"advance","seconds":9})");
+    script.push_back(R"({"cmd":"state"})");
+    script.push_back(R"({"cmd":"press","button":"bPlayClick"})");
+    script.push_back(R"({"cmd":"advance","seconds":2})");
+    script.push_back(R"({"cmd":"state"})");
+    script.push_back(R"({"cmd":"quit"})");
+    auto r = e2e::RunScript(dir.path, script, "--seed 5");
+    ASSERT_EQ(r.replies.size(), script.size());
+    for (size_t i = 0; i < r.replies.size(); ++i) ASSERT_FALSE(r.replies[i].contains("error")) << r.rawLines[i];
+    const auto& over = r.replies[script.size() - 5];
+    EXPECT_EQ(over["IsFailed"], true);
+    EXPECT_EQ(over["Score"], 82);  // 81 squares in nine squares of 3x3, then a single
+    const auto& popups = over["popups"];
+    EXPECT_NE(std::find(popups.begin(), popups.end(), "LosePopupClassic"), popups.end());
+    EXPECT_EQ(over["dataSave"]["HighScore"], 82);
+    EXPECT_EQ(over["saved"]["CurrentScore"], 0) << "a lost game is not restored";
+    const auto& again = r.replies[script.size() - 2];
+    EXPECT_EQ(again["IsFailed"], false);
+    EXPECT_EQ(again["Score"], 0);
+    size_t filled = 0;
+    for (auto& col : again["grids"])
+        for (auto& c : col) filled += c["haveBlockCell"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(filled, 0u);
 }
 
 }  // namespace
