@@ -72,10 +72,18 @@ int RunHeadless(const Options& o) {
     RegisterGameHooks(driver, w);
     int rc = 0;
     if (!o.demoDir.empty()) {
+        // The home panel, then a Classic board with a piece already down.
+        driver.Advance(4.0);
+        const std::string home = o.demoDir + "/home.png";
+        if (!Screenshot(w, home)) return 1;
+        driver.Handle(R"({"cmd":"press","button":"BtnClassic"})");
         driver.Advance(3.0);
+        driver.Handle(R"({"cmd":"drag","slot":1,"cell":[4,5]})");
+        driver.Advance(1.0);
         const std::string file = o.demoDir + "/play.png";
         if (!Screenshot(w, file)) return 1;
-        std::cout << "Headless demo: wrote " << std::filesystem::absolute(file).string() << "\n";
+        std::cout << "Headless demo: wrote " << std::filesystem::absolute(home).string() << " and "
+                  << std::filesystem::absolute(file).string() << "\n";
     } else if (!o.script.empty()) {
         if (o.script == "-") {
             rc = driver.Run(std::cin, std::cout);
