@@ -82,12 +82,17 @@ struct FitBench {
         return n;
     }
 
-    /// What the bot does per move: read the board into a mask, then every anchor of every tray piece at once.
-    int BitboardFits() const {
+    /// What the bot does first each move: the board read into a mask.
+    bot::Mask ReadBoard() const {
         bot::Mask occupied;
         for (int y = 0; y < bitboard.Height(); ++y)
             for (int x = 0; x < bitboard.Width(); ++x)
                 if (gc->GridAt(x, y)->TypeId != game::Code::Free) occupied.Set(bitboard.Index(x, y));
+        return occupied;
+    }
+
+    /// Then every anchor of every tray piece at once.
+    int BitboardFits(bot::Mask occupied) const {
         int n = 0;
         for (const int id : tray) n += bitboard.FitAnchors(occupied, id).Count();
         return n;
@@ -98,7 +103,7 @@ struct FitBench {
 void BM_TrayFitGameVersusBitboard(benchmark::State& state) {
     FitBench f;
     using Clock = std::chrono::steady_clock;
-    double gameSeconds = 0, bitSeconds = 0;
+    double gameSeconds = 0, readSeconds = 0, maskSeconds = 0;
     int64_t rounds = 0;
     bool agree = true;
     for (auto _ : state) {
@@ -107,21 +112,28 @@ void BM_TrayFitGameVersusBitboard(benchmark::State& state) {
             const auto t0 = Clock::now();
             int g = f.GameFits();
             const auto t1 = Clock::now();
-            int bits = f.BitboardFits();
+            bot::Mask occupied = f.ReadBoard();
             const auto t2 = Clock::now();
+            int bits = f.BitboardFits(occupied);
+            const auto t3 = Clock::now();
             benchmark::DoNotOptimize(g);
+            benchmark::DoNotOptimize(occupied);
             benchmark::DoNotOptimize(bits);
             agree = agree && g == bits;
             gameSeconds += std::chrono::duration<double>(t1 - t0).count();
-            bitSeconds += std::chrono::duration<double>(t2 - t1).count();
+            readSeconds += std::chrono::duration<double>(t2 - t1).count();
+            maskSeconds += std::chrono::duration<double>(t3 - t2).count();
             ++rounds;
         }
     }
     if (!agree) state.SkipWithError("the bitboard and the board disagree on a fit count");
     const double n = static_cast<double>(rounds > 0 ? rounds : 1);
+    // Each figure carries one clock read's overhead (some tens of ns), which flatters the game's side.
     state.counters["game_ns"] = gameSeconds * 1e9 / n;
-    state.counters["bitboard_ns"] = bitSeconds * 1e9 / n;
-    state.counters["ratio"] = bitSeconds > 0 ? gameSeconds / bitSeconds : 0;
+    state.counters["read_ns"] = readSeconds * 1e9 / n;
+    state.counters["masks_ns"] = maskSeconds * 1e9 / n;
+    state.counters["ratio"] = readSeconds + maskSeconds > 0 ? gameSeconds / (readSeconds + maskSeconds) : 0;
+    state.counters["ratio_masks_only"] = maskSeconds > 0 ? gameSeconds / maskSeconds : 0;
 }
 BENCHMARK(BM_TrayFitGameVersusBitboard);
 

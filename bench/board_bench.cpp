@@ -78,7 +78,7 @@ const char* const kCrowded[10] = {"#.###.###.", "###.###.##", ".###.###.#", "##.
 void BM_TrayFitAndLoseTestOnACrowdedBoard(benchmark::State& state) {
     Board b;
     b.Draw(kCrowded);
-    b.Tray(30, 7, 8);  // 3x3 square and the two five-long lines: none fits
+    b.Tray(30, 7, 8);       // 3x3 square and the two five-long lines: none fits
     b.gc->IsFailed = true;  // measure the test, not the lose sequence it would start
     for (auto _ : state) {
         b.gc->CheckHaveStartBlockMatch();
@@ -110,11 +110,11 @@ void BM_OneDropFromReleaseToRefill(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         gc->StartCoroutine(gc->OnMouseRelease());  // runs to its 0.45 s wait: place, clear, score, refill
         benchmark::DoNotOptimize(gc->Score());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 BENCHMARK(BM_OneDropFromReleaseToRefill)->UseManualTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();

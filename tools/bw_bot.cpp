@@ -20,6 +20,7 @@
 #include "app/Options.h"
 #include "board/Block.h"
 #include "board/GameplayControl.h"
+#include "board/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -440,8 +441,13 @@ private:
             }
             // A piece the tray marks as placing nowhere cannot be picked up.
             if (!b->haveMatchPos()) continue;
-            for (Mask left = fit; left.Any(); left = left.WithoutLowest())
-                moves.push_back({static_cast<int>(s), b->id, left.Lowest()});
+            // While a tutorial guides the first drop, only its target cells take a piece.
+            const bool guided = game::PlayServices::IsShowingTutorial();
+            for (Mask left = fit; left.Any(); left = left.WithoutLowest()) {
+                const int a = left.Lowest();
+                if (guided && !game::PlayServices::IsTutorialTarget(board_.XOf(a), board_.YOf(a))) continue;
+                moves.push_back({static_cast<int>(s), b->id, a});
+            }
         }
         return moves;
     }

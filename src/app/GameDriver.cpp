@@ -23,8 +23,8 @@ constexpr int kDragFrames = 8;
 constexpr float kLift = 3.f;
 
 bool ReadCell(const eng::Json& cmd, int& x, int& y) {
-    if (!cmd.contains("cell") || !cmd["cell"].is_array() || cmd["cell"].size() != 2 || !cmd["cell"][0].is_number_integer() ||
-        !cmd["cell"][1].is_number_integer())
+    if (!cmd.contains("cell") || !cmd["cell"].is_array() || cmd["cell"].size() != 2 ||
+        !cmd["cell"][0].is_number_integer() || !cmd["cell"][1].is_number_integer())
         return false;
     x = cmd["cell"][0].get<int>();
     y = cmd["cell"][1].get<int>();
@@ -44,14 +44,16 @@ eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
     if (!cmd.contains("slot") || !cmd["slot"].is_number_integer() || !ReadCell(cmd, x, y))
         return {{"error", "drag needs \"slot\" (0..2) and \"cell\" [x, y]"}};
     const int slot = cmd["slot"].get<int>();
-    if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) || !gc->listStartBlock[static_cast<size_t>(slot)])
+    if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) ||
+        !gc->listStartBlock[static_cast<size_t>(slot)])
         return {{"error", "drag: slot must be 0, 1 or 2"}};
     Block* piece = gc->listStartBlock[static_cast<size_t>(slot)];
 
     const eng::Vec2 start = w.camera.WorldToScreenPoint(piece->gameObject()->position().xy());
     w.input.Push(eng::FingerPhase::Down, start);
     d.StepFrames(1);
-    const bool picked = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf() && gc->startBlock() == piece;
+    const bool picked =
+        gc->moveBlock && gc->moveBlock->gameObject()->activeSelf() && gc->startBlock() == piece;
 
     // The anchor is the cell under the piece's centre, which is drawn above and beside the finger.
     const eng::Vec2 c = CellCentre(*gc, x, y);
@@ -125,7 +127,9 @@ void BoardState(eng::Json& s) {
                 col.push_back(nullptr);
                 continue;
             }
-            col.push_back({{"TypeId", g->TypeId}, {"haveBlockCell", g->haveBlockCell}, {"gridCol", static_cast<int>(g->gridCol)}});
+            col.push_back({{"TypeId", g->TypeId},
+                           {"haveBlockCell", g->haveBlockCell},
+                           {"gridCol", static_cast<int>(g->gridCol)}});
         }
         cols.push_back(std::move(col));
     }
@@ -148,7 +152,8 @@ void BoardState(eng::Json& s) {
 
 void RegisterGameDriver(Driver& driver, eng::World& world) {
     driver.AddCommand("drag", [&driver, &world](const eng::Json& cmd) { return Drag(driver, world, cmd); });
-    driver.AddCommand("tap_cell", [&driver, &world](const eng::Json& cmd) { return TapCell(driver, world, cmd); });
+    driver.AddCommand("tap_cell",
+                      [&driver, &world](const eng::Json& cmd) { return TapCell(driver, world, cmd); });
     driver.AddCommand("set_tray", [](const eng::Json& cmd) { return SetTray(cmd); });
     driver.AddStateField([](eng::Json& s) { BoardState(s); });
 }

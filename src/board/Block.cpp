@@ -29,7 +29,8 @@ void Block::BuildCells() {
             // Square [c, r] sits c - 2 right of and r - 2 below the centre, like the catalogue's grid.
             cell->localPosition = {static_cast<float>(c - 2), static_cast<float>(2 - r), 0};
             cell->localRotation = 0;
-            listBlockCell[static_cast<size_t>(c)][static_cast<size_t>(r)] = cell->GetComponent<eng::SpriteRenderer>();
+            listBlockCell[static_cast<size_t>(c)][static_cast<size_t>(r)] =
+                cell->GetComponent<eng::SpriteRenderer>();
         }
     }
 }
@@ -39,7 +40,9 @@ void Block::OnMouseDown() {
     if (gc && gc->moveBlock != this) gc->OnStartBlockDown(this);
 }
 
-bool Block::IsShownPiece() const { return gameObject() && gameObject()->activeSelf(); }
+bool Block::IsShownPiece() const {
+    return gameObject() && gameObject()->activeSelf();
+}
 
 void Block::InitBlock(int shapeId) {
     id = shapeId;

@@ -14,7 +14,7 @@ namespace game {
 class Grid;
 
 class Block : public eng::Component {
-public:
+  public:
     using CellFactory = std::function<eng::GameObject*(eng::World&)>;
 
     /// The template of one square (set before the piece is first shown).
@@ -53,7 +53,7 @@ public:
 
     bool IsShownPiece() const;
 
-private:
+  private:
     /// Creates the 25 squares once.
     void BuildCells();
 };

@@ -16,13 +16,17 @@ BlockColorDefine* BlockColorDefine::Instance() {
     return &shipped;
 }
 
-void BlockColorDefine::Awake() { instance = this; }
+void BlockColorDefine::Awake() {
+    instance = this;
+}
 
 void BlockColorDefine::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-std::string BlockColorDefine::BreakTemplateName(int colorIndex) { return "FxBreakBlock_" + std::to_string(colorIndex); }
+std::string BlockColorDefine::BreakTemplateName(int colorIndex) {
+    return "FxBreakBlock_" + std::to_string(colorIndex);
+}
 
 void BlockColorDefine::LoadDefaults() {
     listBlockColorStruct.clear();
@@ -106,7 +110,8 @@ void BlockColorDefine::LoadDefaults() {
 
 std::string BlockColorDefine::GetBlockSpriteByColor(BlockColor col) const {
     for (const BlockColorStruct& s : listBlockColorStruct)
-        if (s.col == col) return PlayServices::IsChallengeMode() ? s.BlockSpriteChallenger : s.blockSpriteClassic;
+        if (s.col == col)
+            return PlayServices::IsChallengeMode() ? s.BlockSpriteChallenger : s.blockSpriteClassic;
     return {};
 }
 

@@ -11,7 +11,7 @@ namespace game {
 /// Every look the board switches between is named here, so game logic never spells a sprite key
 /// or an effect template itself. Sprites are sprite keys; effects are object-pool template names.
 class BlockColorDefine : public eng::Component {
-public:
+  public:
     static BlockColorDefine* instance;
     /// The live registry, or the registry as shipped with the game when the scene has none.
     static BlockColorDefine* Instance();
@@ -37,18 +37,18 @@ public:
     std::vector<std::string> LstBubble;
 
     // Collection effects that fly to a quest icon.
-    std::string FxIceNormal, FxBoxIron, FxBubble, FxBubbleBig, FxCakeCream, FxGhost, FxFruitWaterMelon, FxChainIron,
-        FxBrick, FxBalloon, FxBoxRed, FxBoxYellow, FxBoxBlue;
+    std::string FxIceNormal, FxBoxIron, FxBubble, FxBubbleBig, FxCakeCream, FxGhost, FxFruitWaterMelon,
+        FxChainIron, FxBrick, FxBalloon, FxBoxRed, FxBoxYellow, FxBoxBlue;
     // Exit markers for falling fruit and rising balloons.
     std::string DestroyItemFall, DestroyItemFly;
     // Explosions and spawn flashes.
     std::string FxBoomSp1, FxBoomSp2, FxBoomIce, FxSpawnItem, FxSpawnBoxColor, FxRocket, FxRocketToxic;
     // Break effects of items.
     std::string FxBreakBubble, FxBreakBoxIron, FxBreakBoxIronBorder, FxBreakTree, FxBreakIce, FxBreakGhost,
-        FxBreakBoxRandom, FxBreakBoxCotton, FxBreakChocolate, FxBreakBlockTime, FxBreakBalloon, FxBreakBubbleBig,
-        FxBreakCakeCream1, FxBreakCakeCream2, FxBreakCakeCream3, FxBreakCakeCream4, FxBreakRocket, FxBreakChainIron,
-        FxBreakBrick, FxBreakEmptyBall, FxBreakBoxRed, FxBreakBoxYellow, FxBreakBoxBlue, FxBreakRocketToxic,
-        FxBreakBombToxic, FxBlockGreyToNormal;
+        FxBreakBoxRandom, FxBreakBoxCotton, FxBreakChocolate, FxBreakBlockTime, FxBreakBalloon,
+        FxBreakBubbleBig, FxBreakCakeCream1, FxBreakCakeCream2, FxBreakCakeCream3, FxBreakCakeCream4,
+        FxBreakRocket, FxBreakChainIron, FxBreakBrick, FxBreakEmptyBall, FxBreakBoxRed, FxBreakBoxYellow,
+        FxBreakBoxBlue, FxBreakRocketToxic, FxBreakBombToxic, FxBlockGreyToNormal;
     // Boosters.
     std::string FxBoosterBomb, FxBoosterHammer, FxHammer, FxBoosterTnt;
     // Others.

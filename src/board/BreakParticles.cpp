@@ -26,7 +26,8 @@ void BreakParticles::OnEnable() {
         p->localPosition = {rng_.Range(-0.2f, 0.2f), rng_.Range(-0.2f, 0.2f), 0};
         p->localScale = {s, s, 1};
         p->localRotation = rng_.Range(0.f, 90.f);
-        const eng::Vec3 to{p->localPosition.x + std::cos(angle) * dist, p->localPosition.y + std::sin(angle) * dist, 0};
+        const eng::Vec3 to{p->localPosition.x + std::cos(angle) * dist,
+                           p->localPosition.y + std::sin(angle) * dist, 0};
         const float d = duration * rng_.Range(0.8f, 1.15f);
         tw.DOLocalMove(p, to, d);
         tw.DOScale(p, eng::Vec3{s * 0.2f, s * 0.2f, 1}, d).SetEase(eng::Ease::InCubic);

@@ -10,7 +10,7 @@ namespace game {
 
 /// Sits on a pooled effect object; every time the pool shows it, its particles fly again.
 class BreakParticles : public eng::Component {
-public:
+  public:
     eng::Color tint;
     /// Children with a SpriteRenderer each.
     std::vector<eng::GameObject*> particles;
@@ -19,7 +19,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     /// Looks draw from their own generator so the game's piece draws stay the same with or without them.
     eng::Random rng_{0x9A27u};
     /// Game time at which the last burst's flights are over.

@@ -47,7 +47,8 @@ void GameplayControl::PlaceCells(int w, int h) {
     LstGhost.clear();
     SizeMatrixX = w;
     SizeMatrixY = h;
-    grids.assign(static_cast<size_t>(std::max(w, 0)), std::vector<Grid*>(static_cast<size_t>(std::max(h, 0)), nullptr));
+    grids.assign(static_cast<size_t>(std::max(w, 0)),
+                 std::vector<Grid*>(static_cast<size_t>(std::max(h, 0)), nullptr));
     // Back to the pool with everything else it lent out, the previous board's cells included.
     world().pool().DespawnAll();
     const eng::Vec3 b = Board ? Board->position() : eng::Vec3{};
@@ -90,7 +91,9 @@ void GameplayControl::CreateBoardClassic() {
     if (PlayServices::SavedCurrentScore() <= 0) StartCoroutine(ReplayBlockClassic());
 }
 
-void GameplayControl::CreateBoardModeChallenger() { PlayServices::NotYet("CreateBoardModeChallenger"); }
+void GameplayControl::CreateBoardModeChallenger() {
+    PlayServices::NotYet("CreateBoardModeChallenger");
+}
 
 void GameplayControl::ResetGridBoard() {
     for (Block* b : listStartBlock)
@@ -102,7 +105,9 @@ void GameplayControl::ResetGridBoard() {
     }
 }
 
-void GameplayControl::CreateBoardEffectModeClassic() { StartCoroutine(CreateBoardEffectCoroutineModeClassic()); }
+void GameplayControl::CreateBoardEffectModeClassic() {
+    StartCoroutine(CreateBoardEffectCoroutineModeClassic());
+}
 
 eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
     ResetGridBoard();
@@ -128,7 +133,9 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
     CheckLose();
 }
 
-void GameplayControl::CreateBoardEffectModeChallenger() { PlayServices::NotYet("CreateBoardEffectModeChallenger"); }
+void GameplayControl::CreateBoardEffectModeChallenger() {
+    PlayServices::NotYet("CreateBoardEffectModeChallenger");
+}
 
 eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
     PlayServices::NotYet("CreateBoardEffectCoroutineModeChallenger");
@@ -138,7 +145,8 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
 std::string GameplayControl::StatusTile(const Grid* cell) const {
     std::string mask = "0000";
     if (!cell) return mask;
-    const std::array<std::array<int, 2>, 4> sides{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};  // left, below, right, above
+    const std::array<std::array<int, 2>, 4> sides{
+        {{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};  // left, below, right, above
     for (size_t i = 0; i < sides.size(); ++i) {
         const Grid* n = GridAt(cell->X + sides[i][0], cell->Y + sides[i][1]);
         if (n && n->TypeId != Code::Hole) mask[i] = '1';
@@ -148,7 +156,8 @@ std::string GameplayControl::StatusTile(const Grid* cell) const {
 
 void GameplayControl::CreateMapPanel() {
     auto make = [this](const std::vector<std::string>& list, int index, const Grid* at) {
-        if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)].empty()) return;
+        if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)].empty())
+            return;
         eng::GameObject* piece = world().CreateObject("TilePanel", gameplayPlaceholder);
         piece->SetPosition(at->gameObject()->position());
         auto* sr = piece->AddComponent<eng::SpriteRenderer>();
@@ -173,12 +182,21 @@ void GameplayControl::CreateMapPanel() {
             if (c->TypeId == Code::Hole) {
                 const int n = l + b + r + u;
                 int piece = -1;
-                if (n == 4) piece = FOUR_CORNER;
-                else if (n == 3) piece = !l ? TWO_CORNER_BOTTOM : !b ? TWO_CORNER_LEFT : !r ? TWO_CORNER_UP : TWO_CORNER_RIGHT;
-                else if (n == 2 && l && b) piece = ONE_CORNER_RIGHT;
-                else if (n == 2 && b && r) piece = ONE_CORNER_BOTTOM;
-                else if (n == 2 && r && u) piece = ONE_CORNER_LEFT;
-                else if (n == 2 && l && u) piece = ONE_CORNER_UP;
+                if (n == 4)
+                    piece = FOUR_CORNER;
+                else if (n == 3)
+                    piece = !l   ? TWO_CORNER_BOTTOM
+                            : !b ? TWO_CORNER_LEFT
+                            : !r ? TWO_CORNER_UP
+                                 : TWO_CORNER_RIGHT;
+                else if (n == 2 && l && b)
+                    piece = ONE_CORNER_RIGHT;
+                else if (n == 2 && b && r)
+                    piece = ONE_CORNER_BOTTOM;
+                else if (n == 2 && r && u)
+                    piece = ONE_CORNER_LEFT;
+                else if (n == 2 && l && u)
+                    piece = ONE_CORNER_UP;
                 make(tilePanels_empty, piece, c);
                 continue;
             }
@@ -196,14 +214,22 @@ void GameplayControl::CreateMapPanel() {
                 continue;
             }
             int piece = FOUR_CORNER;
-            if (l && b) piece = ONE_CORNER_LEFT;
-            else if (b && r) piece = ONE_CORNER_UP;
-            else if (r && u) piece = ONE_CORNER_RIGHT;
-            else if (l && u) piece = ONE_CORNER_BOTTOM;
-            else if (l) piece = TWO_CORNER_BOTTOM;
-            else if (b) piece = TWO_CORNER_LEFT;
-            else if (r) piece = TWO_CORNER_UP;
-            else if (u) piece = TWO_CORNER_RIGHT;
+            if (l && b)
+                piece = ONE_CORNER_LEFT;
+            else if (b && r)
+                piece = ONE_CORNER_UP;
+            else if (r && u)
+                piece = ONE_CORNER_RIGHT;
+            else if (l && u)
+                piece = ONE_CORNER_BOTTOM;
+            else if (l)
+                piece = TWO_CORNER_BOTTOM;
+            else if (b)
+                piece = TWO_CORNER_LEFT;
+            else if (r)
+                piece = TWO_CORNER_UP;
+            else if (u)
+                piece = TWO_CORNER_RIGHT;
             make(tilePanels_fill, piece, c);
         }
     }

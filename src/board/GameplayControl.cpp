@@ -6,10 +6,10 @@
 
 #include "board/Block.h"
 #include "board/PlayServices.h"
+#include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
-#include "data/LevelLoader.h"
 #include "engine/World.h"
 #include "items/Grid.h"
 
@@ -47,13 +47,16 @@ eng::Routine GameplayControl::InitCameraCoroutine() {
     PlayServices::SetPossBoardBackGround();
 }
 
-const MapInfor& GameplayControl::MapAt(int level) const { return GetMap(ListMap, level); }
+const MapInfor& GameplayControl::MapAt(int level) const {
+    return GetMap(ListMap, level);
+}
 
 void GameplayControl::ShuffleListColorBlock() {
     std::vector<std::pair<float, BlockColor>> keyed;
     keyed.reserve(ListColorBlock.size());
     for (BlockColor c : ListColorBlock) keyed.emplace_back(world().random.Value(), c);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < keyed.size(); ++i) ListColorBlock[i] = keyed[i].second;
 }
 
@@ -61,15 +64,18 @@ void GameplayControl::InitCamera() {
     const bool challenge = PlayServices::IsChallengeMode();
     const float a = challenge ? 9.5f : 9.75f;
     eng::Camera& cam = world().camera;
-    const float r = cam.screenHeight > 0 ? static_cast<float>(cam.screenWidth) / static_cast<float>(cam.screenHeight)
-                                         : 0.5625f;
+    const float r = cam.screenHeight > 0
+                        ? static_cast<float>(cam.screenWidth) / static_cast<float>(cam.screenHeight)
+                        : 0.5625f;
     // Keep the visible width at least that of a 9:16 screen.
     cam.orthographicSize = std::max(a, a * 0.5625f / std::max(r, 1e-4f));
     const float s = challenge ? 0.45000002f : 0.55f;
     ScaleStarBlock = {s, s, s};
 }
 
-void GameplayControl::StartNewGame() { StartCoroutine(InAnimation(EIT_NEW_GAME)); }
+void GameplayControl::StartNewGame() {
+    StartCoroutine(InAnimation(EIT_NEW_GAME));
+}
 
 eng::Routine GameplayControl::InAnimation(EndInAnimationType type) {
     PlayServices::SetTopBarIsPause(false);

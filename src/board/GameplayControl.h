@@ -25,7 +25,7 @@ enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_
 /// GameplayLines.cpp (line test, clear sound), GameplayEnd.cpp (fit and lose tests, end sequences),
 /// GameplaySave.cpp (stored Classic game, piece weights) and GameplayChallenge.cpp (Challenge mode).
 class GameplayControl : public eng::Component {
-public:
+  public:
     static GameplayControl* instance;
 
     // ------------------------------------------------------------ scene references
@@ -111,19 +111,21 @@ public:
     bool DestroyHorizontal = true;
 
     // Quest counters.
-    int QuestDog = 0, QuestBlock = 0, QuestIronBox = 0, QuestGosh = 0, QuestIce = 0, QuestScore = 0, QuestBoomSp1 = 0,
-        QuestBoomSp2 = 0, QuestBubbleBig = 0, QuestRocket = 0, QuestWaterMelon = 0, QuestChainIron = 0,
-        QuestCakeCream = 0, QuestBrick = 0, QuestBoxRed = 0, QuestBoxYellow = 0, QuestBoxBlue = 0, QuestBalloon = 0;
+    int QuestDog = 0, QuestBlock = 0, QuestIronBox = 0, QuestGosh = 0, QuestIce = 0, QuestScore = 0,
+        QuestBoomSp1 = 0, QuestBoomSp2 = 0, QuestBubbleBig = 0, QuestRocket = 0, QuestWaterMelon = 0,
+        QuestChainIron = 0, QuestCakeCream = 0, QuestBrick = 0, QuestBoxRed = 0, QuestBoxYellow = 0,
+        QuestBoxBlue = 0, QuestBalloon = 0;
     std::vector<int> LstIdQuest, LstIdQuestTargetRocket;
 
     // Item bookkeeping.
-    std::vector<Grid*> ListGridsIceSpread, ListGridsChocolate, ListGridsSpawnWaterMelon, ListGridsSpawnBalloon,
-        LstGhost, _lstBlockTime;
-    int CountBlockTime = 0, CountBoomSp1 = 0, CountBoomSp2 = 0, CountSpawnBombToxic = 0, CountSpawnRocketToxic = 0,
-        CountSpawnBubble = 0, CountSpawnBoxCotton = 0, CountSpawnEmptyBall = 0, CountSpawnBoomIce = 0,
-        CountSpawnGosh = 0, CountSpawnChainIron = 0, CountSpawnBoxIron = 0, CountSpawnBoxRandom = 0,
-        CountSpawnIceNormal = 0, CountSpawnBubbleBig = 0, CountSpawnRocket = 0, CountSpawnThreeRocket = 0,
-        CountSpawnWaterMelon = 0, CountSpawnBalloon = 0, CountSpawnBoxColor = 0, CountSpawnBrick = 0;
+    std::vector<Grid*> ListGridsIceSpread, ListGridsChocolate, ListGridsSpawnWaterMelon,
+        ListGridsSpawnBalloon, LstGhost, _lstBlockTime;
+    int CountBlockTime = 0, CountBoomSp1 = 0, CountBoomSp2 = 0, CountSpawnBombToxic = 0,
+        CountSpawnRocketToxic = 0, CountSpawnBubble = 0, CountSpawnBoxCotton = 0, CountSpawnEmptyBall = 0,
+        CountSpawnBoomIce = 0, CountSpawnGosh = 0, CountSpawnChainIron = 0, CountSpawnBoxIron = 0,
+        CountSpawnBoxRandom = 0, CountSpawnIceNormal = 0, CountSpawnBubbleBig = 0, CountSpawnRocket = 0,
+        CountSpawnThreeRocket = 0, CountSpawnWaterMelon = 0, CountSpawnBalloon = 0, CountSpawnBoxColor = 0,
+        CountSpawnBrick = 0;
     int _countSpawnItem = 0, _countMoveSpawnChocolate = 0, _countMoveSpawnBrick = 0, CountBubbleOutBoder = 0;
     std::vector<eng::GameObject*> _lstAutoBubble;
     std::vector<int> ListIdGridCakeBooster;
@@ -131,14 +133,15 @@ public:
     /// Turn flags of the spawn cycle: set once a kind has had its turn.
     bool _autoSpawnBoomSp1 = false, _autoSpawnBoomSp2 = false, _autoSpawnBoxCotton = false,
          _autoSpawnBubbleInBlockLv1 = false, _autoSpawnBubbleInBlockLv2 = false, _autoSpawnBoomIce = false,
-         _autoSpawnBoomIce15 = false, _autoSpawnBoomIce20 = false, _autoSpawnGosh = false, _autoSpawnBoxIron1 = false,
-         _autoSpawnBoxIron2 = false, _autoSpawnBoxIron3 = false, _autoSpawnBoxIron4 = false,
-         _autoSpawnBoxIron5 = false, _autoSpawnBoxRandom = false, _autoSpawnIceNormalLv1 = false,
-         _autoSpawnIceNormalLv2 = false, _autoSpawnBubbleBig = false, _autoSpawnBubbleBigLv2 = false,
-         _autoSpawnRocket = false, _autoSpawnThreeRocket = false, _autoSpawnWaterMelon = false,
-         _autoSpawnBrickLv1 = false, _autoSpawnBrickLv2 = false, _autoSpawnBombToxic10 = false,
-         _autoSpawnBombToxic15 = false, _autoSpawnRocketToxic5 = false, _autoSpawnRocketToxic7 = false,
-         _autoSpawnChainIron = false, _autoSpawnBalloon = false, _autoSpawnBoxColor = false;
+         _autoSpawnBoomIce15 = false, _autoSpawnBoomIce20 = false, _autoSpawnGosh = false,
+         _autoSpawnBoxIron1 = false, _autoSpawnBoxIron2 = false, _autoSpawnBoxIron3 = false,
+         _autoSpawnBoxIron4 = false, _autoSpawnBoxIron5 = false, _autoSpawnBoxRandom = false,
+         _autoSpawnIceNormalLv1 = false, _autoSpawnIceNormalLv2 = false, _autoSpawnBubbleBig = false,
+         _autoSpawnBubbleBigLv2 = false, _autoSpawnRocket = false, _autoSpawnThreeRocket = false,
+         _autoSpawnWaterMelon = false, _autoSpawnBrickLv1 = false, _autoSpawnBrickLv2 = false,
+         _autoSpawnBombToxic10 = false, _autoSpawnBombToxic15 = false, _autoSpawnRocketToxic5 = false,
+         _autoSpawnRocketToxic7 = false, _autoSpawnChainIron = false, _autoSpawnBalloon = false,
+         _autoSpawnBoxColor = false;
 
     // Per-move broadcasts; every cell adds its handler to each.
     Action ActionBlockTime, ActionTimeBombIce, ActionTimeEmptyBall, ActionTimeBlockGrey, ActionTimeBombToxic,
@@ -256,7 +259,7 @@ public:
     /// The running Classic score count-up (stopped before the next one starts).
     eng::RoutineHandle _scoreCountUp;
 
-private:
+  private:
     eng::RoutineHandle shake_;
     /// The part of Board's position that the running shake has added.
     eng::Vec3 shakeOffset_;

@@ -1,4 +1,5 @@
-// The end of a game: which tray pieces still fit, the lose test with its hint, the dimming sweep, the lose sequence.
+// The end of a game: which tray pieces still fit, the lose test with its hint, the dimming sweep, the lose
+// sequence.
 #include <algorithm>
 
 #include "board/Block.h"
@@ -55,8 +56,11 @@ void GameplayControl::CheckLose() {
 eng::Routine GameplayControl::LoseSweep(bool classicCount) {
     // Fisher-Yates; the shuffled order stays in the list.
     for (int n = static_cast<int>(ListAllGrids.size()); n >= 2; --n)
-        std::swap(ListAllGrids[static_cast<size_t>(world().random.Range(0, n))], ListAllGrids[static_cast<size_t>(n - 1)]);
-    auto qualifies = [](const Grid* g) { return g->TypeId == Code::Block && g->LevelIceSpread < 1 && g->LevelIceNormal < 1; };
+        std::swap(ListAllGrids[static_cast<size_t>(world().random.Range(0, n))],
+                  ListAllGrids[static_cast<size_t>(n - 1)]);
+    auto qualifies = [](const Grid* g) {
+        return g->TypeId == Code::Block && g->LevelIceSpread < 1 && g->LevelIceNormal < 1;
+    };
     const long n = std::count_if(ListAllGrids.begin(), ListAllGrids.end(), [&](const Grid* g) {
         return classicCount ? g->TypeId == Code::Block : qualifies(g);
     });

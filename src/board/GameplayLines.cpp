@@ -31,14 +31,16 @@ std::vector<Grid*> GameplayControl::CheckMatch(Grid* _grid) {
         return listMatchH;
     }
     if (rowFull) {
-        std::stable_sort(listMatchH.begin(), listMatchH.end(),
-                         [X](const Grid* a, const Grid* b) { return std::abs(a->X - X) < std::abs(b->X - X); });
+        std::stable_sort(listMatchH.begin(), listMatchH.end(), [X](const Grid* a, const Grid* b) {
+            return std::abs(a->X - X) < std::abs(b->X - X);
+        });
         DestroyHorizontal = true;
         return listMatchH;
     }
     if (colFull) {
-        std::stable_sort(listMatchV.begin(), listMatchV.end(),
-                         [Y](const Grid* a, const Grid* b) { return std::abs(a->Y - Y) < std::abs(b->Y - Y); });
+        std::stable_sort(listMatchV.begin(), listMatchV.end(), [Y](const Grid* a, const Grid* b) {
+            return std::abs(a->Y - Y) < std::abs(b->Y - Y);
+        });
         DestroyHorizontal = false;
         return listMatchV;
     }

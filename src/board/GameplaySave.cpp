@@ -1,4 +1,5 @@
-// The Classic game in the save record (stored after every drop, read back at the next start) and piece weights.
+// The Classic game in the save record (stored after every drop, read back at the next start) and piece
+// weights.
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
@@ -36,10 +37,16 @@ void GameplayControl::InitDataAndSaveReset() {
     InitDataAndSave();
 }
 
-void GameplayControl::ClearDataSave() { PlayServices::StoreClassicGame(ClassicGameRecord{}); }
+void GameplayControl::ClearDataSave() {
+    PlayServices::StoreClassicGame(ClassicGameRecord{});
+}
 
-void GameplayControl::LoadDataBlockMove() { PlayServices::LoadLevelWeights(Level); }
+void GameplayControl::LoadDataBlockMove() {
+    PlayServices::LoadLevelWeights(Level);
+}
 
-void GameplayControl::LoadDataBlockMoveModeClassic() { PlayServices::LoadClassicWeights(); }
+void GameplayControl::LoadDataBlockMoveModeClassic() {
+    PlayServices::LoadClassicWeights();
+}
 
 }  // namespace game

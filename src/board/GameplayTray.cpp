@@ -14,7 +14,9 @@ constexpr float kLiftAboveFinger = 3.f;
 /// An anchor farther than this from the piece's centre means the piece is off the board.
 constexpr float kAnchorReach = 1.0f;
 
-bool Shown(const Block* b) { return b && b->IsShownPiece(); }
+bool Shown(const Block* b) {
+    return b && b->IsShownPiece();
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ eng::Routine GameplayControl::LoadStartBlockClassic() {
         b->gameObject()->SetActive(true);
         int shape = rec.startIds[i];
         if (shape >= 0 && !PlayServices::Shape(shape)) {
-            eng::Log::Warning("tray: the saved shape " + std::to_string(shape) + " is not in the catalogue; drawing anew");
+            eng::Log::Warning("tray: the saved shape " + std::to_string(shape) +
+                              " is not in the catalogue; drawing anew");
             shape = -1;
         }
         if (shape < 0) {
@@ -76,9 +79,13 @@ eng::Routine GameplayControl::LoadStartBlockClassic() {
 
 // ---------------------------------------------------------------- Challenge tray
 
-void GameplayControl::SpawnBlockMove() { PlayServices::NotYet("SpawnBlockMove"); }
+void GameplayControl::SpawnBlockMove() {
+    PlayServices::NotYet("SpawnBlockMove");
+}
 
-void GameplayControl::CreateNewStartBlock() { PlayServices::NotYet("CreateNewStartBlock"); }
+void GameplayControl::CreateNewStartBlock() {
+    PlayServices::NotYet("CreateNewStartBlock");
+}
 
 // ---------------------------------------------------------------- pick-up
 

@@ -1,5 +1,6 @@
 // Placing a piece on its anchor cell: fit test, preview, hint, placement, line clearing and the score award.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "board/Block.h"
@@ -17,17 +18,12 @@ struct ComboAward {
     bool cue;
 };
 
-/// Bonus by the number of lines one drop completes; seven and more earn nothing extra.
+/// Bonus by the number of lines one drop completes (index = lines); seven and more earn nothing extra.
+constexpr std::array<int, 7> kLineBonus{0, 10, 30, 60, 100, 150, 250};
+
 ComboAward AwardFor(int lines) {
-    switch (lines) {
-        case 1: return {10, true};
-        case 2: return {30, true};
-        case 3: return {60, true};
-        case 4: return {100, true};
-        case 5: return {150, true};
-        case 6: return {250, true};
-        default: return {0, false};
-    }
+    if (lines < 1 || lines >= static_cast<int>(kLineBonus.size())) return {0, false};
+    return {kLineBonus[static_cast<size_t>(lines)], true};
 }
 
 /// Lines of this many or more make the board shake.
@@ -219,38 +215,85 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
                 c->ClearBlockNormal(d, pieceColor);
                 blockCleared = true;
                 break;
-            case Code::BubbleLv1: c->ClearItemBubble(d); break;
+            case Code::BubbleLv1:
+                c->ClearItemBubble(d);
+                break;
             case Code::Ghost:
                 if (c->LevelGhost > 0) ++_haveDestroyFull;
                 c->ClearItemGhost(d);
                 break;
-            case Code::TimeBlock: c->ClearItemBlockTime(d); break;
+            case Code::TimeBlock:
+                c->ClearItemBlockTime(d);
+                break;
             case Code::BubbleLv2:
                 if (c->LevelBubble > 0) ++_haveDestroyFull;
                 c->ClearItemBubble(d);
                 break;
-            case Code::RandomBox: ++_haveDestroyFull; c->ClearItemBoxRandom(d); break;
-            case Code::AnimalSpawner: ++_haveDestroyFull; c->ClearItemTileSpawnBb(d); break;
+            case Code::RandomBox:
+                ++_haveDestroyFull;
+                c->ClearItemBoxRandom(d);
+                break;
+            case Code::AnimalSpawner:
+                ++_haveDestroyFull;
+                c->ClearItemTileSpawnBb(d);
+                break;
             case Code::IronBox:
                 if (c->LevelBoxIron > 0) ++_haveDestroyFull;
                 c->ClearItemBoxIron(d);
                 break;
-            case Code::IceTimeBomb: c->ClearItemTimeBombIce(d); break;
-            case Code::ThreeRocket: c->ClearItemThreeRocket(d); break;
-            case Code::IronBoxSpawner: ++_haveDestroyFull; c->ClearItemTileSpawnIronBox(d); break;
-            case Code::CottonBox: ++_haveDestroyFull; c->ClearItemBoxCotton(d); break;
-            case Code::CrossBomb: ++_haveDestroyFull; c->ClearItemBoomSupport1(d); break;
-            case Code::RenewingCrossBomb: ++_haveDestroyFull; c->ClearItemBoomSupportAutoSpawn1(d); break;
-            case Code::AreaBomb: ++_haveDestroyFull; c->ClearItemBoomSupport2(d); break;
-            case Code::RenewingAreaBomb: ++_haveDestroyFull; c->ClearItemBoomSupportAutoSpawn2(d); break;
-            case Code::Rocket: c->ClearItemRocket(d); break;
-            case Code::EmptyBall: c->ClearItemEmptyBall(d); break;
-            case Code::BombToxic: c->ClearItemBombToxic(d); break;
-            case Code::RocketToxic: c->ClearItemRocketToxic(d); break;
-            case Code::RedBox: c->ClearItemBoxRed(d); break;
-            case Code::YellowBox: c->ClearItemBoxYellow(d); break;
-            case Code::BlueBox: c->ClearItemBoxBlue(d); break;
-            default: break;  // free cells, holes and contents a line cannot break
+            case Code::IceTimeBomb:
+                c->ClearItemTimeBombIce(d);
+                break;
+            case Code::ThreeRocket:
+                c->ClearItemThreeRocket(d);
+                break;
+            case Code::IronBoxSpawner:
+                ++_haveDestroyFull;
+                c->ClearItemTileSpawnIronBox(d);
+                break;
+            case Code::CottonBox:
+                ++_haveDestroyFull;
+                c->ClearItemBoxCotton(d);
+                break;
+            case Code::CrossBomb:
+                ++_haveDestroyFull;
+                c->ClearItemBoomSupport1(d);
+                break;
+            case Code::RenewingCrossBomb:
+                ++_haveDestroyFull;
+                c->ClearItemBoomSupportAutoSpawn1(d);
+                break;
+            case Code::AreaBomb:
+                ++_haveDestroyFull;
+                c->ClearItemBoomSupport2(d);
+                break;
+            case Code::RenewingAreaBomb:
+                ++_haveDestroyFull;
+                c->ClearItemBoomSupportAutoSpawn2(d);
+                break;
+            case Code::Rocket:
+                c->ClearItemRocket(d);
+                break;
+            case Code::EmptyBall:
+                c->ClearItemEmptyBall(d);
+                break;
+            case Code::BombToxic:
+                c->ClearItemBombToxic(d);
+                break;
+            case Code::RocketToxic:
+                c->ClearItemRocketToxic(d);
+                break;
+            case Code::RedBox:
+                c->ClearItemBoxRed(d);
+                break;
+            case Code::YellowBox:
+                c->ClearItemBoxYellow(d);
+                break;
+            case Code::BlueBox:
+                c->ClearItemBoxBlue(d);
+                break;
+            default:
+                break;  // free cells, holes and contents a line cannot break
         }
     }
 
@@ -267,7 +310,8 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
 
     // Floating bubbles beside the board are popped by a cleared row at their height (the cast is
     // skipped while none is out, which is always so in Classic mode).
-    if (lines.size() >= 2 && lines[0]->Y == lines[1]->Y && world().pool().SpawnedCount(gc->BubblePrefap) > 0) {
+    if (lines.size() >= 2 && lines[0]->Y == lines[1]->Y &&
+        world().pool().SpawnedCount(gc->BubblePrefap) > 0) {
         const float h = lines[0]->gameObject()->position().y;
         for (const eng::RaycastHit2D& hit : world().LinecastAll({-6.5f, h}, {6.5f, h}, "BubblePrefaps")) {
             eng::GameObject* b = hit.gameObject;

@@ -22,17 +22,23 @@ std::set<std::string>& Logged() {
     return names;
 }
 
-DataSaveModule& Record() { return GameManager::dataSave; }
+DataSaveModule& Record() {
+    return GameManager::dataSave;
+}
 
 void SetText(eng::Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-SavedList ToList(const auto& values) { return SavedList(std::vector<int>(values.begin(), values.end())); }
+SavedList ToList(const auto& values) {
+    return SavedList(std::vector<int>(values.begin(), values.end()));
+}
 
 }  // namespace
 
-void Reset() { Logged().clear(); }
+void Reset() {
+    Logged().clear();
+}
 
 void NotYet(const char* what) {
     if (Logged().insert(what).second) eng::Log::Info(std::string("not in this build yet: ") + what);
@@ -40,14 +46,30 @@ void NotYet(const char* what) {
 
 // ---------------------------------------------------------------- save record
 
-int ModeGame() { return Record().ModeGame; }
-bool IsChallengeMode() { return Record().ModeGame == 2; }
-int SavedLevel() { return Record().Level; }
-int SavedLevelMax() { return Record().LevelMax; }
-int SavedHighScore() { return Record().HighScore; }
-int SavedCurrentScore() { return Record().CurrentScore; }
-bool SavedIsShowTutorialClassic() { return Record().IsShowTutorialClassic; }
-void SetSavedIsShowTutorialClassic(bool on) { Record().IsShowTutorialClassic = on; }
+int ModeGame() {
+    return Record().ModeGame;
+}
+bool IsChallengeMode() {
+    return Record().ModeGame == 2;
+}
+int SavedLevel() {
+    return Record().Level;
+}
+int SavedLevelMax() {
+    return Record().LevelMax;
+}
+int SavedHighScore() {
+    return Record().HighScore;
+}
+int SavedCurrentScore() {
+    return Record().CurrentScore;
+}
+bool SavedIsShowTutorialClassic() {
+    return Record().IsShowTutorialClassic;
+}
+void SetSavedIsShowTutorialClassic(bool on) {
+    Record().IsShowTutorialClassic = on;
+}
 
 ClassicGameRecord SavedClassicGame() {
     const DataSaveModule& r = Record();
@@ -76,11 +98,15 @@ void StoreClassicGame(const ClassicGameRecord& rec) {
     GameManager::SaveData();
 }
 
-void SaveData() { GameManager::SaveData(); }
+void SaveData() {
+    GameManager::SaveData();
+}
 
 // ---------------------------------------------------------------- pieces
 
-int GetRandomBlockId() { return GameManager::GetRandomBlockId(); }
+int GetRandomBlockId() {
+    return GameManager::GetRandomBlockId();
+}
 
 const BlockGrid* Shape(int id) {
     const auto& shapes = GameManager::Pieces().listBlockData;
@@ -88,11 +114,17 @@ const BlockGrid* Shape(int id) {
     return &shapes[static_cast<size_t>(id)];
 }
 
-int ShapeCount() { return static_cast<int>(GameManager::Pieces().listBlockData.size()); }
+int ShapeCount() {
+    return static_cast<int>(GameManager::Pieces().listBlockData.size());
+}
 
-void LoadClassicWeights() { GameManager::Pieces().LoadDataBlockMoveModeClassic(); }
+void LoadClassicWeights() {
+    GameManager::Pieces().LoadDataBlockMoveModeClassic();
+}
 
-void LoadLevelWeights(int level) { GameManager::Pieces().LoadDataBlockMove(level); }
+void LoadLevelWeights(int level) {
+    GameManager::Pieces().LoadDataBlockMove(level);
+}
 
 // ---------------------------------------------------------------- sound
 
@@ -125,18 +157,22 @@ void ShowHighScoreTexts(int highScore) {
     }
 }
 
-bool TopBarIsPause() { return UITopControl::instance && UITopControl::instance->IsPause; }
+bool TopBarIsPause() {
+    return UITopControl::instance && UITopControl::instance->IsPause;
+}
 
 void SetTopBarIsPause(bool on) {
     if (UITopControl::instance) UITopControl::instance->IsPause = on;
 }
 
 void PlayTopBarPauseAnimation(const std::string& state) {
-    if (UITopControl* t = UITopControl::instance; t && t->Animator && t->Animator->HasState(state)) t->Animator->Play(state);
+    if (UITopControl* t = UITopControl::instance; t && t->Animator && t->Animator->HasState(state))
+        t->Animator->Play(state);
 }
 
 void PlayTopBarAnimation(const std::string& state, float normalizedTime) {
-    if (UITopControl* t = UITopControl::instance; t && t->Ani && t->Ani->HasState(state)) t->Ani->Play(state, normalizedTime);
+    if (UITopControl* t = UITopControl::instance; t && t->Ani && t->Ani->HasState(state))
+        t->Ani->Play(state, normalizedTime);
 }
 
 void ShowTopBarMode(bool classic) {
@@ -163,16 +199,26 @@ void ShowFull(std::function<void()> closed) {
 
 // ---------------------------------------------------------------- tutorials
 
-bool IsShowingTutorial() { return false; }
-bool TutorialHandActive() { return false; }
-void SetTutorialHandPictureShown(bool on) { (void)on; }
+bool IsShowingTutorial() {
+    return false;
+}
+bool TutorialHandActive() {
+    return false;
+}
+void SetTutorialHandPictureShown(bool on) {
+    (void)on;
+}
 bool IsTutorialTarget(int x, int y) {
     (void)x;
     (void)y;
     return true;
 }
 void TutorialCountUp() {}
-bool CanShowTutorial() { return false; }
-void ShowTutorial() { NotYet("TutorialControl.ShowTutorial"); }
+bool CanShowTutorial() {
+    return false;
+}
+void ShowTutorial() {
+    NotYet("TutorialControl.ShowTutorial");
+}
 
 }  // namespace game::PlayServices

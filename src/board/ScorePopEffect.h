@@ -5,7 +5,7 @@
 namespace game {
 
 class ScorePopEffect : public eng::Component {
-public:
+  public:
     /// World units the text rises.
     float rise = 1.1f;
     float duration = 0.9f;

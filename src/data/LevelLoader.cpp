@@ -58,7 +58,9 @@ enum Code : int {
     kHole = 49,
 };
 
-bool KnownCode(int c) { return (c >= kFree && c <= kBoxBlue) || c == kHole; }
+bool KnownCode(int c) {
+    return (c >= kFree && c <= kBoxBlue) || c == kHole;
+}
 
 // Whether the content counts as filled for the line test once a level has placed it.
 bool FillsCell(int c) {
@@ -122,7 +124,9 @@ constexpr int kMaxMoves = 300;
 constexpr int kMinSeconds = 30;
 constexpr int kMaxSeconds = 1800;
 
-std::string Cell(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Cell(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 // ------------------------------------------------------------------------------------------------
 // Strict reading. The shape every level document must have is taken from the records themselves: a level
@@ -142,7 +146,9 @@ const eng::Json& LevelShape() {
     return shape;
 }
 
-std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string Join(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
 
 // Returns the problem with the value at `path`, or an empty text. Unknown fields go to `warnings`.
 std::string CheckShape(const eng::Json& value, const eng::Json& shape, const std::string& path,
@@ -176,8 +182,9 @@ std::string CheckShape(const eng::Json& value, const eng::Json& shape, const std
             return value.is_boolean() ? std::string() : where + "expected true or false";
         default: {  // every other field is an int
             if (!value.is_number_integer()) return where + "expected an integer";
-            const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                                         : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                  : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
             return fits ? std::string() : where + "integer out of range";
         }
     }
@@ -202,7 +209,8 @@ void DropDefaults(eng::Json& value, const eng::Json& defaults, const eng::Json& 
                 if (defaultsKnown && *it == *def) {
                     it = value.erase(it);
                 } else {
-                    for (auto& entry : *it) DropDefaults(entry, (*sub)[0], (*sub)[0], false);
+                    if (!sub->empty())
+                        for (auto& entry : *it) DropDefaults(entry, (*sub)[0], (*sub)[0], false);
                     ++it;
                 }
             } else {
@@ -216,8 +224,8 @@ void DropDefaults(eng::Json& value, const eng::Json& defaults, const eng::Json& 
 // Folder scanning.
 
 struct LevelFolder {
-    std::map<int, fs::path> files;         // by level number
-    std::vector<std::string> strays;       // .json files whose names are not level names
+    std::map<int, fs::path> files;    // by level number
+    std::vector<std::string> strays;  // .json files whose names are not level names
     bool exists = false;
 };
 
@@ -253,8 +261,10 @@ std::optional<int> LevelNumberOfFileName(const std::string& fileName) {
     if (fileName.size() <= prefix.size() + suffix.size() || fileName.compare(0, prefix.size(), prefix) != 0 ||
         fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
-    const std::string digits = fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
-    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const std::string digits =
+        fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    if (digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const int n = std::stoi(digits);
     if (LevelFileName(n) != fileName) return std::nullopt;  // level_7.json, level_0007.json
@@ -269,7 +279,8 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& name) {
     } catch (const eng::Json::parse_error& e) {
         // Keep the position and the reason, drop the library's "[json.exception...]" tag.
         std::string what = e.what();
-        if (const auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+        if (const auto tag = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
             what = what.substr(tag + 2);
         result.error = name + ": not valid JSON: " + what;
         return result;
@@ -323,7 +334,8 @@ std::string FormatLevel(const MapInfor& level) {
         text += eng::Json(key).dump() + ": ";
         if (value.is_array() && !value.empty()) {
             text += "[\n";
-            for (size_t i = 0; i < value.size(); ++i) text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
+            for (size_t i = 0; i < value.size(); ++i)
+                text += "    " + value[i].dump() + (i + 1 < value.size() ? ",\n" : "\n");
             text += "  ]";
         } else {
             text += value.dump();
@@ -431,17 +443,19 @@ class Checker {
     bool CheckSize() {
         bool ok = true;
         if (w_ < 1 || w_ > kMaxBoardSide) {
-            Add("CountX is " + std::to_string(w_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) + " cells wide");
+            Add("CountX is " + std::to_string(w_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) +
+                " cells wide");
             ok = false;
         }
         if (h_ < 1 || h_ > kMaxBoardSide) {
-            Add("CountY is " + std::to_string(h_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) + " cells tall");
+            Add("CountY is " + std::to_string(h_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) +
+                " cells tall");
             ok = false;
         }
         if (!ok) return false;
         if (m_.ListTile.size() != static_cast<size_t>(w_ * h_)) {
-            Add("ListTile has " + std::to_string(m_.ListTile.size()) + " tiles; a " + std::to_string(w_) + " x " +
-                std::to_string(h_) + " board needs " + std::to_string(w_ * h_));
+            Add("ListTile has " + std::to_string(m_.ListTile.size()) + " tiles; a " + std::to_string(w_) +
+                " x " + std::to_string(h_) + " board needs " + std::to_string(w_ * h_));
             return false;
         }
         return true;
@@ -463,21 +477,24 @@ class Checker {
         if (t.TypeId == kGreyBlock) Add(here + "grey blocks (27) come only from toxic items during play");
         if (t.TypeId == kIronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
             Add(here + "an iron box needs LevelBoxIron 1 to 5, not " + std::to_string(t.LevelBoxIron));
-        if (t.TypeId != kIronBox && t.LevelBoxIron != 0) Add(here + "LevelBoxIron is only for iron boxes (code 10)");
+        if (t.TypeId != kIronBox && t.LevelBoxIron != 0)
+            Add(here + "LevelBoxIron is only for iron boxes (code 10)");
 
         const struct {
             const char* field;
             int value;
             int max;
-        } layers[] = {{"LevelIceNormal", t.LevelIceNormal, kMaxIceNormal}, {"LevelChocolate", t.LevelChocolate, kMaxChocolate},
-                      {"LevelBubbleBig", t.LevelBubbleBig, kMaxBubbleBig}, {"LevelChainIron", t.LevelChainIron, kMaxChainIron},
+        } layers[] = {{"LevelIceNormal", t.LevelIceNormal, kMaxIceNormal},
+                      {"LevelChocolate", t.LevelChocolate, kMaxChocolate},
+                      {"LevelBubbleBig", t.LevelBubbleBig, kMaxBubbleBig},
+                      {"LevelChainIron", t.LevelChainIron, kMaxChainIron},
                       {"LevelIceSpread", t.LevelIceSpread, kMaxIceSpread}};
         bool anyLayer = false;
         for (const auto& layer : layers) {
             if (layer.value < 0) Add(here + layer.field + " is negative; 0 means no layer");
             if (layer.value > layer.max)
-                Add(here + layer.field + " " + std::to_string(layer.value) + " is above " + std::to_string(layer.max) +
-                    ", the highest level it has");
+                Add(here + layer.field + " " + std::to_string(layer.value) + " is above " +
+                    std::to_string(layer.max) + ", the highest level it has");
             anyLayer = anyLayer || layer.value > 0;
         }
         for (const auto& [field, value] : {std::pair<const char*, int>{"DestroyItemFall", t.DestroyItemFall},
@@ -490,7 +507,8 @@ class Checker {
         if (t.TypeId == kHole) {
             if (anyLayer) Add(here + "a hole cannot carry a layer");
             if (t.DestroyItemFall > 0 || t.DestroyItemFly > 0) Add(here + "a hole cannot be an exit");
-            if (t.BlockSpawnWaterMelon > 0 || t.BlockSpawnBalloon > 0) Add(here + "nothing can appear in a hole");
+            if (t.BlockSpawnWaterMelon > 0 || t.BlockSpawnBalloon > 0)
+                Add(here + "nothing can appear in a hole");
             if (t.IsHint) Add(here + "a hole cannot show a hint");
             if (t.IdCake != -1) Add(here + "a hole cannot be part of a cake");
             return;
@@ -510,29 +528,33 @@ class Checker {
                 const int self = Index(x, y);
                 if (t.TypeId == kCake) {
                     if (t.IdCake != self) {
-                        Add(TileName(x, y) + ": a cake's main cell (TypeId 3) needs IdCake " + std::to_string(self) +
-                            " (its own index), not " + std::to_string(t.IdCake) +
+                        Add(TileName(x, y) + ": a cake's main cell (TypeId 3) needs IdCake " +
+                            std::to_string(self) + " (its own index), not " + std::to_string(t.IdCake) +
                             "; its other three cells keep TypeId 0");
                         continue;
                     }
                     if (!OnBoard(x + 1, y + 1)) {
-                        Add(TileName(x, y) + ": a cake covers 2x2 cells from its main cell; it runs off the board");
+                        Add(TileName(x, y) +
+                            ": a cake covers 2x2 cells from its main cell; it runs off the board");
                         continue;
                     }
-                    for (const auto& [px, py] : {std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
+                    for (const auto& [px, py] :
+                         {std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
                         if (At(px, py).IdCake != self)
-                            Add("cake at " + Cell(x, y) + " is missing its part at " + Cell(px, py) + " (IdCake " +
-                                std::to_string(self) + ")");
+                            Add("cake at " + Cell(x, y) + " is missing its part at " + Cell(px, py) +
+                                " (IdCake " + std::to_string(self) + ")");
                     continue;
                 }
                 if (t.IdCake == -1) continue;
                 if (t.IdCake < 0 || t.IdCake >= n) {
-                    Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) + " is not a cell of the board");
+                    Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
+                        " is not a cell of the board");
                     continue;
                 }
                 const int mx = t.IdCake / h_, my = t.IdCake % h_;
                 if (At(mx, my).TypeId != kCake || At(mx, my).IdCake != t.IdCake) {
-                    Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) + " does not point at a cake's main cell");
+                    Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
+                        " does not point at a cake's main cell");
                     continue;
                 }
                 if (!(x - mx >= 0 && x - mx <= 1 && y - my >= 0 && y - my <= 1))
@@ -557,7 +579,8 @@ class Checker {
                 if ((column ? At(i, k) : At(k, i)).TypeId != kHole) return false;
             return true;
         };
-        if (lineAllHoles(false, 0) || lineAllHoles(false, h_ - 1) || lineAllHoles(true, 0) || lineAllHoles(true, w_ - 1))
+        if (lineAllHoles(false, 0) || lineAllHoles(false, h_ - 1) || lineAllHoles(true, 0) ||
+            lineAllHoles(true, w_ - 1))
             Add("an outer row or column is all holes; make the board smaller so it sits centred");
 
         // Lines are only tested through a cell a piece lands on; a line full from the start never clears
@@ -568,7 +591,8 @@ class Checker {
                 full = FillsCell(At(x, y).TypeId) && At(x, y).IdCake == -1;
                 cells = cells || At(x, y).TypeId != kHole;
             }
-            if (full && cells) Add("row " + std::to_string(y) + " is full at the start, so it can never clear as a row");
+            if (full && cells)
+                Add("row " + std::to_string(y) + " is full at the start, so it can never clear as a row");
         }
         for (int x = 0; x < w_; ++x) {
             bool full = true, cells = false;
@@ -577,7 +601,8 @@ class Checker {
                 cells = cells || At(x, y).TypeId != kHole;
             }
             if (full && cells)
-                Add("column " + std::to_string(x) + " is full at the start, so it can never clear as a column");
+                Add("column " + std::to_string(x) +
+                    " is full at the start, so it can never clear as a column");
         }
 
         // A stone closes its row and its column for good; a free cell closed both ways could be filled but
@@ -585,12 +610,14 @@ class Checker {
         std::vector<bool> rowShut(static_cast<size_t>(h_)), colShut(static_cast<size_t>(w_));
         for (int x = 0; x < w_; ++x)
             for (int y = 0; y < h_; ++y)
-                if (At(x, y).TypeId == kStone) rowShut[static_cast<size_t>(y)] = colShut[static_cast<size_t>(x)] = true;
+                if (At(x, y).TypeId == kStone)
+                    rowShut[static_cast<size_t>(y)] = colShut[static_cast<size_t>(x)] = true;
         for (int x = 0; x < w_; ++x)
             for (int y = 0; y < h_; ++y)
-                if (rowShut[static_cast<size_t>(y)] && colShut[static_cast<size_t>(x)] && At(x, y).TypeId != kStone &&
-                    At(x, y).TypeId != kHole)
-                    Add("cell " + Cell(x, y) + " can never be cleared: stones close both its row and its column");
+                if (rowShut[static_cast<size_t>(y)] && colShut[static_cast<size_t>(x)] &&
+                    At(x, y).TypeId != kStone && At(x, y).TypeId != kHole)
+                    Add("cell " + Cell(x, y) +
+                        " can never be cleared: stones close both its row and its column");
     }
 
     // Fruit falls to the last free cell below it, balloons rise to the last free cell above; they are only
@@ -603,10 +630,14 @@ class Checker {
             melonCells = melonCells || t.BlockSpawnWaterMelon > 0;
             balloonCells = balloonCells || t.BlockSpawnBalloon > 0;
         }
-        if (m_.AutoSpawnWaterMelon && !melonCells) Add("AutoSpawnWaterMelon is set but no tile has BlockSpawnWaterMelon");
-        if (!m_.AutoSpawnWaterMelon && melonCells) Add("tiles have BlockSpawnWaterMelon but AutoSpawnWaterMelon is not set");
-        if (m_.AutoSpawnBalloon && !balloonCells) Add("AutoSpawnBalloon is set but no tile has BlockSpawnBalloon");
-        if (!m_.AutoSpawnBalloon && balloonCells) Add("tiles have BlockSpawnBalloon but AutoSpawnBalloon is not set");
+        if (m_.AutoSpawnWaterMelon && !melonCells)
+            Add("AutoSpawnWaterMelon is set but no tile has BlockSpawnWaterMelon");
+        if (!m_.AutoSpawnWaterMelon && melonCells)
+            Add("tiles have BlockSpawnWaterMelon but AutoSpawnWaterMelon is not set");
+        if (m_.AutoSpawnBalloon && !balloonCells)
+            Add("AutoSpawnBalloon is set but no tile has BlockSpawnBalloon");
+        if (!m_.AutoSpawnBalloon && balloonCells)
+            Add("tiles have BlockSpawnBalloon but AutoSpawnBalloon is not set");
     }
 
     void CheckTravel(bool falling) {
@@ -624,8 +655,8 @@ class Checker {
                 const Tile& end = At(x, land);
                 const bool exit = falling ? end.DestroyItemFall > 0 : end.DestroyItemFly > 0;
                 if (land == y || !exit)
-                    Add(std::string(item) + " at " + Cell(x, y) + " can never reach an exit: it would settle at " +
-                        Cell(x, land) + " for good");
+                    Add(std::string(item) + " at " + Cell(x, y) +
+                        " can never reach an exit: it would settle at " + Cell(x, land) + " for good");
                 else
                     reached.insert(Index(x, land));
             }
@@ -634,8 +665,8 @@ class Checker {
             for (int y = 0; y < h_; ++y) {
                 const Tile& t = At(x, y);
                 if ((falling ? t.DestroyItemFall : t.DestroyItemFly) > 0 && !reached.count(Index(x, y)))
-                    Add(std::string(falling ? "fruit" : "balloon") + " exit at " + Cell(x, y) + " is never reached by a " +
-                        item);
+                    Add(std::string(falling ? "fruit" : "balloon") + " exit at " + Cell(x, y) +
+                        " is never reached by a " + item);
             }
     }
 
@@ -669,9 +700,11 @@ class Checker {
         const bool ironSpawn = m.AutoSpawnBoxIron1 || m.AutoSpawnBoxIron2 || m.AutoSpawnBoxIron3 ||
                                m.AutoSpawnBoxIron4 || m.AutoSpawnBoxIron5;
         const bool randomIce = (n(kRandomBox) > 0 || m.AutoSpawnBoxRandom) && !m.IsIceSpread;
-        const bool blasts = n(kCrossBomb) + n(kRenewCrossBomb) + n(kAreaBomb) + n(kRenewAreaBomb) + n(kRocket) +
-                                    n(kTripleRocket) > 0 ||
-                            m.AutoSpawnBoomSp1 || m.AutoSpawnBoomSp2 || m.AutoSpawnRocket || m.AutoSpawnThreeRocket;
+        const bool blasts = n(kCrossBomb) + n(kRenewCrossBomb) + n(kAreaBomb) + n(kRenewAreaBomb) +
+                                    n(kRocket) + n(kTripleRocket) >
+                                0 ||
+                            m.AutoSpawnBoomSp1 || m.AutoSpawnBoomSp2 || m.AutoSpawnRocket ||
+                            m.AutoSpawnThreeRocket;
 
         // have: how many the board starts with (including boxes that may turn into one);
         // endless: more keep coming during play.
@@ -684,15 +717,19 @@ class Checker {
         };
         const Quest quests[] = {
             {"CountQuest", m.CountQuest, "kittens", n(kBubble1) + n(kBubble2) + n(kCottonBox),
-             n(kAnimalSpawner) > 0 || m.AutoSpawnBubbleInBlockLv1 || m.AutoSpawnBubbleInBlockLv2 || m.AutoSpawnBubble ||
-                 m.AutoSpawnBoxCotton},
+             n(kAnimalSpawner) > 0 || m.AutoSpawnBubbleInBlockLv1 || m.AutoSpawnBubbleInBlockLv2 ||
+                 m.AutoSpawnBubble || m.AutoSpawnBoxCotton},
             {"CountQuestBlock", m.CountQuestBlock, "blocks", 0, true},
-            {"CountQuestGosh", m.CountQuestGosh, "ghosts", n(kGhost) + n(kCottonBox), m.AutoSpawnGosh || m.AutoSpawnBoxCotton},
-            {"CountQuestIronBox", m.CountQuestIronBox, "iron boxes", n(kIronBox) + n(kRandomBox) + n(kCottonBox),
+            {"CountQuestGosh", m.CountQuestGosh, "ghosts", n(kGhost) + n(kCottonBox),
+             m.AutoSpawnGosh || m.AutoSpawnBoxCotton},
+            {"CountQuestIronBox", m.CountQuestIronBox, "iron boxes",
+             n(kIronBox) + n(kRandomBox) + n(kCottonBox),
              n(kIronSpawner) > 0 || ironSpawn || m.AutoSpawnBoxRandom || m.AutoSpawnBoxCotton},
-            {"CountQuestIce", m.CountQuestIce, "ice layers", c.ice + 8 * n(kIceBomb) + (randomIce ? n(kRandomBox) : 0) + n(kCottonBox),
-             m.AutoSpawnIceNormalLv1 || m.AutoSpawnIceNormalLv2 || m.AutoSpawnBoomIce || m.AutoSpawnBoomIce15 ||
-                 m.AutoSpawnBoomIce20 || (m.AutoSpawnBoxRandom && !m.IsIceSpread) || m.AutoSpawnBoxCotton},
+            {"CountQuestIce", m.CountQuestIce, "ice layers",
+             c.ice + 8 * n(kIceBomb) + (randomIce ? n(kRandomBox) : 0) + n(kCottonBox),
+             m.AutoSpawnIceNormalLv1 || m.AutoSpawnIceNormalLv2 || m.AutoSpawnBoomIce ||
+                 m.AutoSpawnBoomIce15 || m.AutoSpawnBoomIce20 || (m.AutoSpawnBoxRandom && !m.IsIceSpread) ||
+                 m.AutoSpawnBoxCotton},
             {"CountQuestScore", m.CountQuestScore, "points", 0, true},
             {"CountQuestBoomSp1", m.CountQuestBoomSp1, "cross bombs", n(kCrossBomb) + n(kCottonBox),
              n(kRenewCrossBomb) > 0 || m.AutoSpawnBoomSp1 || m.AutoSpawnBoxCotton},
@@ -703,7 +740,8 @@ class Checker {
             {"CountQuestCakeCream", m.CountQuestCakeCream, "cakes", c.cakes, false},
             {"CountQuestRocket", m.CountQuestRocket, "rockets", n(kRocket) + 3 * n(kTripleRocket),
              m.AutoSpawnRocket || m.AutoSpawnThreeRocket},
-            {"CountQuestWaterMelon", m.CountQuestWaterMelon, "watermelons", n(kWaterMelon), m.AutoSpawnWaterMelon},
+            {"CountQuestWaterMelon", m.CountQuestWaterMelon, "watermelons", n(kWaterMelon),
+             m.AutoSpawnWaterMelon},
             {"CountQuestChainIron", m.CountQuestChainIron, "chains", c.chain + n(kCottonBox),
              m.AutoSpawnChainIron || m.AutoSpawnBoxCotton},
             {"CountQuestBrick", m.CountQuestBrick, "bricks", n(kBrick1) + n(kBrick2) + n(kCottonBox),
@@ -718,16 +756,19 @@ class Checker {
             ++active;
             if (!boardKnown || q.endless || q.have >= q.target) continue;
             if (q.have == 0)
-                Add(std::string(q.field) + " asks for " + q.what + " but none is on the board or arrives during play");
+                Add(std::string(q.field) + " asks for " + q.what +
+                    " but none is on the board or arrives during play");
             else
-                Add(std::string(q.field) + " asks for " + std::to_string(q.target) + " " + q.what + "; the board holds " +
-                    std::to_string(q.have) + " and no more arrive");
+                Add(std::string(q.field) + " asks for " + std::to_string(q.target) + " " + q.what +
+                    "; the board holds " + std::to_string(q.have) + " and no more arrive");
         }
         // Colour boxes change colour on every move that clears nothing, so any box can end up any colour.
-        const int boxTargets = std::max(m.CountQuestBoxRed, 0) + std::max(m.CountQuestBoxYellow, 0) + std::max(m.CountQuestBoxBlue, 0);
-        for (const auto& [field, target] : {std::pair<const char*, int>{"CountQuestBoxRed", m.CountQuestBoxRed},
-                                            {"CountQuestBoxYellow", m.CountQuestBoxYellow},
-                                            {"CountQuestBoxBlue", m.CountQuestBoxBlue}}) {
+        const int boxTargets = std::max(m.CountQuestBoxRed, 0) + std::max(m.CountQuestBoxYellow, 0) +
+                               std::max(m.CountQuestBoxBlue, 0);
+        for (const auto& [field, target] :
+             {std::pair<const char*, int>{"CountQuestBoxRed", m.CountQuestBoxRed},
+              {"CountQuestBoxYellow", m.CountQuestBoxYellow},
+              {"CountQuestBoxBlue", m.CountQuestBoxBlue}}) {
             if (target < 0) Add(std::string(field) + " is negative; 0 means no quest");
             if (target >= 1) ++active;
         }
@@ -737,7 +778,8 @@ class Checker {
                 std::to_string(boxes) + " and no more arrive");
 
         if (boardKnown && m.CountQuestChainIron > 0 && !blasts)
-            Add("CountQuestChainIron: line clears pass chains by; the level needs bombs or rockets to break them");
+            Add("CountQuestChainIron: line clears pass chains by; the level needs bombs or rockets to break "
+                "them");
         if (active == 0) Add("no quest: the level would be won the moment it starts");
         if (active > kMaxQuests)
             Add(std::to_string(active) + " quests; the top bar has room for " + std::to_string(kMaxQuests));
@@ -749,20 +791,22 @@ class Checker {
         if (m_.MaxMovePlay < 0) Add("MaxMovePlay is negative; 0 means no move limit");
         if (m_.MaxTimePlay < 0) Add("MaxTimePlay is negative; 0 means no clock");
         if (m_.MaxMovePlay > 0 && (m_.MaxMovePlay < kMinMoves || m_.MaxMovePlay > kMaxMoves))
-            Add("MaxMovePlay " + std::to_string(m_.MaxMovePlay) + " is outside " + std::to_string(kMinMoves) + " to " +
-                std::to_string(kMaxMoves));
+            Add("MaxMovePlay " + std::to_string(m_.MaxMovePlay) + " is outside " + std::to_string(kMinMoves) +
+                " to " + std::to_string(kMaxMoves));
         if (m_.MaxTimePlay > 0 && (m_.MaxTimePlay < kMinSeconds || m_.MaxTimePlay > kMaxSeconds))
-            Add("MaxTimePlay " + std::to_string(m_.MaxTimePlay) + " is outside " + std::to_string(kMinSeconds) + " to " +
-                std::to_string(kMaxSeconds) + " seconds");
+            Add("MaxTimePlay " + std::to_string(m_.MaxTimePlay) + " is outside " +
+                std::to_string(kMinSeconds) + " to " + std::to_string(kMaxSeconds) + " seconds");
     }
 
     void CheckFlags(bool boardKnown) {
         const MapInfor& m = m_;
-        if (m.IsBlockDown && m.IsBlockUp) Add("IsBlockDown and IsBlockUp are both set; only IsBlockDown acts");
+        if (m.IsBlockDown && m.IsBlockUp)
+            Add("IsBlockDown and IsBlockUp are both set; only IsBlockDown acts");
         if (m.AutoSpawnPositionBubble && !m.AutoSpawnBubble)
             Add("AutoSpawnPositionBubble does nothing without AutoSpawnBubble");
         if (m.AutoSpawnBubble) {
-            if (m.CountQuest < 1) Add("AutoSpawnBubble: floating bubbles only come with a kitten quest (CountQuest)");
+            if (m.CountQuest < 1)
+                Add("AutoSpawnBubble: floating bubbles only come with a kitten quest (CountQuest)");
             if (m.CountX > kFloatingBubbleMaxWidth)
                 Add("AutoSpawnBubble: floating bubbles float beside the board, which must then be at most " +
                     std::to_string(kFloatingBubbleMaxWidth) + " cells wide");
@@ -781,7 +825,8 @@ class Checker {
         if (boardKnown) {
             const BoardCount c = Count();
             if (m.IsSpawnChocolateLevel1 && !m.IsSpawnChocolate && c.chocolate == 0)
-                Add("IsSpawnChocolateLevel1 does nothing without chocolate (IsSpawnChocolate or chocolate tiles)");
+                Add("IsSpawnChocolateLevel1 does nothing without chocolate (IsSpawnChocolate or chocolate "
+                    "tiles)");
             if ((m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2) && c.code[kBrickSpawner] > 0)
                 Add("brick spawners never act while AutoSpawnBrickLv1 or AutoSpawnBrickLv2 is set");
         }
@@ -803,7 +848,8 @@ class Checker {
             const int c = t.IdCake != -1 ? kCake : t.TypeId;
             s.code.push_back(c);
             s.filled.push_back(FillsCell(c));
-            s.covered.push_back(t.LevelIceNormal > 0 || t.LevelChocolate > 0 || t.LevelChainIron > 0 || t.LevelIceSpread > 0);
+            s.covered.push_back(t.LevelIceNormal > 0 || t.LevelChocolate > 0 || t.LevelChainIron > 0 ||
+                                t.LevelIceSpread > 0);
         }
         return s;
     }
@@ -856,8 +902,10 @@ class Checker {
     }
 
     // Tray, hand and target of one guided drop; `board` is the board the drop lands on.
-    void CheckStep(const std::string& where, const std::vector<int>& tray, int handSlot, int tx, int ty, Sim* board) {
-        if (tray.size() != 3) Add(where + ".startBlock has " + std::to_string(tray.size()) + " entries; the tray has 3 slots");
+    void CheckStep(const std::string& where, const std::vector<int>& tray, int handSlot, int tx, int ty,
+                   Sim* board) {
+        if (tray.size() != 3)
+            Add(where + ".startBlock has " + std::to_string(tray.size()) + " entries; the tray has 3 slots");
         for (size_t i = 0; i < tray.size(); ++i) {
             const int limit = shapes_ ? static_cast<int>(shapes_->size()) : PieceData::kTableSize;
             if (tray[i] >= limit)
@@ -866,7 +914,8 @@ class Checker {
         }
         const bool handOk = handSlot >= 1 && handSlot <= static_cast<int>(tray.size()) && handSlot <= 3;
         if (!handOk) {
-            Add(where + ".startBlockMovePos is " + std::to_string(handSlot) + "; the hand starts at tray slot 1, 2 or 3");
+            Add(where + ".startBlockMovePos is " + std::to_string(handSlot) +
+                "; the hand starts at tray slot 1, 2 or 3");
         } else if (tray[static_cast<size_t>(handSlot - 1)] < 0) {
             Add(where + ": the hand starts at tray slot " + std::to_string(handSlot) + ", which is empty");
         }
@@ -881,15 +930,16 @@ class Checker {
             return;
         }
         if (code != kFree) {
-            Add(where + ": target " + Cell(tx, ty) + " cannot take a piece (content code " + std::to_string(code) + ")");
+            Add(where + ": target " + Cell(tx, ty) + " cannot take a piece (content code " +
+                std::to_string(code) + ")");
             return;
         }
         if (!shapes_ || !handOk) return;
         const int id = tray[static_cast<size_t>(handSlot - 1)];
         if (id < 0 || id >= static_cast<int>(shapes_->size())) return;
         if (!Drop(*board, (*shapes_)[static_cast<size_t>(id)], tx, ty))
-            Add(where + ": the piece in tray slot " + std::to_string(handSlot) + " (shape " + std::to_string(id) +
-                ") does not fit with its centre on " + Cell(tx, ty));
+            Add(where + ": the piece in tray slot " + std::to_string(handSlot) + " (shape " +
+                std::to_string(id) + ") does not fit with its centre on " + Cell(tx, ty));
     }
 
     static bool OnBoardOf(const Sim& s, int x, int y) { return x >= 0 && y >= 0 && x < s.w && y < s.h; }
@@ -903,7 +953,8 @@ class Checker {
             if (!boardKnown) break;
             if (step.ListTile.size() != static_cast<size_t>(w_ * h_)) {
                 Add(where + ".ListTile has " + std::to_string(step.ListTile.size()) + " tiles; the " +
-                    std::to_string(w_) + " x " + std::to_string(h_) + " board needs " + std::to_string(w_ * h_));
+                    std::to_string(w_) + " x " + std::to_string(h_) + " board needs " +
+                    std::to_string(w_ * h_));
                 continue;
             }
             for (size_t i = 0; i < step.ListTile.size(); ++i) {
@@ -911,16 +962,20 @@ class Checker {
                 const std::string tile = where + ".ListTile[" + std::to_string(i) + "] " +
                                          Cell(static_cast<int>(i) / h_, static_cast<int>(i) % h_) + ": ";
                 if (!ShownInTutorialStep(t.TypeId))
-                    Add(tile + "content code " + std::to_string(t.TypeId) + " is not shown in a tutorial step");
+                    Add(tile + "content code " + std::to_string(t.TypeId) +
+                        " is not shown in a tutorial step");
                 if (t.TypeId == kIronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
                     Add(tile + "an iron box needs LevelBoxIron 1 to 5");
-                if (t.LevelIceNormal < 0 || t.LevelIceNormal > kMaxIceNormal) Add(tile + "LevelIceNormal out of range");
-                if (t.LevelChocolate != 0 || t.LevelBubbleBig != 0 || t.LevelChainIron != 0 || t.LevelIceSpread != 0 ||
-                    t.IdCake != -1 || t.DestroyItemFall != 0 || t.DestroyItemFly != 0)
+                if (t.LevelIceNormal < 0 || t.LevelIceNormal > kMaxIceNormal)
+                    Add(tile + "LevelIceNormal out of range");
+                if (t.LevelChocolate != 0 || t.LevelBubbleBig != 0 || t.LevelChainIron != 0 ||
+                    t.LevelIceSpread != 0 || t.IdCake != -1 || t.DestroyItemFall != 0 ||
+                    t.DestroyItemFly != 0)
                     Add(tile + "a tutorial step shows only contents, normal ice and hints");
             }
             Sim board = StepSim(step, w_, h_);
-            CheckStep(where, step.startBlock, step.startBlockMovePos, step.endBlockMovePosX, step.andBlockMovePosY, &board);
+            CheckStep(where, step.startBlock, step.startBlockMovePos, step.endBlockMovePosX,
+                      step.andBlockMovePosY, &board);
         }
 
         // Play steps: one after another on the level's own board.
@@ -928,26 +983,31 @@ class Checker {
             Sim board = LevelSim();
             for (size_t k = 0; k < m.LstTutorialPlays.size(); ++k) {
                 const TutorialModulePlay& step = m.LstTutorialPlays[k];
-                CheckStep("LstTutorialPlays[" + std::to_string(k) + "]", step.startBlock, step.startBlockMovePos,
-                          step.endBlockMovePosX, step.andBlockMovePosY, &board);
+                CheckStep("LstTutorialPlays[" + std::to_string(k) + "]", step.startBlock,
+                          step.startBlockMovePos, step.endBlockMovePosX, step.andBlockMovePosY, &board);
             }
-            // The tray is not refilled during the lesson; the next drop refills it, so one piece must be left.
+            // The tray is not refilled during the lesson; the next drop refills it, so one piece must be
+            // left.
             const TutorialModulePlay& last = m.LstTutorialPlays.back();
-            const auto pieces = std::count_if(last.startBlock.begin(), last.startBlock.end(), [](int id) { return id >= 0; });
+            const auto pieces =
+                std::count_if(last.startBlock.begin(), last.startBlock.end(), [](int id) { return id >= 0; });
             if (pieces < 2)
                 Add("the last step of LstTutorialPlays leaves the tray empty; give it at least two pieces");
         }
 
         const TutorialModuleBooster& b = m.TutorialModuleBooster;
         const int lessons = b.IsTutorialBoosterNinja + b.IsTutorialBoosterTnt + b.IsTutorialBoosterSwitch;
-        if (lessons > 1) Add("TutorialModuleBooster teaches more than one booster; only the first set is played");
+        if (lessons > 1)
+            Add("TutorialModuleBooster teaches more than one booster; only the first set is played");
         if (lessons > 0 && !m.LstTutorialPlays.empty())
             Add("a level cannot run a play tutorial and a booster lesson together");
         if ((b.IsTutorialBoosterNinja || b.IsTutorialBoosterTnt) && boardKnown) {
             if (!OnBoard(b.endBlockMovePosX, b.andBlockMovePosY))
-                Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) + " is off the board");
+                Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
+                    " is off the board");
             else if (At(b.endBlockMovePosX, b.andBlockMovePosY).TypeId == kHole)
-                Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) + " is a hole");
+                Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
+                    " is a hole");
         }
     }
 
@@ -961,7 +1021,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> CheckLevel(const MapInfor& level, const std::string& name, const std::vector<BlockGrid>* shapes) {
+std::vector<std::string> CheckLevel(const MapInfor& level, const std::string& name,
+                                    const std::vector<BlockGrid>* shapes) {
     Checker c(level, name, shapes);
     const bool boardKnown = c.CheckSize();
     if (boardKnown) {
@@ -981,8 +1042,10 @@ std::vector<std::string> CheckClassicEntry(const MapInfor& level, const std::str
     std::vector<std::string> problems;
     auto add = [&](const std::string& msg) { problems.push_back(name + ": " + msg); };
     if (level.CountX != kClassicBoardSide || level.CountY != kClassicBoardSide)
-        add("the Classic entry is a 10 x 10 board, not " + std::to_string(level.CountX) + " x " + std::to_string(level.CountY));
-    if (level.ListTile != ClassicEntry().ListTile) add("the Classic entry's ListTile must be 100 empty tiles");
+        add("the Classic entry is a 10 x 10 board, not " + std::to_string(level.CountX) + " x " +
+            std::to_string(level.CountY));
+    if (level.ListTile != ClassicEntry().ListTile)
+        add("the Classic entry's ListTile must be 100 empty tiles");
 
     // Everything but the board and the introductory tutorial must stay as a new level has it, because the
     // Classic drop handling reads this entry's limits and flags.
@@ -1014,8 +1077,10 @@ std::vector<std::string> CheckLevelFolder(const std::string& dir, const std::vec
     }
     for (const std::string& stray : folder.strays)
         problems.push_back(stray + ": not a level file name (level_NNN.json); the game ignores it");
-    if (!folder.files.count(0)) problems.push_back(LevelFileName(0) + ": missing; it holds the Classic entry");
-    if (folder.files.empty() || folder.files.rbegin()->first < 1) problems.push_back("no Challenge levels in " + dir);
+    if (!folder.files.count(0))
+        problems.push_back(LevelFileName(0) + ": missing; it holds the Classic entry");
+    if (folder.files.empty() || folder.files.rbegin()->first < 1)
+        problems.push_back("no Challenge levels in " + dir);
     const int last = folder.files.empty() ? 0 : folder.files.rbegin()->first;
     for (int n = 1; n < last; ++n)
         if (!folder.files.count(n))

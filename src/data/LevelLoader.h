@@ -70,7 +70,8 @@ std::vector<std::string> CheckClassicEntry(const MapInfor& level, const std::str
                                            const std::vector<BlockGrid>* shapes = nullptr);
 /// Loads and checks every level file of a folder: names, gaps in the numbering, load errors and warnings,
 /// and the checks above. Each problem as "<file>: <problem>".
-std::vector<std::string> CheckLevelFolder(const std::string& dir, const std::vector<BlockGrid>* shapes = nullptr);
+std::vector<std::string> CheckLevelFolder(const std::string& dir,
+                                          const std::vector<BlockGrid>* shapes = nullptr);
 
 /// The piece shapes of a shapes.json file (as the piece catalogue reads it); nullopt when unreadable.
 std::optional<std::vector<BlockGrid>> LoadShapeGrids(const std::string& shapesJsonPath);

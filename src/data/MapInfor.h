@@ -102,21 +102,22 @@ struct MapInfor {
 
 // The record has more fields than one BW_JSON_RECORD list can hold, so its two halves are pasted in turn;
 // together they keep the declaration order.
-#define BW_MAPINFOR_FIELDS_FIRST                                                                                     \
-    ListTile, CountX, CountY, CountQuest, CountQuestBlock, CountQuestGosh, CountQuestIronBox, CountQuestIce,         \
-        CountQuestScore, CountQuestBoomSp1, CountQuestBoomSp2, CountQuestBubbleBig, CountQuestCakeCream,             \
-        CountQuestRocket, CountQuestWaterMelon, CountQuestChainIron, CountQuestBrick, CountQuestBalloon,             \
-        CountQuestBoxRed, CountQuestBoxYellow, CountQuestBoxBlue, IsIceSpread, IsSpawnChocolate,                     \
-        IsSpawnChocolateLevel1, IsHaveBlockTime, IsHaveBlockTime15, IsHaveBlockTime20, AutoSpawnBubble,             \
+#define BW_MAPINFOR_FIELDS_FIRST                                                                             \
+    ListTile, CountX, CountY, CountQuest, CountQuestBlock, CountQuestGosh, CountQuestIronBox, CountQuestIce, \
+        CountQuestScore, CountQuestBoomSp1, CountQuestBoomSp2, CountQuestBubbleBig, CountQuestCakeCream,     \
+        CountQuestRocket, CountQuestWaterMelon, CountQuestChainIron, CountQuestBrick, CountQuestBalloon,     \
+        CountQuestBoxRed, CountQuestBoxYellow, CountQuestBoxBlue, IsIceSpread, IsSpawnChocolate,             \
+        IsSpawnChocolateLevel1, IsHaveBlockTime, IsHaveBlockTime15, IsHaveBlockTime20, AutoSpawnBubble,      \
         AutoSpawnPositionBubble, AutoSpawnBubbleInBlockLv1, AutoSpawnBubbleInBlockLv2, AutoSpawnBoomSp1
-#define BW_MAPINFOR_FIELDS_SECOND                                                                                    \
-    AutoSpawnBoomSp2, AutoSpawnBoxIron1, AutoSpawnBoxIron2, AutoSpawnBoxIron3, AutoSpawnBoxIron4, AutoSpawnBoxIron5, \
-        AutoSpawnBoxRandom, AutoSpawnBoxCotton, AutoSpawnGosh, AutoSpawnIceNormalLv1, AutoSpawnIceNormalLv2,         \
-        AutoSpawnBubbleBig, AutoSpawnBubbleBigLevel2, AutoSpawnRocket, AutoSpawnThreeRocket, AutoSpawnWaterMelon,    \
-        AutoSpawnChainIron, AutoSpawnBalloon, AutoSpawnBoxColor, AutoSpawnBoomIce, AutoSpawnBoomIce15,               \
-        AutoSpawnBoomIce20, AutoSpawnEmptyBall, AutoSpawnBrickLv1, AutoSpawnBrickLv2, AutoSpawnBombToxic10,          \
-        AutoSpawnBombToxic15, AutoSpawnRocketToxic5, AutoSpawnRocketToxic7, MaxTimePlay, MaxMovePlay,                \
-        LstTutorialPlays, LstTutorial, TutorialModuleBooster, IsBlockDown, IsBlockUp
+#define BW_MAPINFOR_FIELDS_SECOND                                                                           \
+    AutoSpawnBoomSp2, AutoSpawnBoxIron1, AutoSpawnBoxIron2, AutoSpawnBoxIron3, AutoSpawnBoxIron4,           \
+        AutoSpawnBoxIron5, AutoSpawnBoxRandom, AutoSpawnBoxCotton, AutoSpawnGosh, AutoSpawnIceNormalLv1,    \
+        AutoSpawnIceNormalLv2, AutoSpawnBubbleBig, AutoSpawnBubbleBigLevel2, AutoSpawnRocket,               \
+        AutoSpawnThreeRocket, AutoSpawnWaterMelon, AutoSpawnChainIron, AutoSpawnBalloon, AutoSpawnBoxColor, \
+        AutoSpawnBoomIce, AutoSpawnBoomIce15, AutoSpawnBoomIce20, AutoSpawnEmptyBall, AutoSpawnBrickLv1,    \
+        AutoSpawnBrickLv2, AutoSpawnBombToxic10, AutoSpawnBombToxic15, AutoSpawnRocketToxic5,               \
+        AutoSpawnRocketToxic7, MaxTimePlay, MaxMovePlay, LstTutorialPlays, LstTutorial,                     \
+        TutorialModuleBooster, IsBlockDown, IsBlockUp
 
 inline void to_json(nlohmann::ordered_json& nlohmann_json_j, const MapInfor& nlohmann_json_t) {
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, BW_MAPINFOR_FIELDS_FIRST))

@@ -33,7 +33,7 @@ struct Tile {
     bool operator==(const Tile&) const = default;
 };
 BW_JSON_RECORD(Tile, TypeId, LevelIceNormal, LevelChocolate, LevelBoxIron, LevelBubbleBig, LevelChainIron,
-               LevelIceSpread, IdCake, DestroyItemFall, DestroyItemFly, BlockSpawnWaterMelon, BlockSpawnBalloon,
-               IsHint)
+               LevelIceSpread, IdCake, DestroyItemFall, DestroyItemFly, BlockSpawnWaterMelon,
+               BlockSpawnBalloon, IsHint)
 
 }  // namespace game

@@ -10,25 +10,38 @@
 
 namespace game {
 
-bool IsShown(const eng::SpriteRenderer* r) { return r && r->gameObject() && r->gameObject()->activeSelf(); }
+bool IsShown(const eng::SpriteRenderer* r) {
+    return r && r->gameObject() && r->gameObject()->activeSelf();
+}
 
 void SetShown(eng::SpriteRenderer* r, bool on) {
     if (r && r->gameObject()) r->gameObject()->SetActive(on);
 }
 
 std::vector<eng::SpriteRenderer*> Grid::RenderObjects() const {
-    return {hintGrid,    RenderGrid,     subRender,      IceNormalRender, BoxIronRender,      IceSpreadRender,
-            TileGhost,   TileX,          TileBlockTime,  TileTimeBombIce, Bubble,             BoxRandom,
-            TileSpawnBb, TileSpawnChocolate, TileSpawnIronBox, BoxCotton, BoomSport1,         BoomSport2,
-            BoomSportAuto1, BoomSportAuto2, BubbleBig,    CakeCream,       Rocket,             ThreeRocket,
-            ChainIron,   Brick,          SpawnBrick,     FruitWaterMelon, EmptyBall,          BombToxic,
-            BlockGrey,   RocketToxic,    Balloon,        BoxColor};
+    return {hintGrid,         RenderGrid,
+            subRender,        IceNormalRender,
+            BoxIronRender,    IceSpreadRender,
+            TileGhost,        TileX,
+            TileBlockTime,    TileTimeBombIce,
+            Bubble,           BoxRandom,
+            TileSpawnBb,      TileSpawnChocolate,
+            TileSpawnIronBox, BoxCotton,
+            BoomSport1,       BoomSport2,
+            BoomSportAuto1,   BoomSportAuto2,
+            BubbleBig,        CakeCream,
+            Rocket,           ThreeRocket,
+            ChainIron,        Brick,
+            SpawnBrick,       FruitWaterMelon,
+            EmptyBall,        BombToxic,
+            BlockGrey,        RocketToxic,
+            Balloon,          BoxColor};
 }
 
 void Grid::Awake() {
     // Countdown numbers stand in front of the cell's sprites.
-    for (eng::TextMesh* t :
-         {TxtBlockTime, TxtTimeBombIce, TxtTimeEmptyBall, TxtTimeBlockGrey, TxtTimeBombToxic, TxtTimeRocketToxic})
+    for (eng::TextMesh* t : {TxtBlockTime, TxtTimeBombIce, TxtTimeEmptyBall, TxtTimeBlockGrey,
+                             TxtTimeBombToxic, TxtTimeRocketToxic})
         if (t) t->sortingOrder = 4;
 }
 

@@ -54,7 +54,7 @@ constexpr int Hole = 49;
 /// A cell of the board. Every render object is a child object of the cell with a SpriteRenderer;
 /// a render object counts as shown when its object is shown.
 class Grid : public eng::Component {
-public:
+  public:
     int X = 0, Y = 0;
     /// What the line test reads: the cell counts as filled.
     bool haveBlockCell = false;
@@ -235,7 +235,7 @@ public:
     /// Every render object, in declaration order (the lose overlay and the line highlight are not in it).
     std::vector<eng::SpriteRenderer*> RenderObjects() const;
 
-private:
+  private:
     /// Where a cleared line's run position goes (step of the placement).
     void AddRunPosition(int value, bool horizontal);
     /// The score award at the end of a placement.

@@ -21,7 +21,8 @@ struct Builder {
     eng::World& w;
     eng::GameObject* root;
 
-    eng::SpriteRenderer* Add(const char* name, const char* sprite, int order, eng::GameObject* parent = nullptr) {
+    eng::SpriteRenderer* Add(const char* name, const char* sprite, int order,
+                             eng::GameObject* parent = nullptr) {
         eng::GameObject* g = w.CreateObject(name, parent ? parent : root);
         auto* sr = g->AddComponent<eng::SpriteRenderer>();
         sr->sprite = sprite;

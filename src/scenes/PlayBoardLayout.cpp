@@ -1,4 +1,5 @@
-// The board half of the play scene: where the board and tray stand, what they look like, which templates exist.
+// The board half of the play scene: where the board and tray stand, what they look like, which templates
+// exist.
 #include "scenes/PlayBoardLayout.h"
 
 #include <array>
@@ -38,7 +39,7 @@ constexpr int kLayerScorePop = 30;
 
 /// The particle tint of each piece colour (the block sprites' hues).
 constexpr std::array<unsigned, kBlockColorCount> kPieceHues{0xFF4D5E, 0xFF9A3C, 0xFFD93D, 0x5BD86B,
-                                                              0x3DD6E0, 0x4A7BFF, 0xB45CFF};
+                                                            0x3DD6E0, 0x4A7BFF, 0xB45CFF};
 constexpr int kParticlesPerBurst = 9;
 
 eng::GameObject* MakeSquare(eng::World& w, int order) {

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(BitboardAgreementTest, EveryShapeAtEveryAnchorOnRandomBoardsOfSeveralSizes) {
-    // Non-square sizes catch a swapped width and height; 16x8 fills both words of the mask; 32x4 puts the
+    // Non-square sizes catch a swapped width and height; 16x8 uses all 128 bits of the mask; 32x4 puts the
     // rows above and below an anchor more than 64 bits away; one row and one column make nearly every
     // anchor an edge case.
     struct Size {

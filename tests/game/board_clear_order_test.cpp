@@ -10,7 +10,7 @@ namespace boardtest {
 namespace {
 
 class ClearOrderTest : public BoardTest {
-protected:
+  protected:
     struct Break {
         int distance;
         int frame;
@@ -32,15 +32,16 @@ protected:
 
 TEST_F(ClearOrderTest, ARowBreaksOutwardFromTheCompletingSquareInThePiecesColour) {
     StartClassic();
-    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-               "..........", "..........", "###.######"});
+    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", "..........", "###.######"});
     SetTray(kSingle, kSingle, -1);
     std::vector<Grid*> row;
     for (int x = 0; x < 10; ++x) row.push_back(Cell(x, 9));
     Drag(0, 3, 9);
 
     // Freed at once, still filled (and flashing in the piece's colour) until each one breaks.
-    const std::string pieceSprite = game::BlockColorDefine::Instance()->GetBlockSpriteByColor(Slot(0)->blockColor());
+    const std::string pieceSprite =
+        game::BlockColorDefine::Instance()->GetBlockSpriteByColor(Slot(0)->blockColor());
     for (Grid* g : row) {
         EXPECT_EQ(g->TypeId, game::Code::Free);
         EXPECT_TRUE(g->haveBlockCell);
@@ -67,8 +68,8 @@ TEST_F(ClearOrderTest, ARowBreaksOutwardFromTheCompletingSquareInThePiecesColour
 
 TEST_F(ClearOrderTest, ARowAndAColumnBreakTogetherByDistanceFromTheirCrossing) {
     StartClassic();
-    DrawBoard({"....#.....", "....#.....", "....#.....", "....#.....", "####.#####", "....#.....", "....#.....",
-               "....#.....", "....#.....", "....#....."});
+    DrawBoard({"....#.....", "....#.....", "....#.....", "....#.....", "####.#####", "....#.....",
+               "....#.....", "....#.....", "....#.....", "....#....."});
     SetTray(kSingle, kSingle, -1);
     std::vector<Grid*> cross;
     for (int i = 0; i < 10; ++i) {
@@ -88,8 +89,8 @@ TEST_F(ClearOrderTest, ARowAndAColumnBreakTogetherByDistanceFromTheirCrossing) {
 
 TEST_F(ClearOrderTest, HolesCompleteLinesAndBlockedTilesNeverDo) {
     StartClassic();
-    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-               "..........", "####X####.", "####O####."});
+    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", "####X####.", "####O####."});
     SetTray(kSingle, kSingle, -1);
     Drag(0, 9, 9);  // row 9 with its hole is full
     EXPECT_EQ(gc->Score(), 1 + 10);

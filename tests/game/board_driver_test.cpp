@@ -7,7 +7,7 @@ namespace boardtest {
 namespace {
 
 class DriverTest : public BoardTest {
-protected:
+  protected:
     std::unique_ptr<app::Driver> driver;
     void SetUp() override {
         BoardTest::SetUp();

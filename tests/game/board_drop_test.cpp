@@ -7,8 +7,10 @@ namespace boardtest {
 namespace {
 
 class DropTest : public BoardTest {
-protected:
-    int SavedBoard(int x, int y) const { return game::GameManager::dataSave.board.Get(static_cast<size_t>(x * 10 + y), -9); }
+  protected:
+    int SavedBoard(int x, int y) const {
+        return game::GameManager::dataSave.board.Get(static_cast<size_t>(x * 10 + y), -9);
+    }
 };
 
 TEST_F(DropTest, AnchorReachAtTheBoardsEdge) {
@@ -47,20 +49,21 @@ TEST_F(DropTest, AnchorReachAtTheBoardsEdge) {
 
 TEST_F(DropTest, FitTestAtAnchors) {
     StartClassic();
-    DrawBoard({"..........", "..........", "..........", "..........", "..........", "....#.....", "..........",
-               "..........", ".....O....", "......X..."});
+    DrawBoard({"..........", "..........", "..........", "..........", "..........", "....#.....",
+               "..........", "..........", ".....O....", "......X..."});
     struct Case {
         int shape, x, y;
         bool fits;
     };
     const std::vector<Case> cases = {
-        {kLine5H, 1, 2, false}, {kLine5H, 2, 2, true},  {kLine5H, 7, 2, true},  {kLine5H, 8, 2, false},
-        {kLine4V, 0, 0, false}, {kLine4V, 0, 1, true},  {kLine4V, 0, 7, true},  {kLine4V, 0, 8, false},
+        {kLine5H, 1, 2, false}, {kLine5H, 2, 2, true},   {kLine5H, 7, 2, true},  {kLine5H, 8, 2, false},
+        {kLine4V, 0, 0, false}, {kLine4V, 0, 1, true},   {kLine4V, 0, 7, true},  {kLine4V, 0, 8, false},
         {kSquare2, 8, 8, true}, {kSquare2, 9, 9, false}, {kSingle, 4, 5, false}, {kSingle, 5, 8, false},
-        {kSingle, 6, 9, false}, {kLine3H, 5, 5, false}, {kLine3H, 6, 5, true},
+        {kSingle, 6, 9, false}, {kLine3H, 5, 5, false},  {kLine3H, 6, 5, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("shape " + std::to_string(c.shape) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        SCOPED_TRACE("shape " + std::to_string(c.shape) + " at " + std::to_string(c.x) + "," +
+                     std::to_string(c.y));
         EXPECT_EQ(Cell(c.x, c.y)->Init(c.shape, true, true, false)[0], c.fits);
     }
     // The fit test changes nothing on the board.
@@ -79,8 +82,8 @@ TEST_F(DropTest, ADropWhereTheShapeDoesNotFitFliesBack) {
 
 TEST_F(DropTest, APieceThatFitsNowhereIsDimmedAndCannotBeTaken) {
     StartClassic();
-    DrawBoard({"####.#####", "####.#####", "####.#####", "####.#####", "..........", "####.#####", "####.#####",
-               "####.#####", "####.#####", "####.#####"});
+    DrawBoard({"####.#####", "####.#####", "####.#####", "####.#####", "..........", "####.#####",
+               "####.#####", "####.#####", "####.#####", "####.#####"});
     SetTray(kSquare2, kSingle, -1);
     EXPECT_FALSE(Slot(0)->haveMatchPos());
     EXPECT_FLOAT_EQ(Slot(0)->listBlockCell[2][2]->color.a, 0.4f);
@@ -93,12 +96,13 @@ TEST_F(DropTest, APieceThatFitsNowhereIsDimmedAndCannotBeTaken) {
 
 TEST_F(DropTest, PreviewFollowsTheAnchorAndLightsTheLinesItWouldComplete) {
     StartClassic();
-    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........", "..........",
-               "..........", "..........", "#########."});
+    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", "..........", "#########."});
     SetTray(kSingle, kSingle, -1);
     const std::string own = Cell(0, 9)->subRender->sprite;
     FingerDownOnSlot(0);
-    const std::string pieceSprite = game::BlockColorDefine::Instance()->GetBlockSpriteByColor(Slot(0)->blockColor());
+    const std::string pieceSprite =
+        game::BlockColorDefine::Instance()->GetBlockSpriteByColor(Slot(0)->blockColor());
 
     FingerToCell(9, 9);
     Grid* target = Cell(9, 9);

@@ -1,4 +1,5 @@
-// The lose test: the single-option hint, the lost game's dimming sweep, the popup, and what a lost game ignores.
+// The lose test: the single-option hint, the lost game's dimming sweep, the popup, and what a lost game
+// ignores.
 #include <vector>
 
 #include "board_test_fixture.h"
@@ -7,7 +8,7 @@ namespace boardtest {
 namespace {
 
 class LoseTest : public BoardTest {
-protected:
+  protected:
     int HintsShown() const {
         int n = 0;
         for (const Grid* g : gc->ListAllGrids) n += game::IsShown(g->hintGrid);
@@ -21,9 +22,9 @@ protected:
 };
 
 // Full but for a three-cell gap in row 4 and a single free cell at (0, 9).
-const std::vector<const char*> kTightBoard = {
-    "##########", "##########", "##########", "##########", "###...####",
-    "##########", "##########", "##########", "##########", ".#########"};
+const std::vector<const char*> kTightBoard = {"##########", "##########", "##########", "##########",
+                                              "###...####", "##########", "##########", "##########",
+                                              "##########", ".#########"};
 
 TEST_F(LoseTest, HintOnlyWhenExactlyOnePieceFitsAtExactlyOnePlace) {
     struct Case {

@@ -9,7 +9,7 @@ namespace boardtest {
 namespace {
 
 class OutlineTest : public BoardTest {
-protected:
+  protected:
     /// Builds a board from rows ('.' a cell, 'O' a hole) and draws its outline with named pieces
     /// ("f<i>" fill, "e<i>" empty, i the outline index).
     std::map<std::pair<int, int>, std::multiset<std::string>> Outline(const std::vector<const char*>& rows) {
@@ -61,12 +61,12 @@ TEST_F(OutlineTest, MaskNamesLeftBelowRightAboveAndHolesCountAsOpen) {
 TEST_F(OutlineTest, RectangleCornersEdgesAndInside) {
     StartClassic();
     auto at = Outline({"...", "...", "..."});
-    EXPECT_EQ(At(at, 0, 0), (Pieces{"f0"}));          // below and right
-    EXPECT_EQ(At(at, 2, 2), (Pieces{"f2"}));          // left and above
-    EXPECT_EQ(At(at, 1, 0), (Pieces{"f9", "e10"}));   // open above
-    EXPECT_EQ(At(at, 0, 1), (Pieces{"f9", "e12"}));   // open on the left
-    EXPECT_EQ(At(at, 2, 1), (Pieces{"f9", "e13"}));   // open on the right
-    EXPECT_EQ(At(at, 1, 2), (Pieces{"f9", "e11"}));   // open below
+    EXPECT_EQ(At(at, 0, 0), (Pieces{"f0"}));         // below and right
+    EXPECT_EQ(At(at, 2, 2), (Pieces{"f2"}));         // left and above
+    EXPECT_EQ(At(at, 1, 0), (Pieces{"f9", "e10"}));  // open above
+    EXPECT_EQ(At(at, 0, 1), (Pieces{"f9", "e12"}));  // open on the left
+    EXPECT_EQ(At(at, 2, 1), (Pieces{"f9", "e13"}));  // open on the right
+    EXPECT_EQ(At(at, 1, 2), (Pieces{"f9", "e11"}));  // open below
     EXPECT_EQ(At(at, 1, 1), (Pieces{"f9"}));
 }
 

@@ -2,9 +2,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
@@ -38,7 +38,7 @@ constexpr int kSquare2 = 29;  // the centre and the cells right, below and below
 constexpr float kFrame = 1.f / 120.f;
 
 class BoardTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<eng::World> world;
     GameplayControl* gc = nullptr;
     eng::Text* txtScore = nullptr;
@@ -103,7 +103,8 @@ protected:
                         g->haveBlockCell = true;
                         g->gridCol = game::BC_2;
                         game::SetShown(g->subRender, true);
-                        g->subRender->sprite = game::BlockColorDefine::Instance()->GetBlockSpriteByColor(game::BC_2);
+                        g->subRender->sprite =
+                            game::BlockColorDefine::Instance()->GetBlockSpriteByColor(game::BC_2);
                         break;
                     case 'O':
                         g->TypeId = game::Code::Hole;

@@ -1,4 +1,5 @@
-// The Classic tray: refilled only once all three pieces are used, restored from the save, dealt for a new game.
+// The Classic tray: refilled only once all three pieces are used, restored from the save, dealt for a new
+// game.
 #include <set>
 
 #include "board_test_fixture.h"

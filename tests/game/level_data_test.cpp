@@ -40,7 +40,9 @@ class LevelDataTest : public ::testing::Test {
         fs::create_directories(dir_);
         return dir_;
     }
-    void Write(const std::string& file, const std::string& text) { ASSERT_TRUE(eng::WriteFile(dir_ + "/" + file, text)); }
+    void Write(const std::string& file, const std::string& text) {
+        ASSERT_TRUE(eng::WriteFile(dir_ + "/" + file, text));
+    }
 
     std::string dir_;
 };
@@ -54,7 +56,9 @@ MapInfor Plain(int w = 8, int h = 8) {
     m.CountQuestBlock = 10;
     return m;
 }
-Tile& At(MapInfor& m, int x, int y) { return m.ListTile[static_cast<size_t>(x * m.CountY + y)]; }
+Tile& At(MapInfor& m, int x, int y) {
+    return m.ListTile[static_cast<size_t>(x * m.CountY + y)];
+}
 
 // Shape 0: one square; shape 1: three squares in a row, centred.
 std::vector<BlockGrid> Shapes() {
@@ -95,11 +99,12 @@ MapInfor Everything() {
     t.IsHint = true;
     m.ListTile[4] = t;
     int v = 1;
-    for (int* q : {&m.CountQuest, &m.CountQuestBlock, &m.CountQuestGosh, &m.CountQuestIronBox, &m.CountQuestIce,
-                   &m.CountQuestScore, &m.CountQuestBoomSp1, &m.CountQuestBoomSp2, &m.CountQuestBubbleBig,
-                   &m.CountQuestCakeCream, &m.CountQuestRocket, &m.CountQuestWaterMelon, &m.CountQuestChainIron,
-                   &m.CountQuestBrick, &m.CountQuestBalloon, &m.CountQuestBoxRed, &m.CountQuestBoxYellow,
-                   &m.CountQuestBoxBlue, &m.MaxTimePlay, &m.MaxMovePlay})
+    for (int* q :
+         {&m.CountQuest,          &m.CountQuestBlock,     &m.CountQuestGosh,    &m.CountQuestIronBox,
+          &m.CountQuestIce,       &m.CountQuestScore,     &m.CountQuestBoomSp1, &m.CountQuestBoomSp2,
+          &m.CountQuestBubbleBig, &m.CountQuestCakeCream, &m.CountQuestRocket,  &m.CountQuestWaterMelon,
+          &m.CountQuestChainIron, &m.CountQuestBrick,     &m.CountQuestBalloon, &m.CountQuestBoxRed,
+          &m.CountQuestBoxYellow, &m.CountQuestBoxBlue,   &m.MaxTimePlay,       &m.MaxMovePlay})
         *q = v++;
     eng::Json j = m;
     for (auto& [key, value] : j.items())
@@ -123,35 +128,88 @@ MapInfor Everything() {
 TEST_F(LevelDataTest, FieldsAreWrittenInDeclarationOrderAndReadBack) {
     const MapInfor m = Everything();
     const eng::Json j = m;
-    const std::vector<std::string> order = {
-        "ListTile", "CountX", "CountY", "CountQuest", "CountQuestBlock", "CountQuestGosh", "CountQuestIronBox",
-        "CountQuestIce", "CountQuestScore", "CountQuestBoomSp1", "CountQuestBoomSp2", "CountQuestBubbleBig",
-        "CountQuestCakeCream", "CountQuestRocket", "CountQuestWaterMelon", "CountQuestChainIron", "CountQuestBrick",
-        "CountQuestBalloon", "CountQuestBoxRed", "CountQuestBoxYellow", "CountQuestBoxBlue", "IsIceSpread",
-        "IsSpawnChocolate", "IsSpawnChocolateLevel1", "IsHaveBlockTime", "IsHaveBlockTime15", "IsHaveBlockTime20",
-        "AutoSpawnBubble", "AutoSpawnPositionBubble", "AutoSpawnBubbleInBlockLv1", "AutoSpawnBubbleInBlockLv2",
-        "AutoSpawnBoomSp1", "AutoSpawnBoomSp2", "AutoSpawnBoxIron1", "AutoSpawnBoxIron2", "AutoSpawnBoxIron3",
-        "AutoSpawnBoxIron4", "AutoSpawnBoxIron5", "AutoSpawnBoxRandom", "AutoSpawnBoxCotton", "AutoSpawnGosh",
-        "AutoSpawnIceNormalLv1", "AutoSpawnIceNormalLv2", "AutoSpawnBubbleBig", "AutoSpawnBubbleBigLevel2",
-        "AutoSpawnRocket", "AutoSpawnThreeRocket", "AutoSpawnWaterMelon", "AutoSpawnChainIron", "AutoSpawnBalloon",
-        "AutoSpawnBoxColor", "AutoSpawnBoomIce", "AutoSpawnBoomIce15", "AutoSpawnBoomIce20", "AutoSpawnEmptyBall",
-        "AutoSpawnBrickLv1", "AutoSpawnBrickLv2", "AutoSpawnBombToxic10", "AutoSpawnBombToxic15",
-        "AutoSpawnRocketToxic5", "AutoSpawnRocketToxic7", "MaxTimePlay", "MaxMovePlay", "LstTutorialPlays",
-        "LstTutorial", "TutorialModuleBooster", "IsBlockDown", "IsBlockUp"};
+    const std::vector<std::string> order = {"ListTile",
+                                            "CountX",
+                                            "CountY",
+                                            "CountQuest",
+                                            "CountQuestBlock",
+                                            "CountQuestGosh",
+                                            "CountQuestIronBox",
+                                            "CountQuestIce",
+                                            "CountQuestScore",
+                                            "CountQuestBoomSp1",
+                                            "CountQuestBoomSp2",
+                                            "CountQuestBubbleBig",
+                                            "CountQuestCakeCream",
+                                            "CountQuestRocket",
+                                            "CountQuestWaterMelon",
+                                            "CountQuestChainIron",
+                                            "CountQuestBrick",
+                                            "CountQuestBalloon",
+                                            "CountQuestBoxRed",
+                                            "CountQuestBoxYellow",
+                                            "CountQuestBoxBlue",
+                                            "IsIceSpread",
+                                            "IsSpawnChocolate",
+                                            "IsSpawnChocolateLevel1",
+                                            "IsHaveBlockTime",
+                                            "IsHaveBlockTime15",
+                                            "IsHaveBlockTime20",
+                                            "AutoSpawnBubble",
+                                            "AutoSpawnPositionBubble",
+                                            "AutoSpawnBubbleInBlockLv1",
+                                            "AutoSpawnBubbleInBlockLv2",
+                                            "AutoSpawnBoomSp1",
+                                            "AutoSpawnBoomSp2",
+                                            "AutoSpawnBoxIron1",
+                                            "AutoSpawnBoxIron2",
+                                            "AutoSpawnBoxIron3",
+                                            "AutoSpawnBoxIron4",
+                                            "AutoSpawnBoxIron5",
+                                            "AutoSpawnBoxRandom",
+                                            "AutoSpawnBoxCotton",
+                                            "AutoSpawnGosh",
+                                            "AutoSpawnIceNormalLv1",
+                                            "AutoSpawnIceNormalLv2",
+                                            "AutoSpawnBubbleBig",
+                                            "AutoSpawnBubbleBigLevel2",
+                                            "AutoSpawnRocket",
+                                            "AutoSpawnThreeRocket",
+                                            "AutoSpawnWaterMelon",
+                                            "AutoSpawnChainIron",
+                                            "AutoSpawnBalloon",
+                                            "AutoSpawnBoxColor",
+                                            "AutoSpawnBoomIce",
+                                            "AutoSpawnBoomIce15",
+                                            "AutoSpawnBoomIce20",
+                                            "AutoSpawnEmptyBall",
+                                            "AutoSpawnBrickLv1",
+                                            "AutoSpawnBrickLv2",
+                                            "AutoSpawnBombToxic10",
+                                            "AutoSpawnBombToxic15",
+                                            "AutoSpawnRocketToxic5",
+                                            "AutoSpawnRocketToxic7",
+                                            "MaxTimePlay",
+                                            "MaxMovePlay",
+                                            "LstTutorialPlays",
+                                            "LstTutorial",
+                                            "TutorialModuleBooster",
+                                            "IsBlockDown",
+                                            "IsBlockUp"};
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
     EXPECT_EQ(keys, order);
 
     std::vector<std::string> tileKeys;
     for (const auto& [key, value] : j["ListTile"][0].items()) tileKeys.push_back(key);
-    EXPECT_EQ(tileKeys, (std::vector<std::string>{"TypeId", "LevelIceNormal", "LevelChocolate", "LevelBoxIron",
-                                                  "LevelBubbleBig", "LevelChainIron", "LevelIceSpread", "IdCake",
-                                                  "DestroyItemFall", "DestroyItemFly", "BlockSpawnWaterMelon",
-                                                  "BlockSpawnBalloon", "IsHint"}));
+    EXPECT_EQ(tileKeys, (std::vector<std::string>{
+                            "TypeId", "LevelIceNormal", "LevelChocolate", "LevelBoxIron", "LevelBubbleBig",
+                            "LevelChainIron", "LevelIceSpread", "IdCake", "DestroyItemFall", "DestroyItemFly",
+                            "BlockSpawnWaterMelon", "BlockSpawnBalloon", "IsHint"}));
     std::vector<std::string> stepKeys;
     for (const auto& [key, value] : j["LstTutorial"][0].items()) stepKeys.push_back(key);
-    EXPECT_EQ(stepKeys, (std::vector<std::string>{"ListTile", "startBlock", "startBlockMovePos", "endBlockMovePosX",
-                                                  "andBlockMovePosY"}));
+    EXPECT_EQ(stepKeys, (std::vector<std::string>{"ListTile", "startBlock", "startBlockMovePos",
+                                                  "endBlockMovePosX", "andBlockMovePosY"}));
 
     // Both the full form and the compact written form read back to the same level.
     for (const std::string& text : {j.dump(2), game::FormatLevel(m)}) {
@@ -215,8 +273,9 @@ TEST_F(LevelDataTest, BrokenFilesAreReportedWithTheFileAndTheField) {
     // A field the game does not know is only a warning.
     const auto r = game::ParseLevel(R"({"Foo": 1, "ListTile": [{"Bar": 2}]})", "level_012.json");
     ASSERT_TRUE(r.level) << r.error;
-    EXPECT_EQ(r.warnings, (std::vector<std::string>{"level_012.json: Foo: unknown field, ignored",
-                                                    "level_012.json: ListTile[0].Bar: unknown field, ignored"}));
+    EXPECT_EQ(r.warnings,
+              (std::vector<std::string>{"level_012.json: Foo: unknown field, ignored",
+                                        "level_012.json: ListTile[0].Bar: unknown field, ignored"}));
 
     const auto missing = game::LoadLevelFile("/nonexistent/level_003.json");
     EXPECT_FALSE(missing.level);
@@ -229,9 +288,15 @@ TEST_F(LevelDataTest, LevelFileNames) {
     const struct {
         const char* name;
         std::optional<int> number;
-    } cases[] = {{"level_000.json", 0},          {"level_007.json", 7},        {"level_1234.json", 1234},
-                 {"level_7.json", std::nullopt}, {"level_0007.json", std::nullopt}, {"level_abc.json", std::nullopt},
-                 {"levels_001.json", std::nullopt}, {"level_001.txt", std::nullopt}, {"level_.json", std::nullopt}};
+    } cases[] = {{"level_000.json", 0},
+                 {"level_007.json", 7},
+                 {"level_1234.json", 1234},
+                 {"level_7.json", std::nullopt},
+                 {"level_0007.json", std::nullopt},
+                 {"level_abc.json", std::nullopt},
+                 {"levels_001.json", std::nullopt},
+                 {"level_001.txt", std::nullopt},
+                 {"level_.json", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(game::LevelNumberOfFileName(c.name), c.number) << c.name;
 }
 
@@ -255,7 +320,8 @@ TEST_F(LevelDataTest, ListMapKeepsEveryLevelAtItsNumber) {
     EXPECT_TRUE(list[2] == game::FallbackLevel());  // unreadable
     EXPECT_TRUE(list[3] == game::FallbackLevel());  // missing
     EXPECT_TRUE(list[4] == fourth);
-    EXPECT_TRUE(AnyContains(problems, "level_002.json: ListTile[0].TypeId: expected an integer")) << Joined(problems);
+    EXPECT_TRUE(AnyContains(problems, "level_002.json: ListTile[0].TypeId: expected an integer"))
+        << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "level_003.json: missing")) << Joined(problems);
     EXPECT_EQ(problems.size(), 2u) << Joined(problems);
     // The stand-in is a level one can play and win.
@@ -297,14 +363,26 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
         std::function<void(MapInfor&)> breakIt;
         const char* problem;
     } cases[] = {
-        {"wrong tile count", [](MapInfor& m) { m.ListTile.pop_back(); }, "ListTile has 63 tiles; a 8 x 8 board needs 64"},
-        {"board too wide", [](MapInfor& m) { m.CountX = 12; m.ListTile.resize(96); }, "CountX is 12"},
-        {"unknown code", [](MapInfor& m) { At(m, 2, 3).TypeId = 33; }, "ListTile[19] (2, 3): unknown content code 33"},
+        {"wrong tile count", [](MapInfor& m) { m.ListTile.pop_back(); },
+         "ListTile has 63 tiles; a 8 x 8 board needs 64"},
+        {"board too wide",
+         [](MapInfor& m) {
+             m.CountX = 12;
+             m.ListTile.resize(96);
+         },
+         "CountX is 12"},
+        {"unknown code", [](MapInfor& m) { At(m, 2, 3).TypeId = 33; },
+         "ListTile[19] (2, 3): unknown content code 33"},
         {"grey block placed", [](MapInfor& m) { At(m, 1, 1).TypeId = 27; }, "grey blocks (27)"},
         {"iron box without level", [](MapInfor& m) { At(m, 1, 1).TypeId = 10; }, "needs LevelBoxIron 1 to 5"},
         {"ice too thick", [](MapInfor& m) { At(m, 1, 1).LevelIceNormal = 4; }, "LevelIceNormal 4 is above 3"},
-        {"layer on a hole", [](MapInfor& m) { At(m, 1, 1) = {49, 1}; }, "a hole cannot carry a layer"},
-        {"chain on a free cell", [](MapInfor& m) { At(m, 1, 1).LevelChainIron = 1; }, "a chain needs a filled content"},
+        {"layer on a hole",
+         [](MapInfor& m) {
+             At(m, 1, 1) = {49, 1};
+         },
+         "a hole cannot carry a layer"},
+        {"chain on a free cell", [](MapInfor& m) { At(m, 1, 1).LevelChainIron = 1; },
+         "a chain needs a filled content"},
         {"cake part missing",
          [](MapInfor& m) {
              At(m, 2, 2).TypeId = 3;
@@ -327,9 +405,13 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
              At(m, 7, 7).IdCake = 63;
          },
          "it runs off the board"},
-        {"cake id pointing nowhere", [](MapInfor& m) { At(m, 0, 0).IdCake = 40; }, "does not point at a cake's main cell"},
+        {"cake id pointing nowhere", [](MapInfor& m) { At(m, 0, 0).IdCake = 40; },
+         "does not point at a cake's main cell"},
         {"play tutorial target off the board",
-         [](MapInfor& m) { m.LstTutorialPlays = {{{0, 0, 0}, 1, 9, 2}}; }, "LstTutorialPlays[0]: target (9, 2) is off the 8 x 8 board"},
+         [](MapInfor& m) {
+             m.LstTutorialPlays = {{{0, 0, 0}, 1, 9, 2}};
+         },
+         "LstTutorialPlays[0]: target (9, 2) is off the 8 x 8 board"},
         {"play tutorial target on a hole",
          [](MapInfor& m) {
              At(m, 4, 4).TypeId = 49;
@@ -337,10 +419,19 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
          },
          "LstTutorialPlays[0]: target (4, 4) is a hole"},
         {"tutorial piece does not fit",
-         [](MapInfor& m) { m.LstTutorialPlays = {{{1, 0, 0}, 1, 0, 3}}; },
+         [](MapInfor& m) {
+             m.LstTutorialPlays = {{{1, 0, 0}, 1, 0, 3}};
+         },
          "the piece in tray slot 1 (shape 1) does not fit with its centre on (0, 3)"},
-        {"tutorial hand on an empty slot", [](MapInfor& m) { m.LstTutorialPlays = {{{-1, 0, 0}, 1, 3, 3}}; }, "which is empty"},
-        {"tutorial leaves the tray empty", [](MapInfor& m) { m.LstTutorialPlays = {{{0, -1, -1}, 1, 3, 3}}; },
+        {"tutorial hand on an empty slot",
+         [](MapInfor& m) {
+             m.LstTutorialPlays = {{{-1, 0, 0}, 1, 3, 3}};
+         },
+         "which is empty"},
+        {"tutorial leaves the tray empty",
+         [](MapInfor& m) {
+             m.LstTutorialPlays = {{{0, -1, -1}, 1, 3, 3}};
+         },
          "leaves the tray empty"},
         {"intro step board of the wrong size",
          [](MapInfor& m) {
@@ -364,7 +455,8 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
          "TutorialModuleBooster: target (0, 0) is a hole"},
         {"no quest", [](MapInfor& m) { m.CountQuestBlock = 0; }, "no quest"},
         {"negative quest", [](MapInfor& m) { m.CountQuestScore = -5; }, "CountQuestScore is negative"},
-        {"quest without its item", [](MapInfor& m) { m.CountQuestGosh = 2; }, "CountQuestGosh asks for ghosts but none"},
+        {"quest without its item", [](MapInfor& m) { m.CountQuestGosh = 2; },
+         "CountQuestGosh asks for ghosts but none"},
         {"quest beyond the items",
          [](MapInfor& m) {
              At(m, 1, 1) = {10, 0, 0, 2};
@@ -378,9 +470,16 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
          },
          "needs bombs or rockets"},
         {"too many quests",
-         [](MapInfor& m) { m.CountQuestScore = m.CountQuestBoxRed = m.CountQuestBoxBlue = m.CountQuestBoxYellow = 1; m.AutoSpawnBoxColor = true; },
+         [](MapInfor& m) {
+             m.CountQuestScore = m.CountQuestBoxRed = m.CountQuestBoxBlue = m.CountQuestBoxYellow = 1;
+             m.AutoSpawnBoxColor = true;
+         },
          "5 quests"},
-        {"watermelon with no exit", [](MapInfor& m) { At(m, 3, 0).TypeId = 22; m.CountQuestWaterMelon = 1; },
+        {"watermelon with no exit",
+         [](MapInfor& m) {
+             At(m, 3, 0).TypeId = 22;
+             m.CountQuestWaterMelon = 1;
+         },
          "watermelon at (3, 0) can never reach an exit"},
         {"exit a watermelon falls past",
          [](MapInfor& m) {
@@ -401,19 +500,28 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
              for (int x = 0; x < 8; ++x) At(m, x, 6).TypeId = 1;
          },
          "row 6 is full at the start"},
-        {"board all stones", [](MapInfor& m) { for (Tile& t : m.ListTile) t.TypeId = 5; }, "no free cell"},
-        {"edge of holes", [](MapInfor& m) { for (int y = 0; y < 8; ++y) At(m, 7, y).TypeId = 49; }, "all holes"},
-        {"shift both ways", [](MapInfor& m) { m.IsBlockDown = m.IsBlockUp = true; }, "IsBlockDown and IsBlockUp"},
+        {"board all stones",
+         [](MapInfor& m) {
+             for (Tile& t : m.ListTile) t.TypeId = 5;
+         },
+         "no free cell"},
+        {"edge of holes",
+         [](MapInfor& m) {
+             for (int y = 0; y < 8; ++y) At(m, 7, y).TypeId = 49;
+         },
+         "all holes"},
+        {"shift both ways", [](MapInfor& m) { m.IsBlockDown = m.IsBlockUp = true; },
+         "IsBlockDown and IsBlockUp"},
         {"moves too few", [](MapInfor& m) { m.MaxMovePlay = 2; }, "MaxMovePlay 2 is outside 5 to 300"},
         {"negative clock", [](MapInfor& m) { m.MaxTimePlay = -1; }, "MaxTimePlay is negative"},
-        {"floating bubbles without kittens", [](MapInfor& m) { m.AutoSpawnBubble = true; }, "only come with a kitten quest"},
+        {"floating bubbles without kittens", [](MapInfor& m) { m.AutoSpawnBubble = true; },
+         "only come with a kitten quest"},
     };
     for (const auto& c : cases) {
         MapInfor m = Plain();
         c.breakIt(m);
         const std::vector<std::string> problems = game::CheckLevel(m, "level_005.json", &shapes);
-        EXPECT_TRUE(AnyContains(problems, c.problem))
-            << c.what << ":" << Joined(problems);
+        EXPECT_TRUE(AnyContains(problems, c.problem)) << c.what << ":" << Joined(problems);
         for (const std::string& p : problems) EXPECT_EQ(p.rfind("level_005.json: ", 0), 0u) << p;
     }
 }
@@ -433,7 +541,8 @@ TEST_F(LevelDataTest, CheckLevelAcceptsWhatTheMechanicsAllow) {
     m.LstTutorialPlays = {{{1, 0, 0}, 1, 6, 7}, {{0, 0, 1}, 3, 6, 6}};
     EXPECT_EQ(game::CheckLevel(m, "ok.json", &shapes), std::vector<std::string>{});
 
-    // The second guided drop lands where the first one's line was cleared; without the clear it would not fit.
+    // The second guided drop lands where the first one's line was cleared; without the clear it would not
+    // fit.
     m.LstTutorialPlays[1] = {{0, 0, 1}, 3, 6, 7};
     EXPECT_EQ(game::CheckLevel(m, "ok.json", &shapes), std::vector<std::string>{});
 }
@@ -455,7 +564,8 @@ TEST_F(LevelDataTest, TheClassicEntryMustStayEmpty) {
     withTutorial.LstTutorial.resize(1);
     withTutorial.LstTutorial[0].startBlock = {0, 0, 0};
     withTutorial.LstTutorial[0].startBlockMovePos = 1;
-    EXPECT_TRUE(AnyContains(game::CheckClassicEntry(withTutorial, "level_000.json"), "LstTutorial[0].ListTile has 64 tiles"));
+    EXPECT_TRUE(AnyContains(game::CheckClassicEntry(withTutorial, "level_000.json"),
+                            "LstTutorial[0].ListTile has 64 tiles"));
     withTutorial.LstTutorial[0].ListTile.resize(100);
     EXPECT_EQ(game::CheckClassicEntry(withTutorial, "level_000.json"), std::vector<std::string>{});
 }
@@ -498,7 +608,8 @@ TEST_F(LevelDataTest, ShippedLevelsLoadAndPassTheChecker) {
 
     // Every content code and layer is taught somewhere. Grey blocks (27) are made by the toxic items.
     std::set<int> codes;
-    int ice = 0, chocolate = 0, chain = 0, bubbleBig = 0, spreading = 0, fallExits = 0, flyExits = 0, hints = 0;
+    int ice = 0, chocolate = 0, chain = 0, bubbleBig = 0, spreading = 0, fallExits = 0, flyExits = 0,
+        hints = 0;
     int down = 0, up = 0, moves = 0, clocks = 0, playTutorials = 0, introTutorials = 0;
     std::set<std::string> quests;
     for (size_t n = 1; n < list.size(); ++n) {
@@ -530,8 +641,8 @@ TEST_F(LevelDataTest, ShippedLevelsLoadAndPassTheChecker) {
     }
     EXPECT_TRUE(codes.count(49));
     EXPECT_TRUE(codes.count(25) || codes.count(26));
-    for (int n : {ice, chocolate, chain, bubbleBig, spreading, fallExits, flyExits, hints, down, up, moves, clocks,
-                  playTutorials, introTutorials}) {
+    for (int n : {ice, chocolate, chain, bubbleBig, spreading, fallExits, flyExits, hints, down, up, moves,
+                  clocks, playTutorials, introTutorials}) {
         EXPECT_GT(n, 0);
     }
     EXPECT_EQ(quests.size(), 18u);
