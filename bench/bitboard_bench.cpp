@@ -1,4 +1,5 @@
-// The fit test of a whole tray at every anchor: the board's own test against the bot's bitboard, and their ratio.
+// The fit test of a whole tray at every anchor: the board's own test against the bot's bitboard, and their
+// ratio.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

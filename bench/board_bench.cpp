@@ -114,7 +114,8 @@ void BM_OneDropFromReleaseToRefill(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_OneDropFromReleaseToRefill)->UseManualTime();
+// Each iteration also steps the world for 0.67 s to settle, so the count is fixed rather than timed.
+BENCHMARK(BM_OneDropFromReleaseToRefill)->UseManualTime()->Iterations(300);
 
 }  // namespace
 

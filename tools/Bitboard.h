@@ -1,4 +1,5 @@
-// Bit masks of a board and of every shape at every anchor: the bot's fast form of the board's fit test and line clear.
+// Bit masks of a board and of every shape at every anchor: the bot's fast form of the board's fit test and
+// line clear.
 #pragma once
 #include <array>
 #include <bit>
@@ -72,7 +73,7 @@ struct Outcome {
 /// blocked tiles, items) goes in the `occupied` mask. Boards of more than 128 cells (or of no cells)
 /// make an empty bitboard: Valid() is false, nothing fits anywhere.
 class Bitboard {
-public:
+  public:
     static constexpr int kMaxCells = 128;
 
     Bitboard() = default;
@@ -109,7 +110,9 @@ public:
     int Squares(int shape) const { return Known(shape) ? shapes_[static_cast<size_t>(shape)].squares : 0; }
 
     /// Anchors at which every square of the shape lies on the board.
-    Mask OnBoard(int shape) const { return Known(shape) ? shapes_[static_cast<size_t>(shape)].onBoard : Mask{}; }
+    Mask OnBoard(int shape) const {
+        return Known(shape) ? shapes_[static_cast<size_t>(shape)].onBoard : Mask{};
+    }
     /// The cells the shape covers with its centre on `anchor`; empty when a square would leave the board.
     Mask Footprint(int shape, int anchor) const {
         if (!Known(shape) || anchor < 0 || anchor >= Cells()) return {};
@@ -122,7 +125,8 @@ public:
     }
 
     /// Every anchor where the shape fits, all at once: the free cells shifted under each square, ANDed.
-    /// Rows wrap in the bit order, which is why the result is cut to the anchors that keep the shape on board.
+    /// Rows wrap in the bit order, which is why the result is cut to the anchors that keep the shape on
+    /// board.
     Mask FitAnchors(Mask occupied, int shape) const {
         if (!Known(shape)) return {};
         const ShapeMasks& s = shapes_[static_cast<size_t>(shape)];
@@ -152,7 +156,7 @@ public:
         return o;
     }
 
-private:
+  private:
     struct ShapeMasks {
         Mask onBoard;
         std::vector<Mask> footprint;  ///< one per anchor cell

@@ -1,4 +1,5 @@
-// The Classic bot: plays whole games headless through the driver's real input path and reports scores, for balancing.
+// The Classic bot: plays whole games headless through the driver's real input path and reports scores, for
+// balancing.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -36,7 +37,8 @@ using bot::Bitboard;
 using bot::Mask;
 
 constexpr const char* kUsage =
-    "usage: bw_bot --games N --seed S [--data-dir DIR] [--policy greedy|random] [--max-moves M] [--json] [--timings]\n"
+    "usage: bw_bot --games N --seed S [--data-dir DIR] [--policy greedy|random] [--max-moves M] [--json] "
+    "[--timings]\n"
     "  Plays N Classic games headless, from the menu, through the driver's drag command.\n"
     "  --seed S       seeds the game's generator (and, separately, the bot's own choices)\n"
     "  --data-dir DIR where the game keeps its save (default: a fresh temporary folder, removed afterwards;\n"
@@ -70,8 +72,8 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
         char* end = nullptr;
         const long long n = std::strtoll(v.c_str(), &end, 10);
         if (v.empty() || *end != '\0' || n < lo || n > hi) {
-            error = std::string(flag) + ": '" + v + "' is not a whole number from " + std::to_string(lo) + " to " +
-                    std::to_string(hi);
+            error = std::string(flag) + ": '" + v + "' is not a whole number from " + std::to_string(lo) +
+                    " to " + std::to_string(hi);
             return std::nullopt;
         }
         return n;
@@ -126,7 +128,7 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
 
 /// A temporary data folder that goes away with the run.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "bw_bot.XXXXXX").string();
         if (char* p = mkdtemp(tmpl.data())) path_ = p;
@@ -139,7 +141,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -147,9 +149,12 @@ enum class Ending { Lost, Capped, Stuck };
 
 const char* EndingName(Ending e) {
     switch (e) {
-        case Ending::Lost: return "lost";
-        case Ending::Capped: return "capped";
-        case Ending::Stuck: return "stuck";
+        case Ending::Lost:
+            return "lost";
+        case Ending::Capped:
+            return "capped";
+        case Ending::Stuck:
+            return "stuck";
     }
     return "?";
 }
@@ -185,7 +190,7 @@ struct Move {
 };
 
 class Bot {
-public:
+  public:
     Bot(eng::World& w, app::Driver& d, const BotOptions& o)
         : world_(w), driver_(d), options_(o), rng_(o.seed ^ 0x9E3779B97F4A7C15ull) {}
 
@@ -194,7 +199,8 @@ public:
     /// From the menu into the first Classic game, ready for a move.
     bool EnterClassic() {
         // A press while the home panel is still animating in may miss; the scene change tells.
-        const bool pressed = Until(30.0, 0.1, [this] { return Press("BtnClassic") && world_.ActiveScene() == "scn_play"; });
+        const bool pressed =
+            Until(30.0, 0.1, [this] { return Press("BtnClassic") && world_.ActiveScene() == "scn_play"; });
         if (!pressed) return Fail("the menu's Classic button never started a game");
         if (!Until(10.0, 0.0, [] { return game::GameplayControl::instance != nullptr; }))
             return Fail("the play scene has no board");
@@ -227,7 +233,9 @@ public:
             r.decideWall += std::chrono::duration<double>(wall1 - wall0).count();
             if (!move) {
                 // The game's own lose test runs after its check; give it the time it takes.
-                if (!Until(2.0, 0.0, [] { return !game::GameplayControl::instance || game::GameplayControl::instance->IsFailed; })) {
+                if (!Until(2.0, 0.0, [] {
+                        return !game::GameplayControl::instance || game::GameplayControl::instance->IsFailed;
+                    })) {
                     Fail("no piece fits but the game goes on");
                     r.ending = Ending::Stuck;
                     break;
@@ -255,7 +263,8 @@ public:
                 r.score = now->Score();
                 if (Occupied(*now) != expected.board) {
                     ++checks.predictionMismatches;
-                    checks.Note("move " + std::to_string(r.moves) + ": the board after the drop is not the predicted one");
+                    checks.Note("move " + std::to_string(r.moves) +
+                                ": the board after the drop is not the predicted one");
                 }
             }
         }
@@ -273,10 +282,10 @@ public:
             };
             // The dimming sweep takes about three seconds; a full-screen ad may come before the popup.
             const bool shown = gc && Until(60.0, 0.1, [this, &popupShown] {
-                if (popupShown()) return true;
-                Press("BtnCloseAd");
-                return false;
-            });
+                                   if (popupShown()) return true;
+                                   Press("BtnCloseAd");
+                                   return false;
+                               });
             if (!shown) return Fail("the game-over popup never showed");
             // The replay button appears once the score has counted up; a rate prompt may sit on top of it.
             const bool replayed = Until(30.0, 0.1, [this, &popupShown] {
@@ -296,7 +305,7 @@ public:
         return WaitForNewGame();
     }
 
-private:
+  private:
     eng::World& world_;
     app::Driver& driver_;
     const BotOptions& options_;
@@ -317,10 +326,12 @@ private:
         return r.contains("ok") && r["ok"] == true;
     }
 
-    /// Steps frames until `ready` holds, testing it every `every` seconds (0: every frame); false after `limit`.
+    /// Steps frames until `ready` holds, testing it every `every` seconds (0: every frame); false after
+    /// `limit`.
     bool Until(double limit, double every, const std::function<bool()>& ready) {
         const int step = std::max(1, static_cast<int>(std::lround(every / app::Driver::kFrame)));
-        const int64_t last = world_.time.frameCount + static_cast<int64_t>(std::lround(limit / app::Driver::kFrame));
+        const int64_t last =
+            world_.time.frameCount + static_cast<int64_t>(std::lround(limit / app::Driver::kFrame));
         for (;;) {
             if (ready()) return true;
             if (world_.time.frameCount >= last || driver_.QuitRequested()) return false;
@@ -344,7 +355,8 @@ private:
         driver_.Advance(0.5);
         const bool ready = Until(10.0, 0.0, [this] {
             const game::GameplayControl* gc = game::GameplayControl::instance;
-            if (!gc || gc->IsFailed || (gc->moveBlock && gc->moveBlock->gameObject()->activeSelf())) return false;
+            if (!gc || gc->IsFailed || (gc->moveBlock && gc->moveBlock->gameObject()->activeSelf()))
+                return false;
             for (const game::Grid* g : gc->ListAllGrids)
                 if (!g->gameObject()->activeInHierarchy()) return false;
             for (const game::Block* b : gc->listStartBlock)
@@ -354,18 +366,21 @@ private:
         return ready || Fail("a new Classic game did not get ready");
     }
 
-    /// After a drop: the game's own check 0.45 s later (fit flags, lose test, save), then the last breaking cells.
+    /// After a drop: the game's own check 0.45 s later (fit flags, lose test, save), then the last breaking
+    /// cells.
     void SettleAfterDrop() {
         driver_.StepFrames(static_cast<int>(std::ceil(0.45 / app::Driver::kFrame)) + 2);
         Until(2.0, 0.0, [this] { return Settled(); });
     }
 
     bool Drag(const Move& m) {
-        eng::Json cmd{{"cmd", "drag"}, {"slot", m.slot}, {"cell", {board_.XOf(m.anchor), board_.YOf(m.anchor)}}};
+        eng::Json cmd{
+            {"cmd", "drag"}, {"slot", m.slot}, {"cell", {board_.XOf(m.anchor), board_.YOf(m.anchor)}}};
         const eng::Json r = driver_.Handle(cmd.dump());
         const bool placed = r.contains("placed") && r["placed"] == true;
         const bool onAnchor = r.contains("anchor") && r["anchor"].is_array() && r["anchor"].size() == 2 &&
-                              r["anchor"][0] == board_.XOf(m.anchor) && r["anchor"][1] == board_.YOf(m.anchor);
+                              r["anchor"][0] == board_.XOf(m.anchor) &&
+                              r["anchor"][1] == board_.YOf(m.anchor);
         if (placed && onAnchor) return true;
         ++checks.failedDrags;
         checks.Note("drag " + cmd.dump() + " answered " + r.dump());
@@ -431,13 +446,14 @@ private:
                 const bool gameFits = g && g->Init(b->id, true, true, false)[0];
                 if (gameFits != fit.Test(a)) {
                     ++checks.fitDisagreements;
-                    checks.Note("shape " + std::to_string(b->id) + " at cell " + std::to_string(a) + ": the game says " +
-                                (gameFits ? "fits" : "does not fit"));
+                    checks.Note("shape " + std::to_string(b->id) + " at cell " + std::to_string(a) +
+                                ": the game says " + (gameFits ? "fits" : "does not fit"));
                 }
             }
             if (b->haveMatchPos() != fit.Any()) {
                 ++checks.fitDisagreements;
-                checks.Note("slot " + std::to_string(s) + ": the tray's fit flag disagrees with the bitboard");
+                checks.Note("slot " + std::to_string(s) +
+                            ": the tray's fit flag disagrees with the bitboard");
             }
             // A piece the tray marks as placing nowhere cannot be picked up.
             if (!b->haveMatchPos()) continue;
@@ -458,7 +474,8 @@ private:
         const Mask occupied = Occupied(gc);
         const std::vector<Move> moves = LegalMoves(gc, occupied);
         if (moves.empty()) return std::nullopt;
-        if (options_.policy == Policy::Random) return moves[static_cast<size_t>(rng_.Range(0, static_cast<int>(moves.size())))];
+        if (options_.policy == Policy::Random)
+            return moves[static_cast<size_t>(rng_.Range(0, static_cast<int>(moves.size())))];
         // Most lines first; among those, the most room left. The first of equals wins.
         const Move* best = nullptr;
         int bestLines = -1, bestRoom = 0;
@@ -568,7 +585,9 @@ int main(int argc, char** argv) {
             const GameResult& r = results.back();
             if (!opt.json)
                 std::printf("game %d: moves %d, score %d, lines %d%s\n", g + 1, r.moves, r.score, r.lines,
-                            r.ending == Ending::Lost ? "" : r.ending == Ending::Capped ? " (capped)" : " (stuck)");
+                            r.ending == Ending::Lost     ? ""
+                            : r.ending == Ending::Capped ? " (capped)"
+                                                         : " (stuck)");
             if (r.ending == Ending::Stuck) ok = false;
             if (ok && g + 1 < opt.games) ok = bot.NextGame(r.ending);
         }
@@ -599,18 +618,20 @@ int main(int argc, char** argv) {
     const double simPerMove = static_cast<double>(frames) * app::Driver::kFrame / totalMoves;
     const double wallPerMoveMs = moveWall * 1000.0 / totalMoves;
     const double decidePerMoveUs = decideWall * 1e6 / totalMoves;
-    const bool checksClean = checks.fitDisagreements == 0 && checks.predictionMismatches == 0 && checks.failedDrags == 0;
+    const bool checksClean =
+        checks.fitDisagreements == 0 && checks.predictionMismatches == 0 && checks.failedDrags == 0;
 
     if (opt.json) {
         eng::Json games = eng::Json::array();
         for (size_t i = 0; i < results.size(); ++i) {
             const GameResult& r = results[i];
-            games.push_back({{"game", i + 1},
-                             {"moves", r.moves},
-                             {"score", r.score},
-                             {"lines", r.lines},
-                             {"ending", EndingName(r.ending)},
-                             {"sim_seconds", Round(static_cast<double>(r.moveFrames) * app::Driver::kFrame, 3)}});
+            games.push_back(
+                {{"game", i + 1},
+                 {"moves", r.moves},
+                 {"score", r.score},
+                 {"lines", r.lines},
+                 {"ending", EndingName(r.ending)},
+                 {"sim_seconds", Round(static_cast<double>(r.moveFrames) * app::Driver::kFrame, 3)}});
         }
         eng::Json out{{"policy", opt.policy == Policy::Greedy ? "greedy" : "random"},
                       {"seed", opt.seed},
@@ -638,17 +659,21 @@ int main(int argc, char** argv) {
         std::cout << out.dump() << "\n";
     } else {
         std::printf("summary: %zu game(s), policy %s, seed %llu\n", results.size(),
-                    opt.policy == Policy::Greedy ? "greedy" : "random", static_cast<unsigned long long>(opt.seed));
-        std::printf("  score: mean %.1f, median %.1f, min %d, max %d\n", sScore.mean, sScore.median, sScore.min, sScore.max);
-        std::printf("  moves per game: mean %.1f, median %.1f, min %d, max %d\n", sMoves.mean, sMoves.median, sMoves.min,
-                    sMoves.max);
-        std::printf("  lines per game: mean %.1f, median %.1f, min %d, max %d\n", sLines.mean, sLines.median, sLines.min,
-                    sLines.max);
+                    opt.policy == Policy::Greedy ? "greedy" : "random",
+                    static_cast<unsigned long long>(opt.seed));
+        std::printf("  score: mean %.1f, median %.1f, min %d, max %d\n", sScore.mean, sScore.median,
+                    sScore.min, sScore.max);
+        std::printf("  moves per game: mean %.1f, median %.1f, min %d, max %d\n", sMoves.mean, sMoves.median,
+                    sMoves.min, sMoves.max);
+        std::printf("  lines per game: mean %.1f, median %.1f, min %d, max %d\n", sLines.mean, sLines.median,
+                    sLines.min, sLines.max);
         std::printf("  per move: %.3f s simulated\n", simPerMove);
-        std::printf("  checks: %d fit disagreement(s), %d prediction mismatch(es), %d failed drag(s), %d log error(s)\n",
-                    checks.fitDisagreements, checks.predictionMismatches, checks.failedDrags, checks.logErrors);
-        std::printf("  timings: %.3f ms wall per move (%.1f us choosing), %.2f s in all\n", wallPerMoveMs, decidePerMoveUs,
-                    runWall);
+        std::printf(
+            "  checks: %d fit disagreement(s), %d prediction mismatch(es), %d failed drag(s), %d log "
+            "error(s)\n",
+            checks.fitDisagreements, checks.predictionMismatches, checks.failedDrags, checks.logErrors);
+        std::printf("  timings: %.3f ms wall per move (%.1f us choosing), %.2f s in all\n", wallPerMoveMs,
+                    decidePerMoveUs, runWall);
         for (const std::string& p : checks.firstProblems) std::printf("  problem: %s\n", p.c_str());
     }
     if (!ok) return 1;

@@ -61,6 +61,8 @@ void GameplayControl::PlaceCells(int w, int h) {
                 eng::Log::Error("board: the cell template '" + gridPrefap + "' gives no cell");
                 continue;
             }
+            // A reused cell may have been taken back in the middle of its appear effect.
+            obj->localScale = {1, 1, 1};
             g->ResetGrid();
             ListAllGrids.push_back(g);
             g->X = x;

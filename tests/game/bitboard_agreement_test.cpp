@@ -1,4 +1,5 @@
-// The bot's bitboard against the board itself: same fit answer for every shape at every anchor, same tray check, same clears.
+// The bot's bitboard against the board itself: same fit answer for every shape at every anchor, same tray
+// check, same clears.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ using bot::Bitboard;
 using bot::Mask;
 
 class BitboardAgreementTest : public BoardTest {
-protected:
+  protected:
     eng::Random rng{20240611};
 
     const std::vector<game::BlockGrid>& Shapes() const { return game::GameManager::Pieces().listBlockData; }
@@ -84,7 +85,8 @@ TEST_F(BitboardAgreementTest, EveryShapeAtEveryAnchorOnRandomBoardsOfSeveralSize
     struct Size {
         int w, h, boards;
     };
-    const std::vector<Size> sizes = {{10, 10, 60}, {8, 8, 15}, {11, 9, 15}, {7, 12, 15}, {16, 8, 15}, {32, 4, 10}, {10, 1, 5}, {1, 10, 5}};
+    const std::vector<Size> sizes = {{10, 10, 60}, {8, 8, 15},  {11, 9, 15}, {7, 12, 15},
+                                     {16, 8, 15},  {32, 4, 10}, {10, 1, 5},  {1, 10, 5}};
     const std::vector<float> densities = {0.f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f};
     StartClassic();
     for (const Size& size : sizes) {
@@ -111,8 +113,9 @@ TEST_F(BitboardAgreementTest, EveryShapeAtEveryAnchorOnRandomBoardsOfSeveralSize
                         if (rule == one && rule == shifted) continue;
                         if (disagreements++ == 0) {
                             std::ostringstream o;
-                            o << size.w << "x" << size.h << " shape " << id << " at (" << x << ", " << y << "): game " << rule
-                              << ", anchor mask " << one << ", shifted masks " << shifted << "\n"
+                            o << size.w << "x" << size.h << " shape " << id << " at (" << x << ", " << y
+                              << "): game " << rule << ", anchor mask " << one << ", shifted masks "
+                              << shifted << "\n"
                               << Describe(rows);
                             first = o.str();
                         }
@@ -139,8 +142,8 @@ TEST_F(BitboardAgreementTest, TrayCheckFindsTheSamePiecesAndFirstAnchors) {
         SetTray(ids[0], ids[1], ids[2]);
         const Mask occupied = Occupied(bb);
         for (int s = 0; s < 3; ++s) {
-            SCOPED_TRACE("round " + std::to_string(round) + " slot " + std::to_string(s) + " shape " + std::to_string(ids[s]) +
-                         "\n" + Describe(rows));
+            SCOPED_TRACE("round " + std::to_string(round) + " slot " + std::to_string(s) + " shape " +
+                         std::to_string(ids[s]) + "\n" + Describe(rows));
             const Mask fit = bb.FitAnchors(occupied, ids[s]);
             EXPECT_EQ(Slot(s)->haveMatchPos(), fit.Any());
             // The controller keeps the first three anchors it meets, walking the board column by column.
