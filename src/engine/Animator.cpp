@@ -223,19 +223,9 @@ AnimatorControllerMap ParseAnimatorControllers(const Json& doc, const std::strin
 }
 
 AnimatorControllerMap LoadAnimatorControllers(const std::string& path) {
-    const auto text = ReadFile(path);
-    if (!text) {
-        Log::Error("animation file " + path + " cannot be read");
-        return {};
-    }
-    Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error("animation file " + path + " is not valid JSON: " + e.what());
-        return {};
-    }
-    return ParseAnimatorControllers(doc, path);
+    const auto doc = ReadJsonFile(path, "animation file");
+    if (!doc) return {};
+    return ParseAnimatorControllers(*doc, path);
 }
 
 // ---------------------------------------------------------------- playback

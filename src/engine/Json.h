@@ -31,6 +31,10 @@ std::optional<T> FromJsonText(const std::string& text, std::string* error = null
     }
 }
 
+/// Reads and parses a JSON file; nullopt, logged as "<what> <path> cannot be read" or "... is not valid JSON",
+/// when either fails.
+std::optional<Json> ReadJsonFile(const std::string& path, const std::string& what);
+
 template <class T>
 std::string ToJsonText(const T& value, int indent = -1) {
     Json j = value;

@@ -235,19 +235,9 @@ SkeletonDataMap ParseSkeletonData(const Json& doc, const std::string& source) {
 }
 
 SkeletonDataMap LoadSkeletonData(const std::string& path) {
-    const auto text = ReadFile(path);
-    if (!text) {
-        Log::Error("animation file " + path + " cannot be read");
-        return {};
-    }
-    Json doc;
-    try {
-        doc = Json::parse(*text);
-    } catch (const std::exception& e) {
-        Log::Error("animation file " + path + " is not valid JSON: " + e.what());
-        return {};
-    }
-    return ParseSkeletonData(doc, path);
+    const auto doc = ReadJsonFile(path, "animation file");
+    if (!doc) return {};
+    return ParseSkeletonData(*doc, path);
 }
 
 // ---------------------------------------------------------------- component
