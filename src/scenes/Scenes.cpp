@@ -6,7 +6,19 @@
 #include "engine/Renderers.h"
 #include "engine/World.h"
 #include "scenes/MenuScene.h"
+#include "board/PlayServices.h"
+#include "data/GameManager.h"
 #include "scenes/PlayScene.h"
+#include "screens/LoadingControl.h"
+#include "screens/ScreenServices.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
+#include "services/API.h"
+#include "services/Analytics.h"
+#include "services/AudioManager.h"
+#include "services/CrossAdsController.h"
+#include "services/GPG_LeaderboardManager.h"
+#include "services/HouseAdNetwork.h"
 
 namespace game {
 namespace {
@@ -33,6 +45,21 @@ eng::GameObject* MakeBackground(eng::World& world, float orthoSize) {
     const float k = std::max(w / 10.8f, h / 19.2f) * 1.02f;
     sr->size = {10.8f * k, 19.2f * k};
     return bg;
+}
+
+void ResetGameStatics() {
+    GameManager::ResetStatics();
+    LoadingControl::ResetStatics();
+    UITopControl::ResetStatics();
+    UiManager::ResetStatics();
+    API::ResetStatics();
+    Analytics::ResetStatics();
+    AudioManager::ResetStatics();
+    CrossAdsController::ResetStatics();
+    GPG_LeaderboardManager::ResetStatics();
+    HouseAdNetwork::ResetStatics();
+    ScreenServices::Reset();
+    PlayServices::Reset();
 }
 
 void RegisterScenes(eng::World& world) {

@@ -16,6 +16,9 @@ std::string AssetPath(const std::string& relative);
 
 void RegisterScenes(eng::World& world);
 
+/// Every game singleton and per-run flag back to a fresh app start (each test builds a new world).
+void ResetGameStatics();
+
 /// Shared scene pieces.
 eng::GameObject* MakeBackground(eng::World& world, float orthoSize);
 

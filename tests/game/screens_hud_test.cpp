@@ -42,20 +42,7 @@ using game::ScreenServices::Hooks;
 
 constexpr float kFrame = 1.f / 120.f;
 
-void ResetStatics() {
-    game::GameManager::ResetStatics();
-    game::LoadingControl::ResetStatics();
-    game::UITopControl::ResetStatics();
-    game::UiManager::ResetStatics();
-    game::API::ResetStatics();
-    game::Analytics::ResetStatics();
-    game::AudioManager::ResetStatics();
-    game::CrossAdsController::ResetStatics();
-    game::GPG_LeaderboardManager::ResetStatics();
-    game::HouseAdNetwork::ResetStatics();
-    game::ScreenServices::Reset();
-    game::PlayServices::Reset();
-}
+void ResetStatics() { game::ResetGameStatics(); }
 
 /// The real play scene in Classic mode, with a save record holder and recorded cues.
 class HudTest : public ::testing::Test {

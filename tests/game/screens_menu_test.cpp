@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "scenes/MenuScene.h"
+#include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/PanelLoadingController.h"
 #include "screens/ScreenServices.h"
@@ -39,20 +40,7 @@ using game::ScreenServices::Hooks;
 constexpr float kFrame = 1.f / 120.f;
 constexpr const char* kAppId = "com.blockwise.puzzle";
 
-void ResetStatics() {
-    game::GameManager::ResetStatics();
-    game::LoadingControl::ResetStatics();
-    game::UITopControl::ResetStatics();
-    game::UiManager::ResetStatics();
-    game::API::ResetStatics();
-    game::Analytics::ResetStatics();
-    game::AudioManager::ResetStatics();
-    game::CrossAdsController::ResetStatics();
-    game::GPG_LeaderboardManager::ResetStatics();
-    game::HouseAdNetwork::ResetStatics();
-    game::ScreenServices::Reset();
-    game::PlayServices::Reset();
-}
+void ResetStatics() { game::ResetGameStatics(); }
 
 /// Remote settings as the open-app sequence and the mode routine read them.
 struct Remote {

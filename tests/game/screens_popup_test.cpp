@@ -45,20 +45,7 @@ using game::ScreenServices::Hooks;
 constexpr float kFrame = 1.f / 120.f;
 constexpr const char* kRateKey = game::LoadingControl::kRatePopupActive;
 
-void ResetStatics() {
-    game::GameManager::ResetStatics();
-    game::LoadingControl::ResetStatics();
-    game::UITopControl::ResetStatics();
-    game::UiManager::ResetStatics();
-    game::API::ResetStatics();
-    game::Analytics::ResetStatics();
-    game::AudioManager::ResetStatics();
-    game::CrossAdsController::ResetStatics();
-    game::GPG_LeaderboardManager::ResetStatics();
-    game::HouseAdNetwork::ResetStatics();
-    game::ScreenServices::Reset();
-    game::PlayServices::Reset();
-}
+void ResetStatics() { game::ResetGameStatics(); }
 
 /// A Classic game in the real play scene, brought to its end by hand.
 class PopupTest : public ::testing::Test {
