@@ -251,6 +251,31 @@ class GameplayControl : public eng::Component {
     void SpawnBubbleOutBoder();
     void ResetBoolSpawnItem();
 
+    // ------------------------------------------------------------ layers and spawning (GameplaySpawn.cpp)
+    void Set_IceNormal(Grid* grid, int levelIceNormal);
+    void Set_Chocolate(Grid* grid, int levelChocolate);
+    void Set_BubbleBig(Grid* grid, int levelBubbleBig);
+    void Set_IceSpread(Grid* grid, int levelIceSpread);
+    void Set_ChainIron(Grid* grid, int levelChainIron);
+    void SpawnRandom_IceSpread();
+    void SpawnRandom_Chocolate();
+    void SpawnRandom_BlockTime10();
+    void SpawnRandom_BlockTime15();
+    void SpawnRandom_BlockTime20();
+    // @spawn: further spawning and hazard members go here.
+
+    // @flow: further members of the Challenge start, tray, win and lose go here.
+
+    // @items: further members of item clearing go here.
+
+    // @quests: further members of quests and collection effects go here.
+
+    // @boosters: further booster members go here.
+
+    // @blasts: further blast and board-shift members go here.
+
+    // @guide: further tutorial and tips members go here.
+
     // ------------------------------------------------------------ juice
     /// A short shake of the board after a big clear; `lines` scales it.
     void ShakeBoard(int lines);

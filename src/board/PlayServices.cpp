@@ -220,5 +220,11 @@ bool CanShowTutorial() {
 void ShowTutorial() {
     NotYet("TutorialControl.ShowTutorial");
 }
+void ShowTutorialPlays() {
+    NotYet("TutorialControl.ShowTutorialPlays");
+}
+void ShowTutorialBooster() {
+    NotYet("TutorialControl.ShowTutorialBooster");
+}
 
 }  // namespace game::PlayServices

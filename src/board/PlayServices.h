@@ -85,6 +85,11 @@ void TutorialCountUp();
 /// Whether a tutorial controller is in the scene to take over the start of a game.
 bool CanShowTutorial();
 void ShowTutorial();
+/// The play tutorial of the current level (it deals its own pieces).
+void ShowTutorialPlays();
+/// The booster tutorial of the current level.
+void ShowTutorialBooster();
+// @guide: further tutorial calls go here.
 
 /// Logs once per name that a mechanic of Challenge mode is not in this build yet.
 void NotYet(const char* what);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "board/BlockColor.h"
+#include "data/MapInfor.h"
+#include "data/Tile.h"
 #include "engine/Component.h"
 #include "engine/Renderers.h"
 #include "engine/Routine.h"
@@ -231,6 +233,26 @@ class Grid : public eng::Component {
     // --- board shift entries
     void AutoMoveDownHandle(int countBlock);
     void AutoMoveUpHandle(int countBlock);
+
+    // --- level set-up (GridContent.cpp)
+    /// Gives the cell the content a level places for `tile`'s code (the layers are laid separately).
+    void SetUpContent(const Tile& tile, const MapInfor& level);
+    // @items: further item members go here (clearing helpers, re-arming: SpawnSmallDog, SpawnIronBox, ...).
+
+    // --- blasts (GridBlast.cpp)
+    /// The blast of this cell after i steps of _timeDelayDestroy.
+    eng::Routine CrotinueBoosterRemoveGrid(int i);
+    void BoosterRemoveGrid(int i);
+    void BoomSupport();
+    void BoomSupportAuto();
+    void BoomSupport2();
+    void BoomSupportAuto2();
+    void RocketRemoveGrid();
+    // @blasts: further blast and board-shift members go here (MoveDown, MoveUp, MoveLeft, MoveRight, ...).
+
+    // @spawn: further countdown, hazard and spawn members go here.
+
+    // @boosters: further booster members go here (BoosterHandleBomb, BoosterHandleTnt, finger handler).
 
     /// Every render object, in declaration order (the lose overlay and the line highlight are not in it).
     std::vector<eng::SpriteRenderer*> RenderObjects() const;

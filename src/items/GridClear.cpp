@@ -114,42 +114,4 @@ void Grid::ClearItemBoxBlue(float) {
     PlayServices::NotYet("ClearItemBoxBlue");
 }
 
-// Per-move ticks. A cell whose item picture is hidden has nothing to tick, which is every cell of a
-// Classic board; the countdowns and spawners themselves come with the hazard mechanics.
-void Grid::BlockTime_Handle() {
-    if (IsShown(TileBlockTime)) PlayServices::NotYet("BlockTime_Handle");
-}
-void Grid::TimeBombIce_Handle() {
-    if (IsShown(TileTimeBombIce)) PlayServices::NotYet("TimeBombIce_Handle");
-}
-void Grid::TimeEmptyBall_Handle() {
-    if (IsShown(EmptyBall)) PlayServices::NotYet("TimeEmptyBall_Handle");
-}
-void Grid::TimeBlockGrey_Handle() {
-    if (IsShown(BlockGrey)) PlayServices::NotYet("TimeBlockGrey_Handle");
-}
-void Grid::TimeBombToxic_Handle() {
-    if (IsShown(BombToxic)) PlayServices::NotYet("TimeBombToxic_Handle");
-}
-void Grid::TimeRocketToxic_Handle() {
-    if (IsShown(RocketToxic)) PlayServices::NotYet("TimeRocketToxic_Handle");
-}
-void Grid::SpawnBrick_Handle() {
-    if (IsShown(SpawnBrick)) PlayServices::NotYet("SpawnBrick_Handle");
-}
-void Grid::BoxColor_Handle() {
-    if (IsShown(BoxColor)) PlayServices::NotYet("BoxColor_Handle");
-}
-
-// The board shift after a clear, on levels that ask for it.
-// Until the shift exists the board stays put, and the input lock the drop set for it is lifted again.
-void Grid::AutoMoveDownHandle(int) {
-    PlayServices::NotYet("AutoMoveDownHandle");
-    if (GameplayControl::instance) GameplayControl::instance->IsFailed = false;
-}
-void Grid::AutoMoveUpHandle(int) {
-    PlayServices::NotYet("AutoMoveUpHandle");
-    if (GameplayControl::instance) GameplayControl::instance->IsFailed = false;
-}
-
 }  // namespace game

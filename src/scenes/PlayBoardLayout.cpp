@@ -2,6 +2,8 @@
 // exist.
 #include "scenes/PlayBoardLayout.h"
 
+#include "scenes/FxLayout.h"
+
 #include <array>
 #include <string>
 
@@ -104,6 +106,7 @@ void BuildPlayBoard(eng::World& w) {
     for (int i = 0; i < kBlockColorCount; ++i)
         w.pool().RegisterTemplate(BlockColorDefine::BreakTemplateName(i),
                                   [i](eng::World& world) { return MakeBreakBurst(world, i); });
+    RegisterFxTemplates(w);
 
     eng::GameObject* registry = w.CreateObject("BlockColorDefine");
     registry->AddComponent<BlockColorDefine>()->LoadDefaults();

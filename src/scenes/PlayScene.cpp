@@ -4,6 +4,8 @@
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "scenes/BoosterLayout.h"
+#include "scenes/GuideLayout.h"
 #include "scenes/HudLayout.h"
 #include "scenes/PlayBoardLayout.h"
 #include "scenes/PopupLayout.h"
@@ -32,10 +34,14 @@ void BuildPlayScene(eng::World& w) {
     top->AddComponent<eng::Image>()->sprite = "topbar";
     BuildHud(w, canvasGo);
     BuildPopups(w, canvasGo);
+    BuildBoosterBar(w, canvasGo);
+    BuildGuide(w, canvasGo);
 
     WirePlayBoard(w);
     WireHud(w);
     WirePopups(w);
+    WireBoosterBar(w);
+    WireGuide(w);
     WireLanguage(w);
 }
 

@@ -1,6 +1,9 @@
 // Scene registry and the pieces both scenes share (background, canvas).
 #include "scenes/Scenes.h"
 
+#include "board/TopAdsbar.h"
+#include "screens/GoalPopup.h"
+
 #include <algorithm>
 
 #include "engine/Renderers.h"
@@ -60,6 +63,9 @@ void ResetGameStatics() {
     HouseAdNetwork::ResetStatics();
     ScreenServices::Reset();
     PlayServices::Reset();
+    GoalPopup::ResetStatics();
+    TopAdsbar::ResetStatics();
+    // @others: further singletons' resets go here.
 }
 
 void RegisterScenes(eng::World& world) {
