@@ -156,6 +156,8 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
                       [&driver, &world](const eng::Json& cmd) { return TapCell(driver, world, cmd); });
     driver.AddCommand("set_tray", [](const eng::Json& cmd) { return SetTray(cmd); });
     driver.AddStateField([](eng::Json& s) { BoardState(s); });
+    // @boosters: booster commands and state go here (defined in the booster engineer's own file).
+    // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
 }
 
 }  // namespace app

@@ -268,8 +268,15 @@ class GameplayControl : public eng::Component {
 
     // @items: further members of item clearing go here.
 
+    // ------------------------------------------------------------ quests (GameplayQuests.cpp)
+    /// The quest set-up of a level start: icons shown for the level's quests, the lists of quest and
+    /// rocket-target codes, counters at 0, texts refreshed (the first step of InfoTopBarChallenger).
+    void SetUpQuests();
     // @quests: further members of quests and collection effects go here.
 
+    // ------------------------------------------------------------ boosters (GameplayBooster.cpp)
+    /// The armed hammer carried out on a tray piece the finger picked up.
+    void BoosterHammerOnPiece(Block* piece);
     // @boosters: further booster members go here.
 
     // @blasts: further blast and board-shift members go here.

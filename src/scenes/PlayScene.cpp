@@ -36,12 +36,14 @@ void BuildPlayScene(eng::World& w) {
     BuildPopups(w, canvasGo);
     BuildBoosterBar(w, canvasGo);
     BuildGuide(w, canvasGo);
+    // @quests: build calls for the goal popup go here.
 
     WirePlayBoard(w);
     WireHud(w);
     WirePopups(w);
     WireBoosterBar(w);
     WireGuide(w);
+    // @quests: wire calls go here.
     WireLanguage(w);
 }
 
