@@ -1,12 +1,18 @@
-// Driver commands that play the board through the real input path, and the board's part of the state.
+// Driver commands that play the board through the real input path (and start a Challenge level), and the
+// board's part of the state.
 #include "app/GameDriver.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
+#include "app/BoosterDriver.h"
 #include "app/Driver.h"
+#include "app/GuideDriver.h"
 #include "board/Block.h"
 #include "board/GameplayControl.h"
+#include "data/GameManager.h"
+#include "engine/Pool.h"
 #include "engine/World.h"
 #include "items/Grid.h"
 
@@ -110,6 +116,145 @@ eng::Json SetTray(const eng::Json& cmd) {
     return {{"ok", true}};
 }
 
+/// QA aid: plays Challenge level N from its start, whatever scene is on.
+eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
+    if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<int>() < 1)
+        return {{"error", "level needs \"n\", a level number of 1 or more"}};
+    if (!game::GameManager::IsDataLoaded())
+        return {{"error", "level: the save record is not loaded yet (advance past the loading panel first)"}};
+    if (!w.HasScene("scn_play")) return {{"error", "level: no play scene in this build"}};
+    const int n = cmd["n"].get<int>();
+    game::DataSaveModule& save = game::GameManager::dataSave;
+    save.ModeGame = 2;
+    save.Level = n;
+    game::GameManager::SaveData();
+
+    w.LoadSceneNow("scn_play");
+    d.StepFrames(1);  // the controller's start
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return {{"error", "level: the play scene has no controller"}};
+    // Skip the tips between games: the level itself is what is asked for.
+    if (gc->PanelTips && gc->PanelTips->activeSelf()) {
+        gc->PanelTips->SetActive(false);
+        gc->StartNewGame();
+    }
+    return {{"ok", true}, {"Level", gc->Level}};
+}
+
+eng::Json CellState(const Grid& g) {
+    return {{"X", g.X},
+            {"Y", g.Y},
+            {"TypeId", g.TypeId},
+            {"haveBlockCell", g.haveBlockCell},
+            {"gridCol", static_cast<int>(g.gridCol)},
+            {"LevelIceNormal", g.LevelIceNormal},
+            {"LevelIceSpread", g.LevelIceSpread},
+            {"LevelChocolate", g.LevelChocolate},
+            {"LevelChainIron", g.LevelChainIron},
+            {"LevelBubbleBig", g.LevelBubbleBig},
+            {"LevelCakeCream", g.LevelCakeCream},
+            {"IdCakeCream", g.IdCakeCream},
+            {"LevelBoxIron", g.LevelBoxIron},
+            {"LevelBubble", g.LevelBubble},
+            {"LevelGhost", g.LevelGhost},
+            {"LevelBrick", g.LevelBrick},
+            {"DestroyItemFall", g.DestroyItemFall},
+            {"DestroyItemFly", g.DestroyItemFly},
+            {"TimeBlockTime", g.TimeBlockTime},
+            {"TimeBombIce", g.TimeBombIce},
+            {"TimeEmptyBall", g.TimeEmptyBall},
+            {"TimeBlockGrey", g.TimeBlockGrey},
+            {"TimeBombToxic", g.TimeBombToxic},
+            {"TimeRocketToxic", g.TimeRocketToxic},
+            {"SkinDog", g.SkinDog}};
+}
+
+void ChallengeState(eng::Json& s, const GameplayControl& gc) {
+    s["MovePlay"] = gc.MovePlay;
+    s["TimePlay"] = gc.TimePlay;
+    s["_isWin"] = gc._isWin;
+    s["_isShowWin"] = gc._isShowWin;
+    s["quests"] = {{"QuestDog", gc.QuestDog},
+                   {"QuestBlock", gc.QuestBlock},
+                   {"QuestIronBox", gc.QuestIronBox},
+                   {"QuestGosh", gc.QuestGosh},
+                   {"QuestIce", gc.QuestIce},
+                   {"QuestScore", gc.QuestScore},
+                   {"QuestBoomSp1", gc.QuestBoomSp1},
+                   {"QuestBoomSp2", gc.QuestBoomSp2},
+                   {"QuestBubbleBig", gc.QuestBubbleBig},
+                   {"QuestRocket", gc.QuestRocket},
+                   {"QuestWaterMelon", gc.QuestWaterMelon},
+                   {"QuestChainIron", gc.QuestChainIron},
+                   {"QuestCakeCream", gc.QuestCakeCream},
+                   {"QuestBrick", gc.QuestBrick},
+                   {"QuestBoxRed", gc.QuestBoxRed},
+                   {"QuestBoxYellow", gc.QuestBoxYellow},
+                   {"QuestBoxBlue", gc.QuestBoxBlue},
+                   {"QuestBalloon", gc.QuestBalloon}};
+    const game::MapInfor& L = gc.MapAt(gc.Level);
+    s["questTargets"] = {{"CountQuest", L.CountQuest},
+                         {"CountQuestBlock", L.CountQuestBlock},
+                         {"CountQuestIronBox", L.CountQuestIronBox},
+                         {"CountQuestGosh", L.CountQuestGosh},
+                         {"CountQuestIce", L.CountQuestIce},
+                         {"CountQuestScore", L.CountQuestScore},
+                         {"CountQuestBoomSp1", L.CountQuestBoomSp1},
+                         {"CountQuestBoomSp2", L.CountQuestBoomSp2},
+                         {"CountQuestBubbleBig", L.CountQuestBubbleBig},
+                         {"CountQuestRocket", L.CountQuestRocket},
+                         {"CountQuestWaterMelon", L.CountQuestWaterMelon},
+                         {"CountQuestChainIron", L.CountQuestChainIron},
+                         {"CountQuestCakeCream", L.CountQuestCakeCream},
+                         {"CountQuestBrick", L.CountQuestBrick},
+                         {"CountQuestBoxRed", L.CountQuestBoxRed},
+                         {"CountQuestBoxYellow", L.CountQuestBoxYellow},
+                         {"CountQuestBoxBlue", L.CountQuestBoxBlue},
+                         {"CountQuestBalloon", L.CountQuestBalloon}};
+    s["MaxMovePlay"] = L.MaxMovePlay;
+    s["MaxTimePlay"] = L.MaxTimePlay;
+    s["counters"] = {{"CountBlockTime", gc.CountBlockTime},
+                     {"CountBoomSp1", gc.CountBoomSp1},
+                     {"CountBoomSp2", gc.CountBoomSp2},
+                     {"CountSpawnBombToxic", gc.CountSpawnBombToxic},
+                     {"CountSpawnRocketToxic", gc.CountSpawnRocketToxic},
+                     {"CountSpawnBubble", gc.CountSpawnBubble},
+                     {"CountSpawnBoxCotton", gc.CountSpawnBoxCotton},
+                     {"CountSpawnEmptyBall", gc.CountSpawnEmptyBall},
+                     {"CountSpawnBoomIce", gc.CountSpawnBoomIce},
+                     {"CountSpawnGosh", gc.CountSpawnGosh},
+                     {"CountSpawnChainIron", gc.CountSpawnChainIron},
+                     {"CountSpawnBoxIron", gc.CountSpawnBoxIron},
+                     {"CountSpawnBoxRandom", gc.CountSpawnBoxRandom},
+                     {"CountSpawnIceNormal", gc.CountSpawnIceNormal},
+                     {"CountSpawnBubbleBig", gc.CountSpawnBubbleBig},
+                     {"CountSpawnRocket", gc.CountSpawnRocket},
+                     {"CountSpawnThreeRocket", gc.CountSpawnThreeRocket},
+                     {"CountSpawnWaterMelon", gc.CountSpawnWaterMelon},
+                     {"CountSpawnBalloon", gc.CountSpawnBalloon},
+                     {"CountSpawnBoxColor", gc.CountSpawnBoxColor},
+                     {"CountSpawnBrick", gc.CountSpawnBrick},
+                     {"_countSpawnItem", gc._countSpawnItem},
+                     {"_countMoveSpawnChocolate", gc._countMoveSpawnChocolate},
+                     {"_countMoveSpawnBrick", gc._countMoveSpawnBrick},
+                     {"CountBubbleOutBoder", gc.CountBubbleOutBoder}};
+}
+
+/// Pooled objects on show that are not cells: effects flying, bursting or marking the board.
+void EffectsState(eng::Json& s, eng::World& w) {
+    std::map<std::string, int> byName;
+    int n = 0;
+    for (const eng::GameObject* g : w.pool().Spawned()) {
+        if (g->GetComponent<Grid>()) continue;
+        ++n;
+        ++byName[g->name];
+    }
+    s["effects"] = n;
+    eng::Json names = eng::Json::object();
+    for (const auto& [name, count] : byName) names[name] = count;
+    s["effectNames"] = std::move(names);
+}
+
 void BoardState(eng::Json& s) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
@@ -127,9 +272,7 @@ void BoardState(eng::Json& s) {
                 col.push_back(nullptr);
                 continue;
             }
-            col.push_back({{"TypeId", g->TypeId},
-                           {"haveBlockCell", g->haveBlockCell},
-                           {"gridCol", static_cast<int>(g->gridCol)}});
+            col.push_back(CellState(*g));
         }
         cols.push_back(std::move(col));
     }
@@ -146,6 +289,7 @@ void BoardState(eng::Json& s) {
                         {"haveMatchPos", b->haveMatchPos()}});
     }
     s["tray"] = std::move(tray);
+    ChallengeState(s, *gc);
 }
 
 }  // namespace
@@ -155,9 +299,16 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     driver.AddCommand("tap_cell",
                       [&driver, &world](const eng::Json& cmd) { return TapCell(driver, world, cmd); });
     driver.AddCommand("set_tray", [](const eng::Json& cmd) { return SetTray(cmd); });
-    driver.AddStateField([](eng::Json& s) { BoardState(s); });
+    driver.AddCommand("level",
+                      [&driver, &world](const eng::Json& cmd) { return StartLevel(driver, world, cmd); });
+    driver.AddStateField([&world](eng::Json& s) {
+        BoardState(s);
+        if (GameplayControl::instance) EffectsState(s, world);
+    });
     // @boosters: booster commands and state go here (defined in the booster engineer's own file).
+    RegisterBoosterDriver(driver, world);
     // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
+    RegisterGuideDriver(driver, world);
 }
 
 }  // namespace app

@@ -6,9 +6,11 @@
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "board/TopAdsbar.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "items/Grid.h"
+#include "screens/GoalPopup.h"
 
 namespace game {
 namespace {
@@ -94,7 +96,8 @@ void GameplayControl::CreateBoardClassic() {
 }
 
 void GameplayControl::CreateBoardModeChallenger() {
-    PlayServices::NotYet("CreateBoardModeChallenger");
+    const MapInfor& L = MapAt(Level);
+    PlaceCells(L.CountX, L.CountY);
 }
 
 void GameplayControl::ResetGridBoard() {
@@ -135,13 +138,108 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
     CheckLose();
 }
 
+std::vector<int> GameplayControl::QuestTargetsInPopupOrder(const MapInfor& L) {
+    return {L.CountQuest,          L.CountQuestBlock,     L.CountQuestIronBox, L.CountQuestIce,
+            L.CountQuestGosh,      L.CountQuestBoomSp1,   L.CountQuestBoomSp2, L.CountQuestScore,
+            L.CountQuestBubbleBig, L.CountQuestCakeCream, L.CountQuestRocket,  L.CountQuestWaterMelon,
+            L.CountQuestChainIron, L.CountQuestBrick,     L.CountQuestBalloon, L.CountQuestBoxRed,
+            L.CountQuestBoxYellow, L.CountQuestBoxBlue};
+}
+
 void GameplayControl::CreateBoardEffectModeChallenger() {
-    PlayServices::NotYet("CreateBoardEffectModeChallenger");
+    // Spawns still pending from the last level and its clock must not reach this one.
+    CancelInvoke();
+    // A restart during the start of a level replaces that start rather than running beside it.
+    if (_topBarChallenger.IsRunning()) StopCoroutine(_topBarChallenger);
+    if (_levelBuild.IsRunning()) StopCoroutine(_levelBuild);
+    _topBarChallenger = StartCoroutine(InfoTopBarChallenger());
+
+    if (GoalAgain) GoalAgain->SetActive(true);
+    if (GoalPopup* goal = GoalPopup::instance) {
+        const std::vector<int> t = QuestTargetsInPopupOrder(MapAt(Level));
+        goal->InitInfoGoal(Level, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
+                           t[12], t[13], t[14], t[15], t[16], t[17]);
+    }
+    _levelBuild = StartCoroutine(CreateBoardEffectCoroutineModeChallenger());
 }
 
 eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
-    PlayServices::NotYet("CreateBoardEffectCoroutineModeChallenger");
-    co_return;
+    // A copy: the level list may be replaced while this routine waits.
+    const MapInfor L = MapAt(Level);
+    ResetGridBoard();
+    co_await eng::WaitForSeconds{0.3};
+
+    PlayServices::SetPossBoardBackGround();
+    LoadDataBlockMove();
+
+    LstGhost.clear();
+    ListGridsIceSpread.clear();
+    ListGridsChocolate.clear();
+    ListGridsSpawnWaterMelon.clear();
+    ListGridsSpawnBalloon.clear();
+    _countMoveSpawnChocolate = 0;
+    CountBlockTime = 0;
+    _countSpawnItem = 0;
+    ResetBoolSpawnItem();
+    for (int* c : {&CountBoomSp1,         &CountBoomSp2,        &CountSpawnBombToxic, &CountSpawnRocketToxic,
+                   &CountSpawnBubble,     &CountSpawnBoxCotton, &CountSpawnEmptyBall, &CountSpawnBoomIce,
+                   &CountSpawnGosh,       &CountSpawnChainIron, &CountSpawnBoxIron,   &CountSpawnBoxRandom,
+                   &CountSpawnIceNormal,  &CountSpawnBubbleBig, &CountSpawnRocket,    &CountSpawnThreeRocket,
+                   &CountSpawnWaterMelon, &CountSpawnBalloon,   &CountSpawnBoxColor,  &CountSpawnBrick})
+        *c = 0;
+
+    const size_t tiles = L.ListTile.size();
+    if (tiles != static_cast<size_t>(std::max(SizeMatrixX, 0) * std::max(SizeMatrixY, 0)))
+        eng::Log::Warning("level " + std::to_string(Level) + ": " + std::to_string(tiles) + " tiles for a " +
+                          std::to_string(SizeMatrixX) + "x" + std::to_string(SizeMatrixY) +
+                          " board; missing cells stay free");
+    for (int x = 0; x < SizeMatrixX; ++x) {
+        for (int y = 0; y < SizeMatrixY; ++y) {
+            Grid* c = GridAt(x, y);
+            if (!c) continue;
+            const size_t i = static_cast<size_t>(x * SizeMatrixY + y);
+            const Tile t = i < tiles ? L.ListTile[i] : Tile{};
+            // The cell's content with its look, levels, countdowns, cake link, exits, spawn spots and
+            // hint; then the layers, in the order they stack.
+            c->SetUpContent(t, L);
+            Set_IceNormal(c, t.LevelIceNormal);
+            Set_Chocolate(c, t.LevelChocolate);
+            Set_ChainIron(c, t.LevelChainIron);
+            Set_BubbleBig(c, t.LevelBubbleBig);
+            Set_IceSpread(c, t.LevelIceSpread);
+        }
+    }
+    CreateMapPanel();
+
+    // The goal popup has the screen meanwhile.
+    co_await eng::WaitForSeconds{2.7};
+
+    SpawnRandom_IceSpread();
+    SpawnRandom_Chocolate();
+    SpawnRandom_BlockTime10();
+    SpawnRandom_BlockTime15();
+    SpawnRandom_BlockTime20();
+    SpawnBubbleOutBoder();
+
+    // The play tutorial deals its own pieces; without a tutorial controller the level plays normally.
+    if (L.LstTutorialPlays.empty() || !PlayServices::CanShowTutorial()) {
+        SpawnBlockMove();
+        CheckLose();
+    } else {
+        PlayServices::ShowTutorialPlays();
+    }
+
+    const TutorialModuleBooster& tb = L.TutorialModuleBooster;
+    if (tb.IsTutorialBoosterNinja || tb.IsTutorialBoosterSwitch || tb.IsTutorialBoosterTnt) {
+        if (PlayServices::CanShowTutorial()) PlayServices::ShowTutorialBooster();
+    } else if (Level > 9 && Level != 16) {
+        if (TopAdsbar* bar = TopAdsbar::instance) {
+            bar->ValueBarAds = 0;
+            bar->ActiveBooster();
+        }
+    }
+
+    LoadListGridTargetRocket();
 }
 
 std::string GameplayControl::StatusTile(const Grid* cell) const {
@@ -160,11 +258,12 @@ void GameplayControl::CreateMapPanel() {
     auto make = [this](const std::vector<std::string>& list, int index, const Grid* at) {
         if (index < 0 || index >= static_cast<int>(list.size()) || list[static_cast<size_t>(index)].empty())
             return;
-        eng::GameObject* piece = world().CreateObject("TilePanel", gameplayPlaceholder);
+        eng::GameObject* piece = world().CreateObject("TileOutline", gameplayPlaceholder);
         piece->SetPosition(at->gameObject()->position());
         auto* sr = piece->AddComponent<eng::SpriteRenderer>();
         sr->sprite = list[static_cast<size_t>(index)];
         sr->sortingOrder = -6;
+        if (DressTilePanel) DressTilePanel(piece, sr->sprite);
     };
     // Whether the hole next to a cell on that side receives a corner piece of its own.
     auto holeGetsPiece = [this](const Grid* hole) {

@@ -1,22 +1,151 @@
-// Challenge mode on the controller: what exists of it, and the entries its mechanics will fill in.
+// Challenge mode on the controller: starting a level, the top bar's moves and clock, the two limits.
+#include <algorithm>
+#include <string>
+
+#include "board/Block.h"
+#include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "board/TopAdsbar.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "items/Grid.h"
+#include "screens/LosePopupControl.h"
+#include "screens/UITopControl.h"
 
 namespace game {
+namespace {
+
+/// The indicators appear one after the other once the goal popup has had its moment.
+constexpr double kIndicatorDelay = 2.3;
+/// From these many seconds (or moves) left the indicator warns.
+constexpr int kTimeWarningAt = 20;
+constexpr int kMoveWarningAt = 10;
+/// The clock ticks audibly over its last seconds.
+constexpr int kTimeTickFrom = 10;
+
+void SetText(eng::Text* t, int value) {
+    if (t) t->text = std::to_string(value);
+}
+
+void PlayState(eng::GameObject* obj, const std::string& state) {
+    if (!obj) return;
+    if (auto* a = obj->GetComponent<eng::Animator>(); a && a->HasState(state)) a->Play(state);
+}
+
+LosePopupControl* LosePopupOf(const GameplayControl& gc) {
+    return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
+}
+
+const std::vector<eng::GameObject*> QuestIcons(const GameplayControl& gc) {
+    return {gc.TransQuestDog,       gc.TransQuestBlock,     gc.TransQuestIronBox, gc.TransQuestGosh,
+            gc.TransQuestIce,       gc.TransQuestScore,     gc.TransQuestBoomSp1, gc.TransQuestBoomSp2,
+            gc.TransQuestBubbleBig, gc.TransQuestCakeCream, gc.TransQuestRocket,  gc.TransQuestWaterMelon,
+            gc.TransQuestChainIron, gc.TransQuestBrick,     gc.TransQuestBalloon, gc.TransQuestBoxRed,
+            gc.TransQuestBoxYellow, gc.TransQuestBoxBlue};
+}
+
+}  // namespace
 
 void GameplayControl::InitNewGameModeChallenger() {
-    PlayServices::NotYet("InitNewGameModeChallenger");
+    if (!ListMap.empty() && Level >= static_cast<int>(ListMap.size())) {
+        eng::Log::Warning("challenge: level " + std::to_string(Level) + " is past the last level; playing " +
+                          std::to_string(ListMap.size() - 1));
+        Level = static_cast<int>(ListMap.size()) - 1;
+    }
+    if (TopAdsBar) TopAdsBar->SetActive(true);
+    PlayServices::ShowTopBarMode(false);
+    if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(false);
+
+    CreateBoardModeChallenger();
+
+    _isWin = _isShowWin = IsFailed = false;
+    _isLose = false;
+    IsBoosterBomb = IsBoosterHammer = IsBoosterTnt = false;
+    if (moveBlock) moveBlock->gameObject()->SetActive(false);
+    _sound = 0;
+    InitCamera();
+
+    const MapInfor& L = MapAt(Level);
+    // Without a tutorial controller in the scene the level simply starts.
+    if (L.LstTutorial.empty() || PlayServices::SavedIsShowTutorialClassic() ||
+        !PlayServices::CanShowTutorial()) {
+        CreateBoardEffectModeChallenger();
+    } else {
+        for (eng::GameObject* icon : QuestIcons(*this))
+            if (icon && icon->parent()) icon->parent()->SetActive(false);
+        PlayServices::ShowTutorial();
+    }
+
+    if (TopAdsbar* bar = TopAdsbar::instance) {
+        bar->Count = -1;
+        bar->Init();
+    }
 }
 
 eng::Routine GameplayControl::InfoTopBarChallenger() {
-    PlayServices::NotYet("InfoTopBarChallenger");
-    co_return;
+    SetUpQuests();
+    const MapInfor L = MapAt(Level);
+    UITopControl* top = UITopControl::instance;
+    if (top) {
+        SetText(top->TxtLevel, Level);
+        SetText(top->TxtLevelOutLine, Level);
+    }
+
+    if (L.MaxMovePlay > 0) {
+        co_await eng::WaitForSeconds{kIndicatorDelay};
+        top = UITopControl::instance;
+        eng::GameObject* info = top ? top->InfoMove : nullptr;
+        if (info) info->SetActive(true);
+        SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
+        PlayState(info, _animationNormalTimeMove);
+        MovePlay = L.MaxMovePlay;
+        if (top) SetText(top->TxtMove, MovePlay);
+    } else if (top && top->InfoMove) {
+        top->InfoMove->SetActive(false);
+    }
+
+    if (L.MaxTimePlay < 1) {
+        top = UITopControl::instance;
+        if (top && top->InfoTime) top->InfoTime->SetActive(false);
+        co_return;
+    }
+    co_await eng::WaitForSeconds{kIndicatorDelay};
+    CancelInvoke("CountTimeGame");
+    top = UITopControl::instance;
+    eng::GameObject* info = top ? top->InfoTime : nullptr;
+    if (info) info->SetActive(true);
+    SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
+    PlayState(info, _animationNormalTimeMove);
+    TimePlay = L.MaxTimePlay;
+    if (top) SetText(top->TxtTime, TimePlay);
+    InvokeRepeating("CountTimeGame", 1.f, 1.f, [this] { CountTimeGame(); });
 }
 
 void GameplayControl::CountTimeGame() {
-    PlayServices::NotYet("CountTimeGame");
+    --TimePlay;
+    UITopControl* top = UITopControl::instance;
+    eng::GameObject* info = top ? top->InfoTime : nullptr;
+    if (TimePlay == kTimeWarningAt) {
+        PlayState(info, _animationWarningTimeMove);
+        SpawnFxAt(BlockColorDefine::Instance()->FxWarningTimeMoveEnd, info, false);
+        StartCoroutine(SoundWarning());
+    }
+    if (TimePlay <= 0) {
+        TimePlay = 0;
+        if (!IsFailed) {
+            if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseOutTime(info);
+            _isLose = true;
+            StartCoroutine(LoseCoroutine());
+        }
+        IsFailed = true;
+        CancelInvoke("CountTimeGame");
+    } else if (TimePlay <= kTimeTickFrom) {
+        PlayServices::PlaySound("TimeOver");
+    }
+    if (top) SetText(top->TxtTime, TimePlay);
 }
 
 eng::Routine GameplayControl::SoundWarning() {
@@ -29,7 +158,31 @@ eng::Routine GameplayControl::SoundWarning() {
 }
 
 void GameplayControl::CountMovePlay() {
-    PlayServices::NotYet("CountMovePlay");
+    --MovePlay;
+    UITopControl* top = UITopControl::instance;
+    // Both indicators stand in the same place of the bar; the time one is the focus of either limit.
+    eng::GameObject* timeInfo = top ? top->InfoTime : nullptr;
+    if (MovePlay == kMoveWarningAt) {
+        PlayState(top ? top->InfoMove : nullptr, _animationWarningTimeMove);
+        SpawnFxAt(BlockColorDefine::Instance()->FxWarningTimeMoveEnd, timeInfo, false);
+        StartCoroutine(SoundWarning());
+    }
+    if (MovePlay < 1) {
+        IsFailed = true;
+        MovePlay = 0;
+        // The drop that used the last move may also have met every quest: that move wins the level.
+        if (!_isWin && !_isLose) {
+            if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseOutMove(timeInfo);
+            _isLose = true;
+            StartCoroutine(LoseCoroutine());
+        }
+    }
+    if (top) SetText(top->TxtMove, MovePlay);
+}
+
+void GameplayControl::SpawnFxAt(const std::string& templ, eng::GameObject* at, bool asChild) {
+    if (!at || templ.empty() || !world().pool().HasTemplate(templ)) return;
+    world().pool().Spawn(templ, at->position(), 0, asChild ? at : nullptr);
 }
 
 }  // namespace game

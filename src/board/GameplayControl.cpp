@@ -12,6 +12,8 @@
 #include "engine/Storage.h"
 #include "engine/World.h"
 #include "items/Grid.h"
+#include "screens/LosePopupControl.h"
+#include "screens/WinPopupControl.h"
 
 namespace game {
 
@@ -37,7 +39,10 @@ void GameplayControl::Start() {
         // The tips panel starts the level when it closes.
         IsFailed = true;
         Level = PlayServices::SavedLevel();
-        if (PanelTips) PanelTips->SetActive(true);
+        if (PanelTips)
+            PanelTips->SetActive(true);
+        else if (StartLevelWithoutTips)
+            StartNewGame();
     }
 }
 
@@ -147,20 +152,36 @@ eng::Routine GameplayControl::OutAnimation(EndOutAnimationType type) {
             PlayServices::StopEffects();
             PlayServices::StopMusic();
             if (PanelVictory) PanelVictory->SetActive(true);
-            PlayServices::NotYet("WinPopupControl.InitInfoGoal");
+            // The level just won: Level has already moved on.
+            WinPopupControl* win = WinPopupControl::Ins;
+            if (!win && PanelVictory) win = PanelVictory->GetComponentInChildren<WinPopupControl>(true);
+            if (win) win->InitInfoGoal(QuestTargetsInPopupOrder(MapAt(Level - 1)));
             const int rate = world().storage() ? world().storage()->GetInt("ratePopupActive", 0) : 0;
             if (Level % 10 == 1 && rate <= 0 && RatePopup) RatePopup->SetActive(true);
             break;
         }
         case EOT_SHOW_LOSE_POPUP:
             if (PlayServices::IsChallengeMode()) {
-                if (LosePopup) LosePopup->SetActive(true);
-                PlayServices::NotYet("LosePopupControl.InitInfoGoal");
+                if (LosePopup) {
+                    LosePopup->SetActive(true);
+                    if (auto* lose = LosePopup->GetComponent<LosePopupControl>())
+                        lose->InitInfoGoal(QuestTargetsInPopupOrder(MapAt(Level)));
+                }
             } else if (LosePopupClassic) {
                 LosePopupClassic->SetActive(true);
             }
             break;
     }
+}
+
+void GameplayControl::ShowTipsThenStart() {
+    if (PanelTips) {
+        PanelTips->SetActive(true);
+        return;
+    }
+    // What the tips panel does when it closes.
+    if (PanelVictory) PanelVictory->SetActive(false);
+    StartNewGame();
 }
 
 void GameplayControl::SetstartBlock(Block* b) {

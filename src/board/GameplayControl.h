@@ -263,8 +263,77 @@ class GameplayControl : public eng::Component {
     void SpawnRandom_BlockTime15();
     void SpawnRandom_BlockTime20();
     // @spawn: further spawning and hazard members go here.
+    /// Drops every spawn the scheduler has queued and that has not landed yet; the level start calls
+    /// it so that a spawn of one level never lands in the next.
+    void CancelPendingSpawns();
+    void SpawnRandom_BoomSp1();
+    void SpawnRandom_BoomSp2();
+    void SpawnRandom_BombToxic10();
+    void SpawnRandom_BombToxic15();
+    void SpawnRandom_RocketToxic5();
+    void SpawnRandom_RocketToxic7();
+    void SpawnRandom_BubbleLv1();
+    void SpawnRandom_BubbleLv2();
+    void SpawnRandom_BoxCotton();
+    void SpawnRandom_EmptyBall();
+    void SpawnRandom_BoomIce10();
+    void SpawnRandom_BoomIce15();
+    void SpawnRandom_BoomIce20();
+    void SpawnRandom_Gosh();
+    void SpawnRandom_ChainIron();
+    void SpawnRandom_BoxIronLv1();
+    void SpawnRandom_BoxIronLv2();
+    void SpawnRandom_BoxIronLv3();
+    void SpawnRandom_BoxIronLv4();
+    void SpawnRandom_BoxIronLv5();
+    void SpawnRandom_BoxRandom();
+    void SpawnRandom_IceNormalLv1();
+    void SpawnRandom_IceNormalLv2();
+    void SpawnRandom_BubbleBigLv1();
+    void SpawnRandom_BubbleBigLv2();
+    void SpawnRandom_Rocket();
+    void SpawnRandom_ThreeRocket();
+    void SpawnRandom_WaterMelon();
+    void SpawnRandom_Balloon();
+    void SpawnRandom_BoxColor();
+    void SpawnRandom_BrickLv1();
+    void SpawnRandom_BrickLv2();
+    void SpawnRandom_BlockTime(int time);
+    void SpawnRandom_BombToxic(int time);
+    void SpawnRandom_RocketToxic(int time);
+    void SpawnRandom_Bubble(int typeId);
+    void SpawnRandom_BoomIce(int time);
+    void SpawnRandom_BoxIron(int level);
+    void SpawnRandom_IceNormal(int levelIceNormal);
+    void SpawnRandom_BubbleBig(int level);
+    void SpawnRandom_Brick(int typeId);
+    /// Spreads onto `grid` when it is an uncovered block; true when it did.
+    bool SpawnIceSpreadMove(Grid* grid);
+    bool SpawnChocolateMove(Grid* grid);
 
     // @flow: further members of the Challenge start, tray, win and lose go here.
+    /// Set by the play scene when it has no tips panel: the Challenge level then starts by itself.
+    bool StartLevelWithoutTips = false;
+    /// A lose sequence has begun in this game; a late quest credit no longer turns it into a win.
+    bool _isLose = false;
+    /// The spotlight of a level lost on moves or time when the scene has no tutorial overlay to lend
+    /// its focus rectangle and dark veil.
+    eng::GameObject* FocusTus = nullptr;
+    eng::GameObject* SuperImage = nullptr;
+    /// The running level build and top-bar fill; a new start stops the old ones.
+    eng::RoutineHandle _levelBuild, _topBarChallenger;
+    /// The eighteen quest targets of a level in the order the goal, win and lose popups take them.
+    static std::vector<int> QuestTargetsInPopupOrder(const MapInfor& level);
+    /// Shows the tips panel, whose close starts the next game; starts it at once without one.
+    void ShowTipsThenStart();
+    /// The level won: advance, save, log, optionally post to the level leaderboard, open the popup.
+    void AdvanceLevelAfterWin(bool postToLeaderboard);
+    /// Shrinks the spotlight onto the exhausted indicator, holds it, then lifts the veil.
+    eng::Routine LoseSpotlight(eng::GameObject* focus);
+    /// Spawns a pooled effect at an object's world position as its child (skipped when missing).
+    void SpawnFxAt(const std::string& templ, eng::GameObject* at, bool asChild);
+    /// Adds the drawn parts of an outline piece (given by its template name) under the piece; scene data.
+    std::function<void(eng::GameObject* piece, const std::string& name)> DressTilePanel;
 
     // @items: further members of item clearing go here.
 
@@ -273,6 +342,9 @@ class GameplayControl : public eng::Component {
     /// rocket-target codes, counters at 0, texts refreshed (the first step of InfoTopBarChallenger).
     void SetUpQuests();
     // @quests: further members of quests and collection effects go here.
+    /// The look of a quest credited on the spot: the icon's collected bounce ("DogCollectedAnimation")
+    /// and, with `star`, the star burst (FxStarActionPhase) at the icon. A missing icon is skipped.
+    void PlayQuestIconCollected(eng::GameObject* icon, bool star);
 
     // ------------------------------------------------------------ boosters (GameplayBooster.cpp)
     /// The armed hammer carried out on a tray piece the finger picked up.

@@ -1,18 +1,44 @@
 // The end of a game: which tray pieces still fit, the lose test with its hint, the dimming sweep, the lose
 // sequence.
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "data/GameManager.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 #include "items/Grid.h"
+#include "screens/LosePopupControl.h"
+#include "screens/ScreenServices.h"
+#include "screens/SuperImage.h"
+#include "screens/TutorialControl.h"
+#include "services/Analytics.h"
+#include "services/GPG_LeaderboardManager.h"
 
 namespace game {
 namespace {
 
 /// Anchors remembered per tray piece; enough to tell "one place" from "several".
 constexpr size_t kMatchesKept = 3;
+/// The first levels play without full-screen ads between them.
+constexpr int kFirstLevelWithAds = 2;
+/// The spotlight closes from this size to the last one, this much each frame.
+constexpr float kSpotStart = 3000.f, kSpotEnd = 200.f, kSpotStep = 20.f;
+
+LosePopupControl* LosePopupOf(const GameplayControl& gc) {
+    return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
+}
+
+/// The closed-callback of a full-screen ad: the popup opens if the play scene is still there.
+std::function<void()> ShowPopupWhenClosed(EndOutAnimationType type) {
+    return [type] {
+        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
+            gc->StartCoroutine(gc->OutAnimation(type));
+    };
+}
 
 }  // namespace
 
@@ -46,7 +72,8 @@ void GameplayControl::CheckLose() {
     if (placeable > 0 || IsFailed || _isWin) return;
     IsFailed = true;
     if (PlayServices::IsChallengeMode()) {
-        PlayServices::NotYet("LosePopupControl.InitLoseNoSpace");
+        if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseNoSpace();
+        _isLose = true;
         StartCoroutine(LoseCoroutine());
     } else {
         StartCoroutine(LoseCoroutineModeClassic());
@@ -80,17 +107,35 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
     if (RatePopup) RatePopup->SetActive(false);
     PlayServices::PlaySound("GameNoSpace");
     co_await LoseSweep(true);
-    PlayServices::ShowFull([] {
-        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
-            gc->StartCoroutine(gc->OutAnimation(EOT_SHOW_LOSE_POPUP));
-    });
+    ScreenServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
 }
 
 // ---------------------------------------------------------------- Challenge ends
 
 bool GameplayControl::AllQuestsMet() const {
-    PlayServices::NotYet("quest targets of the level");
-    return false;
+    const MapInfor& L = MapAt(Level);
+    const std::pair<int, int> pairs[] = {
+        {QuestDog, L.CountQuest},
+        {QuestBlock, L.CountQuestBlock},
+        {QuestGosh, L.CountQuestGosh},
+        {QuestIce, L.CountQuestIce},
+        {QuestIronBox, L.CountQuestIronBox},
+        {QuestScore, L.CountQuestScore},
+        {QuestBoomSp1, L.CountQuestBoomSp1},
+        {QuestBoomSp2, L.CountQuestBoomSp2},
+        {QuestBubbleBig, L.CountQuestBubbleBig},
+        {QuestCakeCream, L.CountQuestCakeCream},
+        {QuestRocket, L.CountQuestRocket},
+        {QuestWaterMelon, L.CountQuestWaterMelon},
+        {QuestChainIron, L.CountQuestChainIron},
+        {QuestBrick, L.CountQuestBrick},
+        {QuestBalloon, L.CountQuestBalloon},
+        {QuestBoxRed, L.CountQuestBoxRed},
+        {QuestBoxYellow, L.CountQuestBoxYellow},
+        {QuestBoxBlue, L.CountQuestBoxBlue},
+    };
+    // A target of 0 or less is met from the start.
+    return std::all_of(std::begin(pairs), std::end(pairs), [](const auto& p) { return p.first >= p.second; });
 }
 
 void GameplayControl::CheckWin() {
@@ -104,19 +149,88 @@ void GameplayControl::CheckWin() {
 }
 
 void GameplayControl::ShowWin() {
-    if (!AllQuestsMet() || _isShowWin) return;
+    // A lost game stays lost even when a credit still in flight completes the quests.
+    if (!AllQuestsMet() || _isShowWin || _isLose) return;
     _isShowWin = true;
     StartCoroutine(WinCoroutine());
 }
 
 eng::Routine GameplayControl::WinCoroutine() {
-    PlayServices::NotYet("WinCoroutine");
-    co_return;
+    IsFailed = true;
+    if (moveBlock) moveBlock->gameObject()->SetActive(false);
+    if (LosePopup) LosePopup->SetActive(false);
+    PlayServices::PlaySound("PopupClear");
+    co_await LoseSweep(false);
+    co_await eng::WaitForSecondsRealtime{1.68};
+    if (Level < kFirstLevelWithAds) {
+        AdvanceLevelAfterWin(false);
+        co_return;
+    }
+    ScreenServices::ShowFull([] {
+        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
+            gc->AdvanceLevelAfterWin(true);
+    });
+}
+
+void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
+    Level += 1;
+    DataSaveModule& save = GameManager::dataSave;
+    save.Level = Level;
+    save.LevelMax = std::max(save.LevelMax, Level);
+    GameManager::SaveData();
+    Analytics::LogEvent("LevelPlay", "LevelPlay", std::to_string(Level));
+    if (postToLeaderboard && GPG_LeaderboardManager::instance)
+        GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(save.LevelMax, false);
+    StartCoroutine(OutAnimation(EOT_SHOW_WIN_POPUP));
 }
 
 eng::Routine GameplayControl::LoseCoroutine() {
-    PlayServices::NotYet("LoseCoroutine");
-    co_return;
+    _isLose = true;
+    PlayServices::StopMusic();
+    PlayServices::StopEffects();
+    CancelInvoke("CountTimeGame");
+    if (RatePopup) RatePopup->SetActive(false);
+    PlayServices::PlaySound("GameNoSpace");
+    const LosePopupControl* lp = LosePopupOf(*this);
+    if (lp && lp->IsLoseTimeMove)
+        co_await LoseSpotlight(lp->FocusPoss);
+    else
+        co_await LoseSweep(false);
+    if (Level < kFirstLevelWithAds)
+        StartCoroutine(OutAnimation(EOT_SHOW_LOSE_POPUP));
+    else
+        ScreenServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+}
+
+eng::Routine GameplayControl::LoseSpotlight(eng::GameObject* focus) {
+    // The tutorial overlay serves as the spotlight; a scene without one may hand its own objects.
+    eng::GameObject* spot = FocusTus;
+    eng::Component* veil = nullptr;
+    if (TutorialControl* tc = TutorialControl::instance) {
+        if (tc->FocusTus) spot = tc->FocusTus;
+        veil = tc->SuperImage;
+    }
+    const bool veilObjWasShown = SuperImage && SuperImage->activeSelf();
+    if (spot && focus) spot->SetPosition(focus->position());
+    if (veil) {
+        veil->gameObject()->SetActive(true);
+        veil->SetEnabled(true);
+    } else if (SuperImage) {
+        SuperImage->SetActive(true);
+    }
+    if (spot) spot->SetActive(true);
+    auto* rt = spot ? spot->GetComponent<eng::RectTransform>() : nullptr;
+    for (float s = kSpotStart; s > kSpotEnd;) {
+        s -= kSpotStep;
+        if (rt) rt->sizeDelta = {s, s};
+        co_await eng::NextFrame{};
+    }
+    co_await eng::WaitForSecondsRealtime{1.5};
+    if (veil)
+        veil->SetEnabled(false);
+    else if (SuperImage && !veilObjWasShown)
+        SuperImage->SetActive(false);
+    if (spot) spot->SetActive(false);
 }
 
 }  // namespace game

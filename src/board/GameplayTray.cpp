@@ -1,8 +1,12 @@
 // The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back.
+#include <algorithm>
+#include <initializer_list>
+
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
 #include "engine/Log.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "items/Grid.h"
 
@@ -79,12 +83,110 @@ eng::Routine GameplayControl::LoadStartBlockClassic() {
 
 // ---------------------------------------------------------------- Challenge tray
 
+namespace {
+
+/// Draws stop trying to avoid a repeat after this many tries (a catalogue of one or two shapes).
+constexpr int kMaxRedraws = 64;
+/// The conveyor's slide.
+constexpr float kSlideSeconds = 0.3f;
+/// A new piece enters from this far right of its slot.
+constexpr float kEnterFrom = 3.f;
+/// Depth of a sliding piece (in front of the slot art).
+constexpr float kSlideDepth = 10.f;
+
+/// A shape id that none of `avoid` has (after a bounded number of draws).
+int DrawShapeAvoiding(std::initializer_list<int> avoid) {
+    int id = PlayServices::GetRandomBlockId();
+    for (int i = 0; i < kMaxRedraws && std::find(avoid.begin(), avoid.end(), id) != avoid.end(); ++i)
+        id = PlayServices::GetRandomBlockId();
+    return id;
+}
+
+/// The world x a tray piece rests at: its slot's, the piece sitting at the slot's centre.
+float RestX(const Block* b) {
+    const eng::GameObject* g = b->gameObject();
+    return g->parent() ? g->parent()->position().x : g->position().x;
+}
+
+}  // namespace
+
 void GameplayControl::SpawnBlockMove() {
-    PlayServices::NotYet("SpawnBlockMove");
+    ShuffleListColorBlock();
+    const int a = DrawShapeAvoiding({});
+    const int b = DrawShapeAvoiding({a});
+    const int c = DrawShapeAvoiding({a, b});
+    const int shapes[3] = {a, b, c};
+    for (size_t k = 0; k < listStartBlock.size() && k < 3; ++k) {
+        Block* p = listStartBlock[k];
+        if (!p) continue;
+        p->SethaveMatchPos(true);
+        p->gameObject()->SetActive(true);
+        p->InitBlock(shapes[k]);
+        p->SetblockColor(ListColorBlock[k % ListColorBlock.size()]);
+        p->SetPossBlock();
+        p->NewBlockEffect();
+    }
+    CheckHaveStartBlockMatch();
 }
 
 void GameplayControl::CreateNewStartBlock() {
-    PlayServices::NotYet("CreateNewStartBlock");
+    if (listStartBlock.size() < 3 || !listStartBlock[0] || !listStartBlock[1] || !listStartBlock[2]) {
+        CheckHaveStartBlockMatch();
+        return;
+    }
+    Block* const slot[3] = {listStartBlock[0], listStartBlock[1], listStartBlock[2]};
+    int s = -1;
+    for (int i = 0; i < 3 && s < 0; ++i)
+        if (!Shown(slot[i])) s = i;
+    if (s < 0) {
+        CheckHaveStartBlockMatch();
+        return;
+    }
+
+    eng::TweenManager& tweens = world().tweens();
+    // `to` takes over `from`'s piece and slides from where `from` stands back to its own place.
+    auto takeOver = [&tweens](Block* to, const Block* from) {
+        const int id = from->id;
+        const BlockColor col = from->blockColor();
+        const float fromX = from->gameObject()->position().x;
+        to->SethaveMatchPos(true);
+        to->gameObject()->SetActive(true);
+        to->InitBlock(id);
+        to->SetblockColor(col);
+        to->SetPossBlock();
+        eng::GameObject* g = to->gameObject();
+        tweens.Kill(g);
+        const float home = RestX(to);
+        g->SetPosition({fromX, g->position().y, kSlideDepth});
+        tweens.DOMoveX(g, home, kSlideSeconds);
+    };
+    if (s == 0) {
+        takeOver(slot[0], slot[1]);
+        takeOver(slot[1], slot[2]);
+    } else if (s == 1) {
+        takeOver(slot[1], slot[2]);
+    }
+
+    Block* fresh = slot[2];
+    const int shape = DrawShapeAvoiding({slot[0]->id, slot[1]->id});
+    BlockColor col = ListColorBlock.empty() ? BC_0 : ListColorBlock[0];
+    for (int i = 0; i < kMaxRedraws && !ListColorBlock.empty(); ++i) {
+        col = ListColorBlock[static_cast<size_t>(
+            world().random.Range(0, static_cast<int>(ListColorBlock.size())))];
+        if (col != slot[0]->blockColor() && col != slot[1]->blockColor()) break;
+    }
+    fresh->SethaveMatchPos(true);
+    fresh->gameObject()->SetActive(true);
+    fresh->InitBlock(shape);
+    fresh->SetblockColor(col);
+    fresh->SetPossBlock();
+    eng::GameObject* g = fresh->gameObject();
+    tweens.Kill(g);
+    const float home = RestX(fresh);
+    g->SetPosition({home + kEnterFrom, g->position().y, kSlideDepth});
+    tweens.DOMoveX(g, home, kSlideSeconds);
+
+    CheckHaveStartBlockMatch();
 }
 
 // ---------------------------------------------------------------- pick-up
@@ -96,7 +198,8 @@ eng::Vec3 GameplayControl::FingerWorldPoint() const {
 
 void GameplayControl::OnStartBlockDown(Block* piece) {
     if (IsBoosterHammer) {
-        PlayServices::NotYet("hammer booster");  // the touch belongs to the armed hammer
+        // The touch belongs to the armed hammer.
+        if (piece) BoosterHammerOnPiece(piece);
         return;
     }
     if (IsFailed || !piece || !moveBlock || moveBlock->gameObject()->activeSelf() || !Shown(piece) ||

@@ -7,8 +7,13 @@
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "board/TopAdsbar.h"
+#include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "items/CollectFx.h"
 #include "items/Grid.h"
+#include "items/GridPrefab.h"
+#include "screens/UITopControl.h"
 
 namespace game {
 namespace {
@@ -189,18 +194,18 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
             ++_haveDestroyFull;
             --c->LevelIceNormal;
             if (c->LevelIceNormal == 0) {
-                if (gc->TransQuestIce && gc->TransQuestIce->activeInHierarchy() &&
-                    gc->QuestIce < gc->MapAt(gc->Level).CountQuestIce) {
-                    world().pool().Spawn(reg->FxIceNormal, c->gameObject()->position());
-                    PlayServices::NotYet("FxIceNormal flight");
-                }
+                c->CreditIceNormal();
                 SetShown(c->IceNormalRender, false);
+                // Ice held the animals still; they move again.
+                for (eng::SpriteRenderer* r : {c->Bubble, c->TileSpawnBb, c->TileGhost})
+                    if (IsShown(r))
+                        if (eng::SkeletonAnim* a = SkeletonOf(r)) a->timeScale = 1;
                 --gc->CountSpawnIceNormal;
             } else if (c->IceNormalRender) {
                 const size_t lv = static_cast<size_t>(c->LevelIceNormal - 1);
                 if (lv < reg->LstIceNormal.size()) c->IceNormalRender->sprite = reg->LstIceNormal[lv];
             }
-            world().pool().Spawn(reg->FxBreakIce, c->gameObject()->position());
+            c->SpawnFx(reg->FxBreakIce);
             iceCracked = true;
             continue;
         }
@@ -302,8 +307,9 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
         PlayServices::PlaySound("EatGoal");
         if (gc->TransQuestBlock && gc->TransQuestBlock->activeInHierarchy() &&
             gc->QuestBlock < gc->MapAt(gc->Level).CountQuestBlock) {
-            PlayServices::NotYet("DogCollectedAnimation on the block quest icon");
-            world().pool().Spawn(reg->FxStarActionPhase, gc->TransQuestBlock->position());
+            PlayIconCollected(gc->TransQuestBlock);
+            if (world().pool().HasTemplate(reg->FxStarActionPhase))
+                world().pool().Spawn(reg->FxStarActionPhase, gc->TransQuestBlock->position());
         }
     }
     if (spreadRemoved) PlayServices::PlaySound("Crushice");
@@ -315,11 +321,18 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
         const float h = lines[0]->gameObject()->position().y;
         for (const eng::RaycastHit2D& hit : world().LinecastAll({-6.5f, h}, {6.5f, h}, "BubblePrefaps")) {
             eng::GameObject* b = hit.gameObject;
+            const eng::Vec3 at = b->position();
             world().pool().Despawn(b);
             PlayServices::PlaySound("BubbleBreak");
-            world().pool().Spawn(reg->FxBreakBubble, b->position());
-            world().pool().Spawn(reg->FxBubble, b->position());
-            PlayServices::NotYet("FxBubble flight");
+            eng::Pool& pool = world().pool();
+            if (pool.HasTemplate(reg->FxBreakBubble)) pool.Spawn(reg->FxBreakBubble, at);
+            // The freed animal flies to its quest (the effect credits it when it starts).
+            if (eng::GameObject* fx = pool.HasTemplate(reg->FxBubble) ? pool.Spawn(reg->FxBubble, at) : nullptr) {
+                if (FxBubble* f = fx->GetComponent<FxBubble>())
+                    f->Init(SkinDog);
+                else
+                    pool.Despawn(fx);
+            }
             if (--gc->CountBubbleOutBoder < 1) gc->SpawnBubbleOutBoder();
         }
     }
@@ -342,8 +355,19 @@ void Grid::AwardScore(int placedSquares) {
 }
 
 void Grid::CreateScoreEffectChallenge(int scoreAdd) {
-    (void)scoreAdd;
-    PlayServices::NotYet("CreateScoreEffectChallenge");
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    if (QuestOpen(gc->TransQuestScore, gc->QuestScore, gc->MapAt(gc->Level).CountQuestScore)) {
+        PlayIconCollected(gc->TransQuestScore);
+        gc->QuestScore += scoreAdd;
+        gc->CheckWin();
+        if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+    }
+    // The booster bar drains with the score from level 10 on, but never during a lesson.
+    if (!PlayServices::IsShowingTutorial() && gc->Level >= 10 && TopAdsbar::instance) {
+        TopAdsbar::instance->ValueBarAds -= static_cast<float>(scoreAdd);
+        TopAdsbar::instance->ActiveBooster();
+    }
 }
 
 eng::Routine Grid::CreateScoreEffectClassic(int scoreAdd, int score) {

@@ -9,6 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "screens/TutorialControl.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
 #include "services/API.h"
@@ -200,31 +201,50 @@ void ShowFull(std::function<void()> closed) {
 // ---------------------------------------------------------------- tutorials
 
 bool IsShowingTutorial() {
-    return false;
+    return TutorialControl::instance && TutorialControl::instance->isShowingTutorial;
 }
 bool TutorialHandActive() {
-    return false;
+    return TutorialControl::instance && TutorialControl::instance->HandActive();
 }
 void SetTutorialHandPictureShown(bool on) {
-    (void)on;
+    if (TutorialControl::instance) TutorialControl::instance->SetHandPictureShown(on);
 }
 bool IsTutorialTarget(int x, int y) {
-    (void)x;
-    (void)y;
-    return true;
+    // Without a lesson controller every cell is fair.
+    return !TutorialControl::instance || TutorialControl::instance->IsTarget(x, y);
 }
-void TutorialCountUp() {}
+void TutorialCountUp() {
+    if (TutorialControl::instance) ++TutorialControl::instance->Count;
+}
 bool CanShowTutorial() {
-    return false;
+    return TutorialControl::instance != nullptr;
 }
 void ShowTutorial() {
-    NotYet("TutorialControl.ShowTutorial");
+    if (TutorialControl::instance)
+        TutorialControl::instance->ShowTutorial();
+    else
+        NotYet("TutorialControl.ShowTutorial");
 }
 void ShowTutorialPlays() {
-    NotYet("TutorialControl.ShowTutorialPlays");
+    if (TutorialControl::instance)
+        TutorialControl::instance->ShowTutorialPlays();
+    else
+        NotYet("TutorialControl.ShowTutorialPlays");
 }
 void ShowTutorialBooster() {
-    NotYet("TutorialControl.ShowTutorialBooster");
+    if (TutorialControl::instance)
+        TutorialControl::instance->ShowTutorialBooster();
+    else
+        NotYet("TutorialControl.ShowTutorialBooster");
+}
+void HideTutorialHand() {
+    if (TutorialControl::instance) TutorialControl::instance->HideHand();
+}
+void StopTutorial() {
+    if (TutorialControl::instance) TutorialControl::instance->StopTutorial();
+}
+int TutorialStep() {
+    return TutorialControl::instance ? TutorialControl::instance->Count : 0;
 }
 
 }  // namespace game::PlayServices

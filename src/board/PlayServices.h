@@ -90,6 +90,12 @@ void ShowTutorialPlays();
 /// The booster tutorial of the current level.
 void ShowTutorialBooster();
 // @guide: further tutorial calls go here.
+/// Hides the guiding hand (the booster bar does when the lesson's booster is taken or used).
+void HideTutorialHand();
+/// Ends any running lesson at once.
+void StopTutorial();
+/// The running lesson's step counter (0 without a lesson controller).
+int TutorialStep();
 
 /// Logs once per name that a mechanic of Challenge mode is not in this build yet.
 void NotYet(const char* what);

@@ -802,6 +802,11 @@ class Checker {
         const MapInfor& m = m_;
         if (m.IsBlockDown && m.IsBlockUp)
             Add("IsBlockDown and IsBlockUp are both set; only IsBlockDown acts");
+        // Only one time block is ever kept on the board, and it counts from the first flag that is set; a
+        // second flag would never act.
+        if (m.IsHaveBlockTime + m.IsHaveBlockTime15 + m.IsHaveBlockTime20 > 1)
+            Add("more than one of IsHaveBlockTime, IsHaveBlockTime15 and IsHaveBlockTime20 is set; only the "
+                "first acts");
         if (m.AutoSpawnPositionBubble && !m.AutoSpawnBubble)
             Add("AutoSpawnPositionBubble does nothing without AutoSpawnBubble");
         if (m.AutoSpawnBubble) {

@@ -6,7 +6,10 @@
 
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "engine/Animator.h"
+#include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "items/GridPrefab.h"
 
 namespace game {
 
@@ -81,6 +84,20 @@ void ResetCommon(Grid& g) {
     }
     SetShown(g._loseGrid, false);
     SetShown(g._highlightGrid, false);
+    // A reused cell must not keep an animal frozen by ice it no longer has.
+    for (eng::SpriteRenderer* r : {g.Bubble, g.TileSpawnBb, g.TileGhost})
+        if (eng::SkeletonAnim* a = SkeletonOf(r)) a->timeScale = 1;
+}
+
+/// Shows an animator's current (or default) state at its end pose, the look of an item at rest.
+void RestartAtEnd(const eng::SpriteRenderer* r) {
+    if (!r || !r->gameObject()) return;
+    eng::Animator* a = r->gameObject()->GetComponent<eng::Animator>();
+    if (!a || !a->controller) return;
+    std::string state = a->CurrentState();
+    if (state.empty())
+        if (const eng::AnimState* d = a->controller->DefaultState()) state = d->name;
+    if (!state.empty()) a->Play(state, 1.f);
 }
 
 }  // namespace
@@ -115,11 +132,28 @@ void Grid::CopyGrid(const Grid& grid) {
     if (TxtTimeBombIce && grid.TxtTimeBombIce) TxtTimeBombIce->text = grid.TxtTimeBombIce->text;
     const std::vector<eng::SpriteRenderer*> mine = RenderObjects(), theirs = grid.RenderObjects();
     for (size_t i = 0; i < mine.size(); ++i) SetShown(mine[i], IsShown(theirs[i]));
-    if (BoxIronRender && grid.BoxIronRender) BoxIronRender->sprite = grid.BoxIronRender->sprite;
+    // Level pictures travel with the copy, so a moving item shows the level it has.
+    auto copySprite = [](eng::SpriteRenderer* to, const eng::SpriteRenderer* from) {
+        if (to && from) to->sprite = from->sprite;
+    };
+    copySprite(BoxIronRender, grid.BoxIronRender);
+    copySprite(IceNormalRender, grid.IceNormalRender);
+    copySprite(TileSpawnChocolate, grid.TileSpawnChocolate);
+    copySprite(BubbleBig, grid.BubbleBig);
+    copySprite(Brick, grid.Brick);
+    copySprite(BoxColor, grid.BoxColor);
+    if (eng::SkeletonAnim* mineBubble = SkeletonOf(Bubble)) {
+        if (const eng::SkeletonAnim* theirs = SkeletonOf(grid.Bubble); theirs && theirs->skeleton)
+            mineBubble->skeleton = theirs->skeleton;
+        const std::vector<std::string>& skins = BlockColorDefine::Instance()->LstBubble;
+        if (IsShown(Bubble) && LevelBubble >= 1 && LevelBubble <= static_cast<int>(skins.size()))
+            mineBubble->SetSkin(skins[static_cast<size_t>(LevelBubble - 1)]);
+    }
     if (subRender) {
         subRender->color = col1;
         subRender->sprite = BlockColorDefine::Instance()->GetBlockSpriteByColor(gridCol);
     }
+    for (const eng::SpriteRenderer* r : {subRender, BoomSport1, BoomSport2}) RestartAtEnd(r);
 }
 
 void Grid::AppearEffect() {

@@ -238,6 +238,84 @@ class Grid : public eng::Component {
     /// Gives the cell the content a level places for `tile`'s code (the layers are laid separately).
     void SetUpContent(const Tile& tile, const MapInfor& level);
     // @items: further item members go here (clearing helpers, re-arming: SpawnSmallDog, SpawnIronBox, ...).
+    // Contents as a level, a spawn or a box outcome puts them into the cell (no counters raised here).
+    /// A plain block of `color`: code 1, filled, its sprite shown in white.
+    void SetUpBlock(BlockColor color);
+    /// A bubble with a small animal, level 1 (code 2) or 2 (code 7): random look, random idle after 0-2 s.
+    void SetUpBubble(int level);
+    /// A ghost of level 2 idling, added to the controller's LstGhost.
+    void SetUpGhost();
+    /// An iron box of `level` (1 to 5) with that level's sprite.
+    void SetUpIronBox(int level);
+    /// A brick of level 1 (code 20) or 2 (code 24); bricks do not fill the cell.
+    void SetUpBrick(int level);
+    /// Normal ice of `level` over whatever the cell holds (freezes its animals); no counter.
+    void SetUpIceNormal(int level);
+
+    // Re-arming items: the same code comes back, then the cell's own line test and a tray re-test.
+    void SpawnSmallDog();
+    void SpawnIronBox();
+    void SpawnBoomSupportAuto1();
+    void SpawnBoomSupportAuto2();
+
+    // Instant clears used by blasts (no delay, no effect or sound of their own).
+    void ClearItemBubbleBooster();
+    void ClearItemIronBoxBooster();
+    void ClearItemGhostBooster();
+    void ClearItemBrickBooster();
+
+    // The resumable halves of the clear entries.
+    eng::Routine ClearCoroutineItemBoxIron(float time);
+    eng::Routine ClearCoroutineItemBlockTime(float time);
+    eng::Routine ClearCoroutineItemTimeBombIce(float time);
+    eng::Routine ClearCoroutineItemEmptyBall(float time);
+    eng::Routine ClearCoroutineItemBombToxic(float time);
+    eng::Routine ClearCoroutineItemBoxRandom(float time);
+    eng::Routine ClearCoroutineItemBubble(float time);
+    eng::Routine ClearCoroutineItemGhost(float time);
+    eng::Routine ClearCoroutineTileSpawmBb(float time);
+    eng::Routine ClearCoroutineTileSpawnChocolate(float time);
+    eng::Routine ClearCoroutineTileSpawmIronBox(float time);
+    eng::Routine ClearCoroutineBoxCotton(float time);
+    eng::Routine ClearCoroutineItemBoomSupport1(float time);
+    eng::Routine ClearCoroutineItemBoomSupportAutoSpawn1(float time);
+    eng::Routine ClearCoroutineItemBoomSupport2(float time);
+    eng::Routine ClearCoroutineItemBoomSupportAutoSpawn2(float time);
+    eng::Routine ClearCoroutineItemIceSpread(float time);
+    eng::Routine ClearCoroutineItemBubbleBig(float time);
+    eng::Routine ClearCoroutineItemCakeCream(float time, int newLevel);
+    eng::Routine ClearCoroutineItemRocket(float time);
+    eng::Routine ClearCoroutineItemThreeRocket(float time);
+    eng::Routine ClearCoroutineItemRocketToxic(float time);
+    eng::Routine ClearCoroutineItemBrick(float time);
+    eng::Routine ClearCoroutineItemBoxColor(float time, int code);
+
+    // Quest credit through a collection effect spawned at the cell (nothing when the quest is closed or
+    // the effect template is missing). CreditBubbleBig tells whether its effect was spawned.
+    void CreditBubble();
+    void CreditIronBox();
+    void CreditGhost();
+    void CreditBrick();
+    bool CreditBubbleBig();
+    void CreditCakeCream();
+    void CreditIceNormal();
+    void CreditChainIron();
+    /// The colour box of content code 29, 30 or 31.
+    void CreditBoxColor(int code);
+    /// Whether a quest still takes credit: its icon is shown and the counter is below the target.
+    static bool QuestOpen(const eng::GameObject* icon, int counter, int target);
+    /// Direct credit of `amount` (block, bombs, rockets); `cheer` adds the bombs' cue, icon animation and
+    /// star. Runs CheckWin and the top bar's quest refresh. False when the quest was closed.
+    static bool CreditDirect(eng::GameObject* icon, int& counter, int target, int amount, bool cheer);
+    /// Plays "DogCollectedAnimation" on a quest icon's animator (skipped without one).
+    static void PlayIconCollected(eng::GameObject* icon);
+    /// Spawns a pooled effect at the cell; null for an empty name or an unknown template.
+    eng::GameObject* SpawnFx(const std::string& templ) const;
+
+    /// Travelling items: a watermelon falls and a balloon rises over free cells.
+    void Update() override;
+    /// Moves this cell's fruit (down) or balloon (up) as far as the free cells go; false when it cannot move.
+    bool MoveTravellingItem(bool up);
 
     // --- blasts (GridBlast.cpp)
     /// The blast of this cell after i steps of _timeDelayDestroy.
@@ -249,10 +327,37 @@ class Grid : public eng::Component {
     void BoomSupportAuto2();
     void RocketRemoveGrid();
     // @blasts: further blast and board-shift members go here (MoveDown, MoveUp, MoveLeft, MoveRight, ...).
+    /// The running part of AutoMoveDownHandle / AutoMoveUpHandle: waits for the clearing, shifts, waits for
+    /// the moves, then lifts the input lock and re-tests the tray and the lose condition.
+    eng::Routine AutoMoveDownRoutine(int countBlock);
+    eng::Routine AutoMoveUpRoutine(int countBlock);
+    /// Slide the movable cells into the cleared rows (down / up) or columns (towards higher / lower
+    /// columns), using this anchor's recorded runs. Every move starts now and lands after _timeBlockMove.
+    void MoveDown();
+    void MoveUp();
+    void MoveLeft();
+    void MoveRight();
+    /// The moving copies of the shift this anchor started that may still be on their way.
+    std::vector<eng::GameObject*> _shiftCopies;
 
     // @spawn: further countdown, hazard and spawn members go here.
+    /// Freezes this cell under level-2 ice for an exploding ice time bomb (some contents resist).
+    void SetBlockBoomIce();
+    /// Turns this cell grey for a toxic bomb or rocket when it is an uncovered block.
+    void SetBombToxic();
+    /// This brick spawner tries to turn `grid` into a brick; true when it did.
+    bool SpawnBrickMove(Grid* grid);
 
     // @boosters: further booster members go here (BoosterHandleBomb, BoosterHandleTnt, finger handler).
+    /// The finger lifted on this cell: uses an armed bomb or TNT on it (GridBooster.cpp).
+    void OnMouseUp() override;
+    /// The bomb booster: this cell's whole row and column, outward one cell per step.
+    void BoosterHandleBomb();
+    /// The TNT booster: the square of (2 * (type - 1) + 1) cells a side around this cell (3x3 for type 2),
+    /// the centre column first and each further column one step later; cells off the board are skipped.
+    void BoosterHandleTnt(int type);
+    /// Gives the cell a collider for the finger when it has none (so a tap reaches OnMouseUp).
+    void EnsureFingerCollider();
 
     /// Every render object, in declaration order (the lose overlay and the line highlight are not in it).
     std::vector<eng::SpriteRenderer*> RenderObjects() const;

@@ -2,6 +2,7 @@
 // banner.
 #include "scenes/HudLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "scenes/GoalLayout.h"
 #include "screens/Lang.h"
 #include "screens/SlotRow.h"
 #include "screens/UITopControl.h"
@@ -43,30 +45,49 @@ float CanvasPerWorld(const eng::World& w, const eng::Canvas& cv) {
 struct QuestSlot {
     const char* kind;  // TransQuest<kind>
     const char* text;  // TxtQuest<text>
-    const char* sprite;
     eng::Text* UITopControl::*field;
 };
 
 const std::array<QuestSlot, 18> kQuestSlots{{
-    {"Dog", "Dog", "kitten_bubble_0", &UITopControl::TxtQuestDog},
-    {"Block", "Block", "block_challenge_5", &UITopControl::TxtQuestBlock},
-    {"IronBox", "IronBox", "box_iron_1", &UITopControl::TxtQuestIronBox},
-    {"Gosh", "Gosh", "ghost", &UITopControl::TxtQuestGosh},
-    {"Ice", "IceNormal", "ice_3", &UITopControl::TxtQuestIceNormal},
-    {"Score", "Score", "icon_star", &UITopControl::TxtQuestScore},
-    {"BoomSp1", "BoomSp1", "cross_bomb", &UITopControl::TxtQuestBoomSp1},
-    {"BoomSp2", "BoomSp2", "area_bomb", &UITopControl::TxtQuestBoomSp2},
-    {"BubbleBig", "BubbleBig", "big_bubble_1", &UITopControl::TxtQuestBubbleBig},
-    {"CakeCream", "CakeCream", "cake_4", &UITopControl::TxtQuestCakeCream},
-    {"Rocket", "Rocket", "rocket", &UITopControl::TxtQuestRocket},
-    {"WaterMelon", "WaterMelon", "watermelon", &UITopControl::TxtQuestWaterMelon},
-    {"ChainIron", "ChainIron", "chain", &UITopControl::TxtQuestChainIron},
-    {"Brick", "Brick", "brick_1", &UITopControl::TxtQuestBrick},
-    {"Balloon", "Balloon", "balloon", &UITopControl::TxtQuestBalloon},
-    {"BoxRed", "BoxRed", "red_box", &UITopControl::TxtQuestBoxRed},
-    {"BoxYellow", "BoxYellow", "yellow_box", &UITopControl::TxtQuestBoxYellow},
-    {"BoxBlue", "BoxBlue", "blue_box", &UITopControl::TxtQuestBoxBlue},
+    {"Dog", "Dog", &UITopControl::TxtQuestDog},
+    {"Block", "Block", &UITopControl::TxtQuestBlock},
+    {"IronBox", "IronBox", &UITopControl::TxtQuestIronBox},
+    {"Gosh", "Gosh", &UITopControl::TxtQuestGosh},
+    {"Ice", "IceNormal", &UITopControl::TxtQuestIceNormal},
+    {"Score", "Score", &UITopControl::TxtQuestScore},
+    {"BoomSp1", "BoomSp1", &UITopControl::TxtQuestBoomSp1},
+    {"BoomSp2", "BoomSp2", &UITopControl::TxtQuestBoomSp2},
+    {"BubbleBig", "BubbleBig", &UITopControl::TxtQuestBubbleBig},
+    {"CakeCream", "CakeCream", &UITopControl::TxtQuestCakeCream},
+    {"Rocket", "Rocket", &UITopControl::TxtQuestRocket},
+    {"WaterMelon", "WaterMelon", &UITopControl::TxtQuestWaterMelon},
+    {"ChainIron", "ChainIron", &UITopControl::TxtQuestChainIron},
+    {"Brick", "Brick", &UITopControl::TxtQuestBrick},
+    {"Balloon", "Balloon", &UITopControl::TxtQuestBalloon},
+    {"BoxRed", "BoxRed", &UITopControl::TxtQuestBoxRed},
+    {"BoxYellow", "BoxYellow", &UITopControl::TxtQuestBoxYellow},
+    {"BoxBlue", "BoxBlue", &UITopControl::TxtQuestBoxBlue},
 }};
+
+constexpr float kQuestRowWidth = 520.f;
+constexpr float kQuestSpacing = 128.f;
+
+/// Keeps the shown quest slots inside the right half: up to four stand at full size, more share the
+/// width and shrink alike.
+class QuestRowFit : public eng::Component {
+  public:
+    SlotRow* row = nullptr;
+
+    void LateUpdate() override {
+        int shown = 0;
+        for (const eng::GameObject* ch : gameObject()->children()) shown += ch->activeSelf() ? 1 : 0;
+        const float spacing = shown > 0 ? std::min(kQuestSpacing, kQuestRowWidth / static_cast<float>(shown))
+                                        : kQuestSpacing;
+        if (row) row->spacing = spacing;
+        const float k = spacing / kQuestSpacing;
+        for (eng::GameObject* ch : gameObject()->children()) ch->localScale = {k, k, 1};
+    }
+};
 
 void BuildScreenView(eng::World& w, eng::GameObject* canvas, UiManager* m) {
     const auto* cv = canvas->GetComponent<eng::Canvas>();
@@ -152,13 +173,15 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
                                       &top->TxtLevelOutLine);
     top->InfoMove = Indicator(w, "InfoMove", hl, "icon_moves", "TxtMove", &top->TxtMove);
     top->InfoTime = Indicator(w, "InfoTime", hl, "icon_clock", "TxtTime", &top->TxtTime);
-    eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {-150, 8}, {520, 200}, {1, 0.5f});
+    eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {-150, 8}, {kQuestRowWidth, 200}, {1, 0.5f});
+    auto* fit = hr->AddComponent<QuestRowFit>();
     auto* row = hr->AddComponent<SlotRow>();
-    row->spacing = 128;
+    row->spacing = kQuestSpacing;
+    fit->row = row;
     for (const QuestSlot& q : kQuestSlots) {
         eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q.kind, hr, {0, 0}, {120, 190});
         eng::Image* icon =
-            ui::Picture(w, std::string("TransQuest") + q.kind, slot, q.sprite, {0, 30}, {92, 92});
+            ui::Picture(w, std::string("TransQuest") + q.kind, slot, QuestPicture(q.kind), {0, 30}, {92, 92});
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
         top->*q.field =
             ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {130, 64});

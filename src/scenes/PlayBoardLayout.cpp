@@ -2,8 +2,7 @@
 // exist.
 #include "scenes/PlayBoardLayout.h"
 
-#include "scenes/FxLayout.h"
-
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "engine/Renderers.h"
 #include "engine/World.h"
 #include "items/GridPrefab.h"
+#include "scenes/FxLayout.h"
 #include "scenes/Scenes.h"
 
 namespace game {
@@ -96,6 +96,151 @@ void EnsurePieceCatalogue() {
     GameManager::Pieces().LoadFromFolder(AssetPath("data"));
 }
 
+// ---------------------------------------------------------------- the outline of a Challenge board
+
+/// Sides and corners of a cell, as seen on screen.
+enum Side { kLeft, kBottom, kRight, kTop };
+enum Corner { kTopLeft, kTopRight, kBottomLeft, kBottomRight };
+
+/// An outline piece drawn on a cell: rims along some of its sides and rounded corners. On a board cell
+/// the board lies inside (convex corners); on a hole it lies outside (concave corners).
+struct PanelRecipe {
+    std::vector<Side> rims;
+    std::vector<Corner> corners;
+    bool onHole = false;
+};
+
+/// Rim strip thickness and where a rim stops short of a rounded corner (the art's arc radius).
+constexpr float kRimThickness = 0.2f;
+constexpr float kCornerReach = 0.1f;
+constexpr float kCornerSize = 0.2f;
+constexpr int kLayerOutline = -3;
+
+bool Has(const std::vector<Corner>& cs, Corner c) {
+    return std::find(cs.begin(), cs.end(), c) != cs.end();
+}
+
+void AddPart(eng::World& w, eng::GameObject* piece, const char* sprite, eng::Vec2 pos, float rot,
+             eng::Vec2 size) {
+    eng::GameObject* part = w.CreateObject("Part", piece);
+    part->localPosition = {pos.x, pos.y, 0};
+    part->localRotation = rot;
+    auto* sr = part->AddComponent<eng::SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->size = size;
+    sr->sortingOrder = kLayerOutline;
+}
+
+/// Draws a recipe under `piece` (a unit cell centred on the piece).
+void DressPanel(eng::World& w, eng::GameObject* piece, const PanelRecipe& r) {
+    const std::vector<Corner>& cs = r.corners;
+    for (Side side : r.rims) {
+        // The two corners at the ends of this side, first the one at the lower coordinate.
+        Corner a = kTopLeft, b = kTopRight;
+        switch (side) {
+            case kTop:
+                a = kTopLeft, b = kTopRight;
+                break;
+            case kBottom:
+                a = kBottomLeft, b = kBottomRight;
+                break;
+            case kLeft:
+                a = kBottomLeft, b = kTopLeft;
+                break;
+            case kRight:
+                a = kBottomRight, b = kTopRight;
+                break;
+        }
+        const float ta = Has(cs, a) ? kCornerReach : 0.f, tb = Has(cs, b) ? kCornerReach : 0.f;
+        const float len = 1.f - ta - tb, mid = (ta - tb) * 0.5f;
+        // The art's board side is below the strip; turn it towards the board.
+        float rot = 0;
+        eng::Vec2 pos;
+        switch (side) {
+            case kTop:
+                pos = {mid, 0.5f}, rot = r.onHole ? 180.f : 0.f;
+                break;
+            case kBottom:
+                pos = {mid, -0.5f}, rot = r.onHole ? 0.f : 180.f;
+                break;
+            case kLeft:
+                pos = {-0.5f, mid}, rot = r.onHole ? -90.f : 90.f;
+                break;
+            case kRight:
+                pos = {0.5f, mid}, rot = r.onHole ? 90.f : -90.f;
+                break;
+        }
+        AddPart(w, piece, "outline_edge", pos, rot, {len, kRimThickness});
+    }
+    for (Corner c : cs) {
+        const eng::Vec2 pos{c == kTopLeft || c == kBottomLeft ? -0.5f : 0.5f,
+                            c == kTopLeft || c == kTopRight ? 0.5f : -0.5f};
+        float rot = 0;
+        if (r.onHole)
+            rot = c == kBottomRight ? 0.f : c == kTopRight ? 90.f : c == kTopLeft ? 180.f : -90.f;
+        else
+            rot = c == kTopLeft ? 0.f : c == kTopRight ? -90.f : c == kBottomLeft ? 90.f : 180.f;
+        AddPart(w, piece, r.onHole ? "outline_corner_in" : "outline_corner_out", pos, rot,
+                {kCornerSize, kCornerSize});
+    }
+}
+
+/// The fourteen pieces of each kind by outline index (ONE_CORNER_UP 0 ... EDGE_DOWN 13).
+std::array<PanelRecipe, 14> FillRecipes() {
+    std::array<PanelRecipe, 14> r{};
+    r[0] = {{kLeft, kTop}, {kTopLeft}};                              // neighbours below and right
+    r[1] = {{kLeft, kBottom}, {kBottomLeft}};                        // right and above
+    r[2] = {{kRight, kBottom}, {kBottomRight}};                      // left and above
+    r[3] = {{kRight, kTop}, {kTopRight}};                            // left and below
+    r[4] = {{kLeft, kTop, kBottom}, {kTopLeft, kBottomLeft}};        // right only
+    r[5] = {{kLeft, kBottom, kRight}, {kBottomLeft, kBottomRight}};  // above only
+    r[6] = {{kTop, kRight, kBottom}, {kTopRight, kBottomRight}};     // left only
+    r[7] = {{kLeft, kTop, kRight}, {kTopLeft, kTopRight}};           // below only
+    r[8] = {{kLeft, kBottom, kRight, kTop}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}};
+    r[9] = {};  // inside the board
+    r[10] = {{kTop}, {}};
+    r[11] = {{kBottom}, {}};
+    r[12] = {{kLeft}, {}};
+    r[13] = {{kRight}, {}};
+    return r;
+}
+
+std::array<PanelRecipe, 14> HoleRecipes() {
+    std::array<PanelRecipe, 14> r = FillRecipes();
+    // Edges lie on board cells even in this list; the corners are the hole's own.
+    for (size_t i = 0; i < 10; ++i) r[i] = {};
+    r[0] = {{kLeft, kTop}, {kTopLeft}, true};                              // board left and above
+    r[1] = {{kLeft, kBottom}, {kBottomLeft}, true};                        // left and below
+    r[2] = {{kRight, kBottom}, {kBottomRight}, true};                      // below and right
+    r[3] = {{kRight, kTop}, {kTopRight}, true};                            // right and above
+    r[4] = {{kLeft, kBottom, kTop}, {kTopLeft, kBottomLeft}, true};        // left, below and above
+    r[5] = {{kLeft, kBottom, kRight}, {kBottomLeft, kBottomRight}, true};  // left, below and right
+    r[6] = {{kBottom, kRight, kTop}, {kBottomRight, kTopRight}, true};     // below, right and above
+    r[7] = {{kLeft, kRight, kTop}, {kTopLeft, kTopRight}, true};           // left, right and above
+    r[8] = {{kLeft, kBottom, kRight, kTop}, {kTopLeft, kTopRight, kBottomLeft, kBottomRight}, true};
+    return r;
+}
+
+/// Names of the outline templates and the dresser that draws them.
+void WireOutline(GameplayControl& gc) {
+    gc.tilePanels_fill.clear();
+    gc.tilePanels_empty.clear();
+    for (int i = 0; i < 14; ++i) {
+        gc.tilePanels_fill.push_back("panel_fill_" + std::to_string(i));
+        gc.tilePanels_empty.push_back("panel_empty_" + std::to_string(i));
+    }
+    gc.DressTilePanel = [](eng::GameObject* piece, const std::string& name) {
+        static const std::array<PanelRecipe, 14> fill = FillRecipes(), hole = HoleRecipes();
+        const bool isFill = name.rfind("panel_fill_", 0) == 0, isHole = name.rfind("panel_empty_", 0) == 0;
+        if (!isFill && !isHole) return;
+        const size_t i = static_cast<size_t>(std::stoi(name.substr(isFill ? 11 : 12)));
+        if (i >= 14) return;
+        // The template's name is not a picture; its parts are.
+        if (auto* sr = piece->GetComponent<eng::SpriteRenderer>()) sr->color.a = 0;
+        DressPanel(piece->world(), piece, isFill ? fill[i] : hole[i]);
+    };
+}
+
 }  // namespace
 
 void BuildPlayBoard(eng::World& w) {
@@ -156,6 +301,7 @@ void BuildPlayBoard(eng::World& w) {
     gc->TextGetScoreEffect = popText;
     gc->gridPrefap = "Grid";
     gc->ListMap = LevelAssets();
+    WireOutline(*gc);
     ctl->SetActive(true);
 }
 

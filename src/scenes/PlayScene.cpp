@@ -1,10 +1,12 @@
 // The play scene's layout: a 10x10 board of inset cells on a rounded panel, three tray slots, the top bar.
 #include "scenes/PlayScene.h"
 
+#include "board/GameplayControl.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "scenes/BoosterLayout.h"
+#include "scenes/GoalLayout.h"
 #include "scenes/GuideLayout.h"
 #include "scenes/HudLayout.h"
 #include "scenes/PlayBoardLayout.h"
@@ -37,6 +39,7 @@ void BuildPlayScene(eng::World& w) {
     BuildBoosterBar(w, canvasGo);
     BuildGuide(w, canvasGo);
     // @quests: build calls for the goal popup go here.
+    BuildGoal(w, canvasGo);
 
     WirePlayBoard(w);
     WireHud(w);
@@ -44,7 +47,10 @@ void BuildPlayScene(eng::World& w) {
     WireBoosterBar(w);
     WireGuide(w);
     // @quests: wire calls go here.
+    WireGoal(w);
     WireLanguage(w);
+    // Without a tips panel nothing would start a Challenge level: it starts by itself.
+    if (GameplayControl* gc = GameplayControl::instance; gc && !gc->PanelTips) gc->StartLevelWithoutTips = true;
 }
 
 void WireLanguage(eng::World& w) {

@@ -1,6 +1,9 @@
-// Layout of the Classic game-over popup, the rate prompt, the quit-to-menu panel and the no-ad notice.
+// Layout of the end-of-game popups (Classic game over, Challenge win with its victory panel, Challenge lose),
+// the rate prompt, the quit-to-menu panel and the no-ad notice.
 #include "scenes/PopupLayout.h"
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "board/GameplayControl.h"
@@ -11,10 +14,14 @@
 #include "engine/World.h"
 #include "screens/Lang.h"
 #include "screens/LosePopupClassicControl.h"
+#include "screens/LosePopupControl.h"
 #include "screens/NotWifiNotification.h"
 #include "screens/PanelQuitLevelMap.h"
+#include "screens/PanelVictoryControl.h"
 #include "screens/RateControl.h"
+#include "screens/SlotRow.h"
 #include "screens/UiKit.h"
+#include "screens/WinPopupControl.h"
 
 namespace game {
 namespace {
@@ -82,6 +89,234 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
                    [pop] { pop->ButtonRate(); });
 }
 
+// ---------------------------------------------------------------- Challenge popups
+
+/// The card of a Challenge popup pops in ("PanelChallengerIn", then EndAnimationIn) and shrinks away
+/// ("PanelChallengerOut", then EndAnimationOut).
+std::shared_ptr<const eng::AnimatorController> ChallengePopupController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "ChallengePopup";
+    c->defaultState = "PanelChallengerIn";
+    eng::AnimState in;
+    in.name = "PanelChallengerIn";
+    in.length = 0.4f;
+    in.curves = {{"scale", {{0.f, 0.55f}, {0.24f, 1.06f}, {0.4f, 1.f}}},
+                 {"alpha", {{0.f, 0.f}, {0.16f, 1.f}}}};
+    in.events = {{0.4f, "EndAnimationIn"}};
+    eng::AnimState out;
+    out.name = "PanelChallengerOut";
+    out.length = 0.3f;
+    out.curves = {{"scale", {{0.f, 1.f}, {0.08f, 1.05f}, {0.3f, 0.5f}}},
+                  {"alpha", {{0.f, 1.f}, {0.3f, 0.f}}}};
+    out.events = {{0.3f, "EndAnimationOut"}};
+    c->states = {in, out};
+    return c;
+}
+
+/// The victory character: a bouncing cheer, then a gentle bob.
+std::shared_ptr<const eng::AnimatorController> VictoryCharacterController(const std::string& finish,
+                                                                          const std::string& idle) {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "VictoryCharacter";
+    c->defaultState = finish;
+    eng::AnimState cheer;
+    cheer.name = finish;
+    cheer.length = 0.9f;
+    cheer.curves = {{"scale", {{0.f, 0.f}, {0.35f, 1.25f}, {0.55f, 0.92f}, {0.75f, 1.04f}, {0.9f, 1.f}}},
+                    {"rotation", {{0.f, -25.f}, {0.35f, 8.f}, {0.6f, -4.f}, {0.9f, 0.f}}}};
+    eng::AnimState rest;
+    rest.name = idle;
+    rest.length = 2.f;
+    rest.loop = true;
+    rest.curves = {{"posY", {{0.f, 0.f}, {1.f, 18.f}, {2.f, 0.f}}},
+                   {"scale", {{0.f, 1.f}, {1.f, 1.03f}, {2.f, 1.f}}}};
+    c->states = {cheer, rest};
+    return c;
+}
+
+/// A quest kind of the win and lose popups: its row name and the picture of what it counts.
+struct GoalKind {
+    const char* name;
+    const char* sprite;
+};
+/// In the order the popups' InitInfoGoal takes the targets.
+constexpr std::array<GoalKind, 18> kGoalKinds{{
+    {"QuestDog", "kitten_bubble_0"},
+    {"QuestBlock", "block_challenge_5"},
+    {"QuestIronBox", "box_iron_1"},
+    {"QuestIce", "ice_3"},
+    {"QuestGosh", "ghost"},
+    {"QuestBoomSp1", "cross_bomb"},
+    {"QuestBoomSp2", "area_bomb"},
+    {"QuestScore", "icon_star"},
+    {"QuestBubbleBig", "big_bubble_1"},
+    {"QuestCakeCream", "cake_4"},
+    {"QuestRocket", "rocket"},
+    {"QuestWaterMelon", "watermelon"},
+    {"QuestChainIron", "chain"},
+    {"QuestBrick", "brick_1"},
+    {"QuestBalloon", "balloon"},
+    {"QuestBoxRed", "red_box"},
+    {"QuestBoxYellow", "yellow_box"},
+    {"QuestBoxBlue", "blue_box"},
+}};
+
+/// The goal rows on a card: each a tile with the item's picture; the score row also has its target and
+/// caption. Rows are hidden until InitInfoGoal shows those of the level; the shown ones stay centred.
+std::array<eng::GameObject*, 18> BuildGoalRows(eng::World& w, eng::GameObject* card, Lang lang, bool won,
+                                               const std::string& scoreCaption, eng::Text** scoreText) {
+    eng::GameObject* strip = ui::Node(w, "GoalRows", card, {0, 90}, {860, 260});
+    strip->AddComponent<SlotRow>()->spacing = 200.f;
+    std::array<eng::GameObject*, 18> rows{};
+    for (size_t i = 0; i < kGoalKinds.size(); ++i) {
+        const GoalKind& k = kGoalKinds[i];
+        eng::GameObject* row = ui::Node(w, k.name, strip, {0, 0}, {180, 240});
+        eng::Image* tile = ui::Picture(w, "Tile", row, "cell_empty", {0, 20}, {170, 170});
+        tile->color.a = 0.85f;
+        ui::Picture(w, "Icon", row, k.sprite, {0, 20}, {124, 124});
+        // A ticked badge on a won quest; a lost level shows what was asked.
+        if (won) ui::Picture(w, "Done", row, "icon_star", {58, 80}, {64, 64});
+        if (std::string(k.name) == "QuestScore") {
+            // The points to reach under the tile, the caption over them.
+            ui::Label(w, scoreCaption, row, Localized(lang, "QuestScore"), 28, ui::kLavender, {0, -80},
+                      {200, 40});
+            *scoreText =
+                ui::OutlinedLabel(w, "TxtQuestScore", row, "0", 50, ui::kGold, {0, -118}, {200, 64}, nullptr);
+        }
+        row->SetActive(false);
+        rows[i] = row;
+    }
+    return rows;
+}
+
+/// Card, ribbon with the level caption and number, and the three round buttons along the bottom.
+eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang, eng::Text** levelNumber) {
+    eng::Image* card = ui::Picture(w, "Panel", parent, "panel_popup", {0, -40}, {900, 1040});
+    card->raycastTarget = true;
+    card->preserveAspect = false;
+    auto* anim = card->gameObject()->AddComponent<eng::Animator>();
+    anim->controller = ChallengePopupController();
+    eng::GameObject* ribbon =
+        ui::Picture(w, "Ribbon", card->gameObject(), "ribbon_title", {0, 500}, {860, 200})->gameObject();
+    ui::Label(w, "TxtLevelTitle", ribbon, Localized(lang, "Level"), 40, ui::kLavender, {-70, 18}, {260, 60});
+    *levelNumber =
+        ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110, 14}, {200, 100}, nullptr);
+    return card;
+}
+
+template <class Popup>
+void BuildRoundButtons(eng::World& w, eng::GameObject* card, Popup* pop) {
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -420}, {124, 124},
+                   [pop] { pop->ButtonHome(); });
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -420}, {124, 124},
+                   [pop] { pop->ButtonShare(); });
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -420}, {124, 124},
+                   [pop] { pop->ButtonRate(); });
+}
+
+/// Lets the card's animation events reach the popup component on the root.
+template <class Popup>
+void RelayCardEvents(eng::Image* card, Popup* pop) {
+    card->RegisterHandler("EndAnimationIn", [pop] { pop->EndAnimationIn(); });
+    card->RegisterHandler("EndAnimationOut", [pop] { pop->EndAnimationOut(); });
+}
+
+template <class Popup>
+void AssignRows(Popup* pop, const std::array<eng::GameObject*, 18>& r) {
+    pop->QuestDog = r[0];
+    pop->QuestBlock = r[1];
+    pop->QuestIronBox = r[2];
+    pop->QuestIce = r[3];
+    pop->QuestGosh = r[4];
+    pop->QuestBoomSp1 = r[5];
+    pop->QuestBoomSp2 = r[6];
+    pop->QuestScore = r[7];
+    pop->QuestBubbleBig = r[8];
+    pop->QuestCakeCream = r[9];
+    pop->QuestRocket = r[10];
+    pop->QuestWaterMelon = r[11];
+    pop->QuestChainIron = r[12];
+    pop->QuestBrick = r[13];
+    pop->QuestBalloon = r[14];
+    pop->QuestBoxRed = r[15];
+    pop->QuestBoxYellow = r[16];
+    pop->QuestBoxBlue = r[17];
+}
+
+void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
+    eng::GameObject* panel = ui::Fill(w, "PanelVictory", canvas);
+    panel->SetActive(false);
+    ui::AddAnimator(ui::Dim(w, panel)->gameObject(), "Dim");
+    auto* victory = panel->AddComponent<PanelVictoryControl>();
+
+    // Rays of light behind the cheering kitten.
+    eng::Image* glow = ui::Picture(w, "Glow", panel, "fx_ring", {0, 640}, {520, 520});
+    glow->color = eng::Color::Hex(0xFFE27A);
+    glow->color.a = 0.55f;
+    eng::Image* chara = ui::Picture(w, "CharVictory", panel, "kitten_bubble_0", {0, 640}, {330, 330});
+    auto* charAnim = chara->gameObject()->AddComponent<eng::Animator>();
+    charAnim->controller = VictoryCharacterController(victory->Finish, victory->Idle);
+    victory->CharVictoryPicture = charAnim;
+
+    eng::GameObject* root = ui::Fill(w, "WinPopup", panel);
+    auto* pop = root->AddComponent<WinPopupControl>();
+    eng::Text* levelNumber = nullptr;
+    eng::Image* card = BuildChallengeCard(w, root, lang, &levelNumber);
+    pop->AnimatorPanel = card->gameObject()->GetComponent<eng::Animator>();
+    RelayCardEvents(card, pop);
+    pop->TxtLevelNumber = levelNumber;
+    eng::GameObject* c = card->gameObject();
+
+    for (int i = 0; i < 3; ++i) {
+        const float x = static_cast<float>(i - 1) * 150.f;
+        const float size = i == 1 ? 150.f : 118.f;
+        ui::Picture(w, "Star" + std::to_string(i + 1), c, "icon_star", {x, i == 1 ? 330.f : 305.f},
+                    {size, size});
+    }
+    AssignRows(pop, BuildGoalRows(w, c, lang, true, "TxtQuestScoreWin", &pop->TxtQuestScore));
+
+    eng::Button* next = ui::MakeButton(w, "ButtonNext", "bNext", c, "btn_pill_green", {0, -210}, {480, 150},
+                                       [pop] { pop->bNext(); });
+    PictureCaption(w, next->gameObject(), "NextLevel", Localized(lang, "NextLevel"), 56, ui::kWhite, {0, 4},
+                   {420, 110}, true);
+    BuildRoundButtons(w, c, pop);
+
+    // Over the card when there is no next level yet.
+    eng::Image* updating = ui::Picture(w, "PanelUpdating", root, "panel_small", {0, -40}, {820, 480});
+    updating->raycastTarget = true;
+    updating->preserveAspect = false;
+    ui::Picture(w, "IconUpdating", updating->gameObject(), "icon_clock", {0, 90}, {130, 130});
+    PictureCaption(w, updating->gameObject(), "Updating", Localized(lang, "Updating"), 60, ui::kWhite,
+                   {0, -60}, {720, 110}, true);
+    ui::MakeButton(w, "ButtonClosePanelUpdating", "ButtonClosePanelUpdating", updating->gameObject(),
+                   "btn_close", {372, 200}, {104, 104}, [pop] { pop->ButtonClosePanelUpdating(); });
+    pop->PanelUpdating = updating->gameObject();
+    pop->PanelUpdating->SetActive(false);
+}
+
+void BuildLosePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
+    eng::GameObject* root = ui::Fill(w, "LosePopup", canvas);
+    root->SetActive(false);
+    ui::AddAnimator(ui::Dim(w, root)->gameObject(), "Dim");
+    auto* pop = root->AddComponent<LosePopupControl>();
+    eng::Text* levelNumber = nullptr;
+    eng::Image* card = BuildChallengeCard(w, root, lang, &levelNumber);
+    pop->AnimatorPanel = card->gameObject()->GetComponent<eng::Animator>();
+    RelayCardEvents(card, pop);
+    pop->TxtLevelNumber = levelNumber;
+    eng::GameObject* c = card->gameObject();
+
+    // A dazed ghost says the level got away this time.
+    eng::Image* sad = ui::Picture(w, "IconLose", c, "ghost_stun", {0, 300}, {190, 190});
+    sad->color.a = 0.95f;
+    AssignRows(pop, BuildGoalRows(w, c, lang, false, "TxtQuestScoreLose", &pop->TxtQuestScore));
+
+    eng::Button* retry = ui::MakeButton(w, "ButtonRetry", "bPlayClick", c, "btn_restart", {0, -200},
+                                        {190, 190}, [pop] { pop->bPlayClick(); });
+    (void)retry;
+    BuildRoundButtons(w, c, pop);
+}
+
 void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* card = nullptr;
     eng::GameObject* root =
@@ -143,6 +378,8 @@ void BuildPopups(eng::World& w, eng::GameObject* canvas) {
     }
     const Lang lang = DeviceLang(w.device() ? w.device()->Language() : std::string());
     BuildLosePopupClassic(w, canvas, lang);
+    BuildLosePopup(w, canvas, lang);
+    BuildPanelVictory(w, canvas, lang);
     BuildRatePopup(w, canvas, lang);
     BuildQuitLevelMap(w, canvas, lang);
     BuildNotWifi(w, canvas);
@@ -157,6 +394,13 @@ void WirePopups(eng::World& w) {
     fill(gc->LosePopupClassic, "LosePopupClassic");
     fill(gc->RatePopup, "RatePopup");
     fill(gc->PanelQuitLevelMap, "PanelQuitLevelMap");
+    fill(gc->LosePopup, "LosePopup");
+    fill(gc->PanelVictory, "PanelVictory");
+    // Popups cover everything built before them (bar, booster bar, goal and tips); the ones that can
+    // open over another popup come later still.
+    for (const char* name : {"LosePopupClassic", "LosePopup", "PanelVictory", "RatePopup",
+                             "PanelQuitLevelMap", "NotWifiNotification"})
+        if (eng::GameObject* g = w.FindObject(name, true)) g->SetAsLastSibling();
 }
 
 }  // namespace game

@@ -1,5 +1,4 @@
-// The play scene's popups of this build: Classic game over, the rate prompt, the quit-to-menu panel, the
-// no-ad notice.
+// The play scene's popups: game over, Challenge win and lose, rate prompt, quit panel, no-ad notice.
 #pragma once
 
 namespace eng {
@@ -9,8 +8,9 @@ class GameObject;
 
 namespace game {
 
-/// Builds, hidden, under `canvas`: "LosePopupClassic", "RatePopup", "PanelQuitLevelMap" and
-/// "NotWifiNotification", each over a dim that keeps touches off what lies behind.
+/// Builds, hidden, under `canvas`: "LosePopupClassic", "LosePopup", "PanelVictory" (with "WinPopup"),
+/// "RatePopup", "PanelQuitLevelMap" and "NotWifiNotification", each over a dim that keeps touches off
+/// what lies behind.
 void BuildPopups(eng::World& world, eng::GameObject* canvas);
 
 /// Hands the play controller the popups it has no reference to yet.

@@ -3,6 +3,7 @@
 
 #include "board/TopAdsbar.h"
 #include "screens/GoalPopup.h"
+#include "screens/TutorialControl.h"
 
 #include <algorithm>
 
@@ -16,6 +17,7 @@
 #include "screens/ScreenServices.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
+#include "screens/WinPopupControl.h"
 #include "services/API.h"
 #include "services/Analytics.h"
 #include "services/AudioManager.h"
@@ -66,6 +68,8 @@ void ResetGameStatics() {
     GoalPopup::ResetStatics();
     TopAdsbar::ResetStatics();
     // @others: further singletons' resets go here.
+    WinPopupControl::ResetStatics();
+    TutorialControl::ResetStatics();
 }
 
 void RegisterScenes(eng::World& world) {

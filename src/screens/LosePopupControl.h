@@ -1,11 +1,13 @@
-// The Challenge lose popup (declared here with its fields and handlers; its behaviour belongs to the
-// Challenge screens).
+// The Challenge lose popup: why the level was lost, its quests, then retry, share, leaderboards, home.
 #pragma once
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace eng {
 class Animator;
-}
+class Text;
+}  // namespace eng
 
 namespace game {
 
@@ -15,6 +17,7 @@ class LosePopupControl : public eng::Component {
     bool IsLoseTimeMove = false;
     /// The indicator the lose effect focuses on when IsLoseTimeMove is set.
     eng::GameObject* FocusPoss = nullptr;
+    /// The popup's animator (closing state "PanelChallengerOut", whose end calls EndAnimationOut).
     eng::Animator* AnimatorPanel = nullptr;
     eng::GameObject *QuestDog = nullptr, *QuestBlock = nullptr, *QuestIronBox = nullptr, *QuestIce = nullptr,
                     *QuestGosh = nullptr, *QuestBoomSp1 = nullptr, *QuestBoomSp2 = nullptr,
@@ -22,8 +25,14 @@ class LosePopupControl : public eng::Component {
                     *QuestRocket = nullptr, *QuestWaterMelon = nullptr, *QuestChainIron = nullptr,
                     *QuestBrick = nullptr, *QuestBalloon = nullptr, *QuestBoxRed = nullptr,
                     *QuestBoxYellow = nullptr, *QuestBoxBlue = nullptr;
+    /// The score target, written when the level had a score quest.
+    eng::Text* TxtQuestScore = nullptr;
+    /// The number of the level the popup is about, written when it opens.
+    eng::Text* TxtLevelNumber = nullptr;
 
+    /// No tray piece fits (called before the lose sequence).
     void InitLoseNoSpace() { IsLoseTimeMove = false; }
+    /// The moves or the seconds ran out; `focus` is the indicator the spotlight closes on.
     void InitLoseOutMove(eng::GameObject* focus) {
         FocusPoss = focus;
         IsLoseTimeMove = true;
@@ -33,8 +42,10 @@ class LosePopupControl : public eng::Component {
         IsLoseTimeMove = true;
     }
 
+    /// Shown: the opening sound.
     void OnEnable() override;
     void EndAnimationIn();
+    /// Retry the same level.
     void bPlayClick();
     void EndAnimationOut();
     void ButtonShare();
@@ -45,6 +56,10 @@ class LosePopupControl : public eng::Component {
                       int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
                       int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
                       int questBoxBlue);
+    /// The same with the eighteen targets in a list (missing entries count as no quest).
+    void InitInfoGoal(const std::vector<int>& targets);
+    /// The rows in the order InitInfoGoal takes the targets.
+    std::vector<eng::GameObject*> GoalRows() const;
 };
 
 }  // namespace game

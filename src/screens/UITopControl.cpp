@@ -1,6 +1,7 @@
-// The top bar: the pause menu and its buttons, the sound switch, and the Classic score texts.
+// The top bar: the pause menu and its buttons, the sound switch, the Classic score texts and the quest counters.
 #include "screens/UITopControl.h"
 
+#include <array>
 #include <string>
 
 #include "board/GameplayControl.h"
@@ -114,6 +115,58 @@ void UITopControl::SetScore(int score) {
 void UITopControl::SetHighScore(int highScore) {
     Write(TxtHighScore, std::to_string(highScore));
     Write(TxtHighScoreOutLine, std::to_string(highScore));
+}
+
+namespace {
+
+/// One quest kind as the bar shows it: the running counter, the level's target, the text.
+struct QuestText {
+    int GameplayControl::*counter;
+    int MapInfor::*target;
+    eng::Text* UITopControl::*text;
+};
+
+}  // namespace
+
+void UITopControl::UpdateQuestController() {
+    using G = GameplayControl;
+    using M = MapInfor;
+    using U = UITopControl;
+    static const std::array<QuestText, 18> kinds{{
+        {&G::QuestDog, &M::CountQuest, &U::TxtQuestDog},
+        {&G::QuestBlock, &M::CountQuestBlock, &U::TxtQuestBlock},
+        {&G::QuestIronBox, &M::CountQuestIronBox, &U::TxtQuestIronBox},
+        {&G::QuestIce, &M::CountQuestIce, &U::TxtQuestIceNormal},
+        {&G::QuestGosh, &M::CountQuestGosh, &U::TxtQuestGosh},
+        {&G::QuestScore, &M::CountQuestScore, &U::TxtQuestScore},
+        {&G::QuestBoomSp1, &M::CountQuestBoomSp1, &U::TxtQuestBoomSp1},
+        {&G::QuestBoomSp2, &M::CountQuestBoomSp2, &U::TxtQuestBoomSp2},
+        {&G::QuestBubbleBig, &M::CountQuestBubbleBig, &U::TxtQuestBubbleBig},
+        {&G::QuestCakeCream, &M::CountQuestCakeCream, &U::TxtQuestCakeCream},
+        {&G::QuestRocket, &M::CountQuestRocket, &U::TxtQuestRocket},
+        {&G::QuestWaterMelon, &M::CountQuestWaterMelon, &U::TxtQuestWaterMelon},
+        {&G::QuestChainIron, &M::CountQuestChainIron, &U::TxtQuestChainIron},
+        {&G::QuestBrick, &M::CountQuestBrick, &U::TxtQuestBrick},
+        {&G::QuestBalloon, &M::CountQuestBalloon, &U::TxtQuestBalloon},
+        {&G::QuestBoxRed, &M::CountQuestBoxRed, &U::TxtQuestBoxRed},
+        {&G::QuestBoxYellow, &M::CountQuestBoxYellow, &U::TxtQuestBoxYellow},
+        {&G::QuestBoxBlue, &M::CountQuestBoxBlue, &U::TxtQuestBoxBlue},
+    }};
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    const MapInfor& level = gc->MapAt(gc->Level);
+    for (const QuestText& k : kinds) {
+        int& counter = gc->*k.counter;
+        const int target = level.*k.target;
+        // A credit may overshoot (a triple rocket, a floating bubble): the counter stops at the target.
+        int remaining = target - counter;
+        if (counter > target) {
+            counter = target;
+            remaining = 0;
+        }
+        Write(this->*k.text, std::to_string(remaining));
+    }
+    gc->ShowWin();
 }
 
 void UITopControl::ClosePauseMenuNow() {

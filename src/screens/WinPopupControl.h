@@ -1,11 +1,13 @@
-// The Challenge win popup (declared here with its fields and handlers; its behaviour belongs to the Challenge
-// screens).
+// The Challenge win popup: the quests of the level just won, then next level, share, leaderboards, home.
 #pragma once
+#include <vector>
+
 #include "engine/Component.h"
 
 namespace eng {
 class Animator;
-}
+class Text;
+}  // namespace eng
 
 namespace game {
 
@@ -13,7 +15,7 @@ class WinPopupControl : public eng::Component {
   public:
     static WinPopupControl* Ins;
 
-    /// The popup's animator (closing state "PanelChallengerOut").
+    /// The popup's animator (closing state "PanelChallengerOut", whose end calls EndAnimationOut).
     eng::Animator* AnimatorPanel = nullptr;
     /// Shown when the last level has been won; hidden when the popup wakes.
     eng::GameObject* PanelUpdating = nullptr;
@@ -24,8 +26,13 @@ class WinPopupControl : public eng::Component {
                     *QuestRocket = nullptr, *QuestWaterMelon = nullptr, *QuestChainIron = nullptr,
                     *QuestBrick = nullptr, *QuestBalloon = nullptr, *QuestBoxRed = nullptr,
                     *QuestBoxYellow = nullptr, *QuestBoxBlue = nullptr;
+    /// The score target, written when the level had a score quest.
+    eng::Text* TxtQuestScore = nullptr;
+    /// The number of the level the popup is about, written when it opens.
+    eng::Text* TxtLevelNumber = nullptr;
 
     void Awake() override;
+    /// Shown: the opening sound.
     void OnEnable() override;
     void OnDestroy() override;
 
@@ -42,6 +49,17 @@ class WinPopupControl : public eng::Component {
                       int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
                       int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
                       int questBoxBlue);
+    /// The same with the eighteen targets in a list (missing entries count as no quest).
+    void InitInfoGoal(const std::vector<int>& targets);
+    /// The rows in the order InitInfoGoal takes the targets.
+    std::vector<eng::GameObject*> GoalRows() const;
+
+    /// Shows each row whose target is at least 1 and hides the others; the score row's number is its
+    /// target. Shared with the lose popup.
+    static void ShowGoalRows(const std::vector<eng::GameObject*>& rows, const std::vector<int>& targets,
+                             const eng::GameObject* scoreRow, eng::Text* scoreText);
+
+    static void ResetStatics() { Ins = nullptr; }
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -516,6 +515,8 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
         {"negative clock", [](MapInfor& m) { m.MaxTimePlay = -1; }, "MaxTimePlay is negative"},
         {"floating bubbles without kittens", [](MapInfor& m) { m.AutoSpawnBubble = true; },
          "only come with a kitten quest"},
+        {"two clocks", [](MapInfor& m) { m.IsHaveBlockTime15 = m.IsHaveBlockTime20 = true; },
+         "more than one of IsHaveBlockTime, IsHaveBlockTime15 and IsHaveBlockTime20"},
     };
     for (const auto& c : cases) {
         MapInfor m = Plain();
@@ -596,8 +597,9 @@ TEST_F(LevelDataTest, ShippedLevelsLoadAndPassTheChecker) {
     std::vector<std::string> loadProblems;
     const std::vector<MapInfor> list = game::LoadListMap(dir, &loadProblems);
     EXPECT_TRUE(loadProblems.empty()) << Joined(loadProblems);
-    ASSERT_GE(list.size(), 41u);
-    EXPECT_TRUE(list[0] == game::ClassicEntry());
+    ASSERT_GE(list.size(), 81u);
+    // Entry 0 keeps the empty Classic board; its first-start lesson may have steps.
+    EXPECT_TRUE(list[0].ListTile == game::ClassicEntry().ListTile);
 
     // The tips name these levels: 10, 11 and 12 teach the TNT, the bomb and the hammer; 17 frees kittens.
     EXPECT_TRUE(list[10].TutorialModuleBooster.IsTutorialBoosterTnt);
@@ -605,47 +607,7 @@ TEST_F(LevelDataTest, ShippedLevelsLoadAndPassTheChecker) {
     EXPECT_TRUE(list[12].TutorialModuleBooster.IsTutorialBoosterSwitch);
     EXPECT_GT(list[17].CountQuest, 0);
     EXPECT_GT(list[16].CountQuestBlock, 0);
-
-    // Every content code and layer is taught somewhere. Grey blocks (27) are made by the toxic items.
-    std::set<int> codes;
-    int ice = 0, chocolate = 0, chain = 0, bubbleBig = 0, spreading = 0, fallExits = 0, flyExits = 0,
-        hints = 0;
-    int down = 0, up = 0, moves = 0, clocks = 0, playTutorials = 0, introTutorials = 0;
-    std::set<std::string> quests;
-    for (size_t n = 1; n < list.size(); ++n) {
-        const MapInfor& m = list[n];
-        for (const Tile& t : m.ListTile) {
-            codes.insert(t.IdCake != -1 ? 3 : t.TypeId);
-            ice += t.LevelIceNormal > 0;
-            chocolate += t.LevelChocolate > 0;
-            chain += t.LevelChainIron > 0;
-            bubbleBig += t.LevelBubbleBig > 0;
-            spreading += t.LevelIceSpread > 0;
-            fallExits += t.DestroyItemFall > 0;
-            flyExits += t.DestroyItemFly > 0;
-            hints += t.IsHint;
-        }
-        down += m.IsBlockDown;
-        up += m.IsBlockUp;
-        moves += m.MaxMovePlay > 0;
-        clocks += m.MaxTimePlay > 0;
-        playTutorials += !m.LstTutorialPlays.empty();
-        introTutorials += !m.LstTutorial.empty();
-        const eng::Json j = m;
-        for (const auto& [key, value] : j.items())
-            if (key.rfind("CountQuest", 0) == 0 && value.get<int>() > 0) quests.insert(key);
-    }
-    for (int code = 0; code <= 31; ++code) {
-        if (code == 27) continue;
-        EXPECT_TRUE(codes.count(code)) << "no level places content code " << code;
-    }
-    EXPECT_TRUE(codes.count(49));
-    EXPECT_TRUE(codes.count(25) || codes.count(26));
-    for (int n : {ice, chocolate, chain, bubbleBig, spreading, fallExits, flyExits, hints, down, up, moves,
-                  clocks, playTutorials, introTutorials}) {
-        EXPECT_GT(n, 0);
-    }
-    EXPECT_EQ(quests.size(), 18u);
+    // What the pack covers is levels_coverage_test.cpp's business.
 }
 
 }  // namespace

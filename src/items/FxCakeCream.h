@@ -1,0 +1,21 @@
+// The collection flight of an eaten cake, and its tips variant.
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace game {
+
+// `_scale` is the scale the pooled object was built with, restored at every start (the flight changes it);
+// a counting start raises the quest counter at once, and the icon's text follows when the effect lands.
+
+class FxCakeCream : public eng::Component {
+  public:
+    float Speed = 0.8f;
+    eng::Vec3 _scale{1, 1, 1};
+
+    void Awake() override;
+    void Init();
+    void InitTips();
+};
+
+}  // namespace game

@@ -1,0 +1,176 @@
+// The goal popup's layout and animation: dim, card with the level ribbon, a centred row of quest entries.
+#include "scenes/GoalLayout.h"
+
+#include <array>
+#include <memory>
+
+#include "board/GameplayControl.h"
+#include "engine/Animator.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "screens/GoalPopup.h"
+#include "screens/Lang.h"
+#include "screens/PopupGoalAgain.h"
+#include "screens/SlotRow.h"
+#include "screens/UiKit.h"
+
+namespace game {
+namespace {
+
+using eng::Vec2;
+namespace ui = UiKit;
+
+struct QuestLook {
+    const char* kind;
+    const char* sprite;
+};
+
+constexpr std::array<QuestLook, 18> kLooks{{
+    {"Dog", "kitten_bubble_0"},   {"Block", "block_challenge_5"}, {"IronBox", "box_iron_1"},
+    {"Gosh", "ghost"},            {"Ice", "ice_3"},               {"Score", "icon_star"},
+    {"BoomSp1", "cross_bomb"},    {"BoomSp2", "area_bomb"},       {"BubbleBig", "big_bubble_1"},
+    {"CakeCream", "cake_4"},      {"Rocket", "rocket"},           {"WaterMelon", "watermelon"},
+    {"ChainIron", "chain"},       {"Brick", "brick_1"},           {"Balloon", "balloon"},
+    {"BoxRed", "red_box"},        {"BoxYellow", "yellow_box"},    {"BoxBlue", "blue_box"},
+}};
+
+/// The popup's entries in the order InitInfoGoal takes the targets.
+struct GoalEntry {
+    const char* kind;
+    eng::Text* GoalPopup::*text;
+};
+
+constexpr std::array<GoalEntry, 18> kEntries{{
+    {"Dog", &GoalPopup::TxtCountQuestDog},
+    {"Block", &GoalPopup::TxtCountQuestBlock},
+    {"IronBox", &GoalPopup::TxtCountQuestIronBox},
+    {"Ice", &GoalPopup::TxtCountQuestIce},
+    {"Gosh", &GoalPopup::TxtCountQuestGosh},
+    {"BoomSp1", &GoalPopup::TxtCountQuestBoomSp1},
+    {"BoomSp2", &GoalPopup::TxtCountQuestBoomSp2},
+    {"Score", &GoalPopup::TxtCountQuestScore},
+    {"BubbleBig", &GoalPopup::TxtCountQuestBubbleBig},
+    {"CakeCream", &GoalPopup::TxtCountQuestCakeCream},
+    {"Rocket", &GoalPopup::TxtCountQuestRocket},
+    {"WaterMelon", &GoalPopup::TxtCountQuestWaterMelon},
+    {"ChainIron", &GoalPopup::TxtCountQuestChainIron},
+    {"Brick", &GoalPopup::TxtCountQuestBrick},
+    {"Balloon", &GoalPopup::TxtCountQuestBalloon},
+    {"BoxRed", &GoalPopup::TxtCountQuestBoxRed},
+    {"BoxYellow", &GoalPopup::TxtCountQuestBoxYellow},
+    {"BoxBlue", &GoalPopup::TxtCountQuestBoxBlue},
+}};
+
+// The popup's timeline, in seconds: it opens, stays while the board builds behind it, then rises towards
+// the top bar (where the same quests wait) and hides itself before the first pieces arrive.
+constexpr float kOpened = 0.34f;
+constexpr float kLeave = 2.0f;
+constexpr float kGone = 2.4f;
+constexpr float kDimAlpha = 0.55f;
+
+eng::AnimCurve Curve(const char* property, std::vector<std::pair<float, float>> keys) {
+    eng::AnimCurve c;
+    c.property = property;
+    c.keys = std::move(keys);
+    return c;
+}
+
+std::shared_ptr<const eng::AnimatorController> CardController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "GoalAgain";
+    eng::AnimState s;
+    s.name = "GoalAgainShow";
+    s.length = kGone;
+    s.curves = {Curve("scale", {{0, 0.5f}, {0.22f, 1.07f}, {kOpened, 1}, {kLeave, 1}, {kGone, 0.35f}}),
+                Curve("alpha", {{0, 0}, {0.12f, 1}, {kLeave + 0.1f, 1}, {kGone, 0}}),
+                Curve("posY", {{0, -40}, {kOpened, 0}, {kLeave, 0}, {kGone, 420}})};
+    s.events = {{0, "PlaySound"}, {kLeave, "PlaySoundEnd"}, {kGone, "EndAnimation"}};
+    c->states.push_back(std::move(s));
+    c->defaultState = "GoalAgainShow";
+    return c;
+}
+
+std::shared_ptr<const eng::AnimatorController> DimController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "GoalDim";
+    eng::AnimState s;
+    s.name = "GoalDimShow";
+    s.length = kGone;
+    s.curves = {Curve("alpha", {{0, 0}, {0.2f, kDimAlpha}, {kLeave, kDimAlpha}, {kGone, 0}})};
+    c->states.push_back(std::move(s));
+    c->defaultState = "GoalDimShow";
+    return c;
+}
+
+eng::Animator* AnimatorWith(eng::GameObject* g, std::shared_ptr<const eng::AnimatorController> c) {
+    auto* a = g->AddComponent<eng::Animator>();
+    a->controller = std::move(c);
+    return a;
+}
+
+}  // namespace
+
+std::string QuestPicture(const std::string& kind) {
+    for (const QuestLook& l : kLooks)
+        if (kind == l.kind) return l.sprite;
+    return {};
+}
+
+void BuildGoal(eng::World& w, eng::GameObject* canvas) {
+    if (!canvas) {
+        eng::Log::Error("goal popup: no canvas to build on");
+        return;
+    }
+    const Lang lang = DeviceLang(w.device() ? w.device()->Language() : std::string());
+    // Built shown so the popup is reachable at once (GoalPopup::instance); hidden at the end.
+    eng::GameObject* root = ui::Fill(w, "GoalAgain", canvas);
+    auto* popup = root->AddComponent<GoalPopup>();
+    AnimatorWith(ui::Dim(w, root, 0)->gameObject(), DimController());
+
+    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 600});
+    cardImg->raycastTarget = true;
+    eng::GameObject* card = cardImg->gameObject();
+    AnimatorWith(card, CardController());
+    card->AddComponent<PopupGoalAgain>();
+
+    // Ribbon with the caption, the level number large and gold under it.
+    eng::GameObject* ribbon = ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 290}, {780, 182})->gameObject();
+    ui::Label(w, "TxtLevelGoalCaption", ribbon, Localized(lang, "Level"), 64, ui::kWhite, {0, 18}, {560, 100});
+    eng::Text* levelOutline = nullptr;
+    popup->TxtLevel = ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 146}, {300, 130},
+                                        &levelOutline);
+    popup->TxtLevelOutLine = levelOutline;
+
+    // One entry per kind; the row keeps the shown ones centred.
+    eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -100}, {760, 330});
+    row->AddComponent<SlotRow>()->spacing = 190;
+    for (const GoalEntry& e : kEntries) {
+        const std::string kind = e.kind;
+        eng::GameObject* entry = ui::Node(w, "GoalQuest" + kind, row, {0, 0}, {180, 320});
+        eng::Image* halo = ui::Picture(w, "GoalHalo" + kind, entry, "fx_flash", {0, 40}, {210, 210});
+        halo->color = eng::Color::Hex(0xB9A8FF, 0.45f);
+        ui::Picture(w, "GoalIcon" + kind, entry, QuestPicture(kind), {0, 40}, {148, 148})->preserveAspect = true;
+        eng::Text* count =
+            ui::Label(w, "TxtCountQuest" + kind, entry, "0", 72, ui::kWhite, {0, -90}, {200, 90});
+        popup->*e.text = count;
+        if (kind == "Score")
+            ui::Label(w, "TxtQuestScoreGoal", entry, Localized(lang, "QuestScore"), 34, ui::kLavender,
+                      {0, -146}, {220, 50});
+        entry->SetActive(false);
+    }
+    root->SetActive(false);
+}
+
+void WireGoal(eng::World& w) {
+    GameplayControl* gc = GameplayControl::instance;
+    eng::GameObject* popup = w.FindObject("GoalAgain", true);
+    if (!gc || !popup) {
+        eng::Log::Warning("goal popup: nothing to wire");
+        return;
+    }
+    gc->GoalAgain = popup;
+}
+
+}  // namespace game

@@ -1,0 +1,457 @@
+// The three lessons: step waiting on one counter, the introductory boards, the lesson tray, the booster
+// lesson.
+#include "screens/TutorialControl.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/Block.h"
+#include "board/BlockColorDefine.h"
+#include "board/GameplayControl.h"
+#include "board/PlayServices.h"
+#include "board/TopAdsbar.h"
+#include "data/MapInfor.h"
+#include "engine/Log.h"
+#include "engine/SkeletonAnim.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "items/Grid.h"
+#include "screens/SuperImage.h"
+#include "screens/TutorialHand.h"
+
+namespace game {
+
+TutorialControl* TutorialControl::instance = nullptr;
+
+namespace {
+
+/// The closing spotlight on the booster button: from this size down to the last, so many units a frame.
+constexpr float kSpotlightFrom = 4875.f;
+constexpr float kSpotlightTo = 250.f;
+constexpr float kSpotlightStep = 125.f;
+/// FocusTus at this size leaves the whole screen open.
+constexpr float kSpotlightOpen = 5000.f;
+
+eng::SkeletonAnim* SkeletonOn(eng::SpriteRenderer* r) {
+    return r ? r->gameObject()->GetComponent<eng::SkeletonAnim>() : nullptr;
+}
+
+std::string Look(const std::vector<std::string>& looks, int index, const std::string& fallback) {
+    return index >= 0 && index < static_cast<int>(looks.size()) ? looks[static_cast<size_t>(index)]
+                                                                : fallback;
+}
+
+/// Where the player sees a tray slot: the slot's marker (the piece itself is offset to centre its shape).
+eng::Vec3 SlotPosition(const Block* b) {
+    const eng::GameObject* g = b->gameObject();
+    return g->parent() ? g->parent()->position() : g->position();
+}
+
+/// The booster bar's button, found by its name (the bar builds it).
+eng::GameObject* BoosterButton(const eng::World& w) {
+    if (eng::GameObject* b = w.FindObject("BtnBooster", true)) return b;
+    return TopAdsbar::instance ? TopAdsbar::instance->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void TutorialControl::Awake() {
+    instance = this;
+    OverlayOff();
+}
+
+void TutorialControl::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- starting and stopping
+
+void TutorialControl::StopLesson() {
+    if (lesson_.IsRunning()) StopCoroutine(lesson_);
+}
+
+void TutorialControl::ShowTutorial() {
+    StopLesson();
+    lesson_ = StartCoroutine(TutorialCoroutine());
+}
+
+void TutorialControl::ShowTutorialPlays() {
+    StopLesson();
+    lesson_ = StartCoroutine(TutorialGamePlayCoroutine());
+}
+
+void TutorialControl::ShowTutorialBooster() {
+    if (GameplayControl* gc = GameplayControl::instance)
+        for (Block* b : gc->listStartBlock)
+            if (b) b->gameObject()->SetActive(false);
+    StopLesson();
+    lesson_ = StartCoroutine(TutorialBoosterCoroutine());
+}
+
+void TutorialControl::StopTutorial() {
+    isShowingTutorial = false;
+    OverlayOff();
+    HideHand();
+    StopAllCoroutines();
+}
+
+void TutorialControl::OverlayOff() {
+    if (SuperImage) SuperImage->SetEnabled(false);
+    if (FocusTus) FocusTus->SetActive(false);
+}
+
+// ---------------------------------------------------------------- the hand
+
+bool TutorialControl::HandActive() const {
+    return tutorialHand && tutorialHand->gameObject()->activeSelf();
+}
+
+void TutorialControl::HideHand() {
+    if (tutorialHand) tutorialHand->gameObject()->SetActive(false);
+    if (TargetMark) TargetMark->SetActive(false);
+}
+
+void TutorialControl::MarkTarget() {
+    if (!TargetMark || !TutorialGridPos) return;
+    TargetMark->SetPosition(TutorialGridPos->gameObject()->position());
+    TargetMark->SetActive(true);
+    StartCoroutine(PulseTarget());
+}
+
+eng::Routine TutorialControl::PulseTarget() {
+    float t = 0;
+    while (TargetMark && TargetMark->activeSelf()) {
+        const float s = 1.f + 0.1f * std::sin(t * 6.f);
+        TargetMark->localScale = {s, s, 1};
+        co_await eng::NextFrame{};
+        t += world().time.deltaTime;
+    }
+}
+
+void TutorialControl::SetHandPictureShown(bool on) {
+    if (tutorialHand && tutorialHand->render) tutorialHand->render->SetEnabled(on);
+}
+
+bool TutorialControl::IsTarget(int x, int y) const {
+    return TutorialGridPos && TutorialGridPos->X == x && TutorialGridPos->Y == y;
+}
+
+namespace {
+TutorialHand* ShowHandOf(TutorialHand* hand) {
+    if (!hand) return nullptr;
+    hand->gameObject()->SetActive(true);
+    if (hand->render) hand->render->SetEnabled(true);
+    return hand;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- introductory lesson
+
+eng::Routine TutorialControl::TutorialCoroutine() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) co_return;
+    const int level = gc->Level;
+    const int steps = static_cast<int>(gc->MapAt(level).LstTutorial.size());
+    Count = 0;
+    isShowingTutorial = true;
+    int lastCount = -1;
+    while (true) {
+        if (Count != lastCount) {
+            lastCount = Count;
+            HideHand();
+            if (lastCount >= steps) break;
+            co_await eng::WaitForSeconds{1};
+            co_await BuildStep(level, lastCount);
+        }
+        co_await eng::NextFrame{};
+    }
+    isShowingTutorial = false;
+    Count = 0;
+    TutorialGridPos = nullptr;
+    co_await eng::WaitForSeconds{0.68};
+    if (PlayServices::IsChallengeMode())
+        gc->CreateBoardEffectModeChallenger();
+    else
+        gc->CreateBoardEffectModeClassic();
+}
+
+eng::Routine TutorialControl::BuildStep(int level, int step) {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) co_return;
+    const std::vector<TutorialModule>& list = gc->MapAt(level).LstTutorial;
+    if (step < 0 || step >= static_cast<int>(list.size())) co_return;
+    const TutorialModule m = list[static_cast<size_t>(step)];
+
+    PlayServices::SetPossBoardBackGround();
+    gc->ResetGridBoard();
+    const int w = gc->SizeMatrixX, h = gc->SizeMatrixY;
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            // The board fills in from both ends at once.
+            if (Grid* g = gc->GridAt(x, y)) g->AppearEffect();
+            if (Grid* g = gc->GridAt(w - 1 - x, h - 1 - y)) g->AppearEffect();
+            Grid* cell = gc->GridAt(x, y);
+            if (!cell) continue;
+            const size_t i = static_cast<size_t>(y + x * h);
+            SetUpStepCell(cell, i < m.ListTile.size() ? m.ListTile[i] : Tile{});
+        }
+        co_await eng::NextFrame{};
+    }
+    gc->CreateMapPanel();
+    StartStep(m.startBlock, m.startBlockMovePos, m.endBlockMovePosX, m.andBlockMovePosY);
+}
+
+void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
+    GameplayControl* gc = GameplayControl::instance;
+    const BlockColorDefine* reg = BlockColorDefine::Instance();
+    g->ResetGrid();
+    g->TypeId = t.TypeId;
+    auto bubble = [&](int level) {
+        g->haveBlockCell = true;
+        SetShown(g->Bubble, true);
+        g->LevelBubble = level;
+        g->SkinDog = world().random.Range(0, 3);
+        const std::string look =
+            Look(gc->LstBallSmallDog, g->SkinDog, "kitten_bubble_" + std::to_string(g->SkinDog));
+        if (g->Bubble) g->Bubble->sprite = level > 0 ? look + "_lv2" : look;
+        if (eng::SkeletonAnim* a = SkeletonOn(g->Bubble)) {
+            a->ClearTracks();
+            if (level >= 0 && level < static_cast<int>(reg->LstBubble.size()))
+                a->SetSkin(reg->LstBubble[static_cast<size_t>(level)]);
+        }
+    };
+    switch (t.TypeId) {
+        case Code::Block: {
+            const BlockColor c = gc->ListColorBlock.empty() ? BC_0 : gc->ListColorBlock[0];
+            g->haveBlockCell = true;
+            SetShown(g->subRender, true);
+            if (g->subRender) {
+                g->subRender->color = eng::Color::White();
+                g->subRender->sprite = reg->GetBlockSpriteByColor(c);
+            }
+            g->gridCol = c;
+            break;
+        }
+        case Code::BubbleLv1:
+            bubble(0);
+            break;
+        case Code::BubbleLv2:
+            bubble(1);
+            break;
+        case Code::Ghost:
+            g->haveBlockCell = true;
+            SetShown(g->TileGhost, true);
+            g->LevelGhost = 1;
+            if (eng::SkeletonAnim* a = SkeletonOn(g->TileGhost)) a->SetAnimation(0, "idle", true);
+            gc->LstGhost.push_back(g);
+            break;
+        case Code::BlockedTile:
+            SetShown(g->TileX, true);
+            break;
+        case Code::RandomBox:
+            g->haveBlockCell = true;
+            SetShown(g->BoxRandom, true);
+            break;
+        case Code::AnimalSpawner:
+            g->haveBlockCell = true;
+            SetShown(g->TileSpawnBb, true);
+            g->SkinDog = world().random.Range(0, 3);
+            if (g->TileSpawnBb)
+                g->TileSpawnBb->sprite =
+                    Look(gc->LstSpawnSmallDog, g->SkinDog, "animal_spawner_" + std::to_string(g->SkinDog));
+            if (eng::SkeletonAnim* a = SkeletonOn(g->TileSpawnBb)) a->ClearTracks();
+            break;
+        case Code::IronBox:
+            g->haveBlockCell = true;
+            SetShown(g->BoxIronRender, true);
+            if (g->BoxIronRender && t.LevelBoxIron >= 1 &&
+                t.LevelBoxIron <= static_cast<int>(reg->LstBoxIron.size()))
+                g->BoxIronRender->sprite = reg->LstBoxIron[static_cast<size_t>(t.LevelBoxIron - 1)];
+            g->LevelBoxIron = t.LevelBoxIron;
+            break;
+        case Code::IceTimeBomb:
+            g->haveBlockCell = true;
+            SetShown(g->TileTimeBombIce, true);
+            g->TimeBombIce = 10;
+            g->TimeBombIce_Handle();
+            break;
+        case Code::ThreeRocket:
+            // A lesson board shows its code 12 as the chocolate tile.
+            g->haveBlockCell = true;
+            SetShown(g->TileSpawnChocolate, true);
+            break;
+        case Code::IronBoxSpawner:
+            g->haveBlockCell = true;
+            SetShown(g->TileSpawnIronBox, true);
+            break;
+        case Code::CottonBox:
+            g->haveBlockCell = true;
+            SetShown(g->BoxCotton, true);
+            break;
+        case Code::Hole:
+            // Drawn as the board builder draws a hole, so the outline and the line test agree.
+            g->haveBlockCell = true;
+            SetShown(g->RenderGrid, false);
+            break;
+        default:
+            break;
+    }
+    SetShown(g->hintGrid, t.IsHint);
+    gc->Set_IceNormal(g, t.LevelIceNormal);
+}
+
+void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y) {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    TutorialGridPos = gc->GridAt(x, y);
+    if (!TutorialGridPos)
+        eng::Log::Warning("tutorial: target cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                          ") is not on the board");
+    gc->ShuffleListColorBlock();
+    for (size_t i = 0; i < gc->listStartBlock.size() && i < 3; ++i) {
+        Block* b = gc->listStartBlock[i];
+        if (!b) continue;
+        const int id = i < startBlock.size() ? startBlock[i] : -1;
+        if (id < 0 || !PlayServices::Shape(id)) {
+            if (id >= 0)
+                eng::Log::Warning("tutorial: shape " + std::to_string(id) + " is not in the catalogue");
+            b->gameObject()->SetActive(false);
+            continue;
+        }
+        b->gameObject()->SetActive(true);
+        b->InitBlock(id);
+        b->gameObject()->localScale = gc->ScaleStarBlock;
+        b->SetPossBlock();
+        b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
+        b->SethaveMatchPos(true);
+        b->NewBlockEffect();
+    }
+    const int slot = startBlockMovePos - 1;
+    if (TutorialGridPos && slot >= 0 && slot < static_cast<int>(gc->listStartBlock.size()) &&
+        gc->listStartBlock[static_cast<size_t>(slot)])
+        if (TutorialHand* hand = ShowHandOf(tutorialHand)) {
+            hand->Move(SlotPosition(gc->listStartBlock[static_cast<size_t>(slot)]),
+                       TutorialGridPos->gameObject()->position());
+            MarkTarget();
+        }
+}
+
+// ---------------------------------------------------------------- lesson on the level's board
+
+eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) co_return;
+    const std::vector<TutorialModulePlay> steps = gc->MapAt(gc->Level).LstTutorialPlays;
+    Count = 0;
+    isShowingTutorial = true;
+    int lastCount = -1;
+    while (true) {
+        if (Count != lastCount) {
+            lastCount = Count;
+            HideHand();
+            if (lastCount >= static_cast<int>(steps.size())) break;
+            co_await eng::WaitForSeconds{1};
+            const TutorialModulePlay& s = steps[static_cast<size_t>(lastCount)];
+            StartStep(s.startBlock, s.startBlockMovePos, s.endBlockMovePosX, s.andBlockMovePosY);
+        }
+        co_await eng::NextFrame{};
+    }
+    isShowingTutorial = false;
+    Count = 0;
+    TutorialGridPos = nullptr;
+}
+
+// ---------------------------------------------------------------- booster lesson
+
+int TutorialControl::LessonBoosterKind() {
+    const GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return -1;
+    const TutorialModuleBooster& b = gc->MapAt(gc->Level).TutorialModuleBooster;
+    if (b.IsTutorialBoosterNinja) return 0;
+    if (b.IsTutorialBoosterTnt) return 2;
+    if (b.IsTutorialBoosterSwitch) return 1;
+    return -1;
+}
+
+void TutorialControl::FocusOnBooster(float size) {
+    if (!FocusTus) return;
+    if (eng::GameObject* button = BoosterButton(world())) FocusTus->SetPosition(button->position());
+    if (auto* rt = FocusTus->GetComponent<eng::RectTransform>()) {
+        // The position set above is the one to keep, not the layout's first placement.
+        rt->hasPendingAnchored = false;
+        rt->sizeDelta = {size, size};
+    }
+}
+
+void TutorialControl::ShowTrayAgain() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    for (Block* b : gc->listStartBlock) {
+        if (!b) continue;
+        b->gameObject()->SetActive(true);
+        b->SetPossBlock();
+        b->NewBlockEffect();
+    }
+}
+
+eng::Routine TutorialControl::ClosingSpotlight() {
+    for (float s = kSpotlightFrom; s >= kSpotlightTo; s -= kSpotlightStep) {
+        FocusOnBooster(s);
+        co_await eng::NextFrame{};
+    }
+}
+
+eng::Routine TutorialControl::TutorialBoosterCoroutine() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) co_return;
+    const int kind = LessonBoosterKind();
+    const TutorialModuleBooster lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
+    Count = 0;
+    isShowingTutorial = true;
+    int lastCount = -1;
+    while (true) {
+        if (Count != lastCount) {
+            lastCount = Count;
+            if (lastCount >= 2) break;
+            OverlayOff();
+            HideHand();
+            if (TopAdsbar::instance && kind >= 0) TopAdsbar::instance->SetTypeBooster(kind);
+            PlayServices::SetPossBoardBackGround();
+            if (SuperImage) SuperImage->SetEnabled(true);
+            FocusOnBooster(kSpotlightOpen);
+            if (FocusTus) FocusTus->SetActive(true);
+            if (lastCount == 0) {
+                co_await ClosingSpotlight();
+                if (TopAdsbar::instance) {
+                    TopAdsbar::instance->ValueBarAds = 0;
+                    TopAdsbar::instance->ActiveBooster();
+                }
+                if (TutorialHand* hand = ShowHandOf(tutorialHand))
+                    if (eng::GameObject* button = BoosterButton(world())) hand->Click(button->position());
+            } else {
+                TutorialHand* hand = ShowHandOf(tutorialHand);
+                if (kind == 1) {
+                    // The hammer strikes a tray piece: point at the middle one.
+                    ShowTrayAgain();
+                    if (hand && gc->listStartBlock.size() > 1 && gc->listStartBlock[1])
+                        hand->Click(SlotPosition(gc->listStartBlock[1]));
+                } else {
+                    TutorialGridPos = gc->GridAt(lesson.endBlockMovePosX, lesson.andBlockMovePosY);
+                    if (hand && TutorialGridPos) {
+                        hand->Click(TutorialGridPos->gameObject()->position());
+                        MarkTarget();
+                    }
+                }
+            }
+        }
+        co_await eng::NextFrame{};
+    }
+    isShowingTutorial = false;
+    Count = 0;
+    TutorialGridPos = nullptr;
+    HideHand();
+    ShowTrayAgain();
+    OverlayOff();
+}
+
+}  // namespace game
