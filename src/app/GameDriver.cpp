@@ -1,5 +1,4 @@
-// Driver commands that play the board through the real input path (and start a Challenge level), and the
-// board's part of the state.
+// Driver commands that play the board through the real input path or start a level, and the board's state.
 #include "app/GameDriver.h"
 
 #include <algorithm>

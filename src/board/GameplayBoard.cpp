@@ -1,4 +1,4 @@
-// Board builders: placing the cells, the Classic board and its new game, resetting, the outline.
+// Board builders: the cells, the Classic board and new game, building a Challenge level, reset, outline.
 #include <algorithm>
 #include <array>
 

@@ -39,7 +39,7 @@ LosePopupControl* LosePopupOf(const GameplayControl& gc) {
     return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
 }
 
-const std::vector<eng::GameObject*> QuestIcons(const GameplayControl& gc) {
+std::vector<eng::GameObject*> QuestIcons(const GameplayControl& gc) {
     return {gc.TransQuestDog,       gc.TransQuestBlock,     gc.TransQuestIronBox, gc.TransQuestGosh,
             gc.TransQuestIce,       gc.TransQuestScore,     gc.TransQuestBoomSp1, gc.TransQuestBoomSp2,
             gc.TransQuestBubbleBig, gc.TransQuestCakeCream, gc.TransQuestRocket,  gc.TransQuestWaterMelon,

@@ -1,5 +1,4 @@
-// The end of a game: which tray pieces still fit, the lose test with its hint, the dimming sweep, the lose
-// sequence.
+// The end of a game: what still fits, the lose and win tests, sweep and spotlight, the end sequences.
 #include <algorithm>
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
-// Quests on the controller: the set-up at a level start (icons, the cotton box and rocket code lists, counters)
-// and the icon's look when a quest is credited on the spot.
+// Quests on the controller: the set-up at a level start (icons, the cotton box and rocket code lists,
+// counters) and the icon's look when a quest is credited on the spot.
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -68,11 +68,13 @@ void GameplayControl::SetUpQuests() {
         ShowSlot(this->*q.icon, set);
         if (!set) continue;
         LstIdQuest.insert(LstIdQuest.end(), q.questIds.begin(), q.questIds.end());
-        LstIdQuestTargetRocket.insert(LstIdQuestTargetRocket.end(), q.rocketTargets.begin(), q.rocketTargets.end());
+        LstIdQuestTargetRocket.insert(LstIdQuestTargetRocket.end(), q.rocketTargets.begin(),
+                                      q.rocketTargets.end());
     }
-    for (int* counter : {&QuestDog, &QuestBlock, &QuestIronBox, &QuestGosh, &QuestIce, &QuestScore, &QuestBoomSp1,
-                         &QuestBoomSp2, &QuestBubbleBig, &QuestRocket, &QuestWaterMelon, &QuestChainIron,
-                         &QuestCakeCream, &QuestBrick, &QuestBoxRed, &QuestBoxYellow, &QuestBoxBlue, &QuestBalloon})
+    for (int* counter :
+         {&QuestDog, &QuestBlock, &QuestIronBox, &QuestGosh, &QuestIce, &QuestScore, &QuestBoomSp1,
+          &QuestBoomSp2, &QuestBubbleBig, &QuestRocket, &QuestWaterMelon, &QuestChainIron, &QuestCakeCream,
+          &QuestBrick, &QuestBoxRed, &QuestBoxYellow, &QuestBoxBlue, &QuestBalloon})
         *counter = 0;
     // Every shown text starts at its full target.
     if (UITopControl::instance) UITopControl::instance->UpdateQuestController();

@@ -102,6 +102,12 @@ GameObject* World::FindObject(const std::string& name, bool includeInactive) con
     return nullptr;
 }
 
+GameObject* World::FindById(uint64_t id) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->Id() == id) return o.get();
+    return nullptr;
+}
+
 GameObject* World::FindWithTag(const std::string& tag) const {
     for (auto& o : objects_)
         if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();

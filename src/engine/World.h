@@ -61,6 +61,8 @@ public:
     /// First shown root-or-descendant object with the name (hidden ones too when includeInactive).
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
     GameObject* FindWithTag(const std::string& tag) const;
+    /// The live object with this id, or null once it is destroyed (a safe way to hold on to an object).
+    GameObject* FindById(uint64_t id) const;
     std::vector<GameObject*> Roots() const;
     size_t ObjectCount() const { return objects_.size(); }
     /// Every live object in creation order.

@@ -114,7 +114,8 @@ std::shared_ptr<const eng::SkeletonData> FreedDogLook(const std::string& name) {
             eng::SkeletonAnimation idle;
             idle.name = "idle";
             idle.duration = 0.6f;
-            idle.motions = {{eng::MotionType::Squash, 0.06f, 3.3333f, 0, -1}, {eng::MotionType::Bob, 0.04f, 1.6667f, 0, -1}};
+            idle.motions = {{eng::MotionType::Squash, 0.06f, 3.3333f, 0, -1},
+                            {eng::MotionType::Bob, 0.04f, 1.6667f, 0, -1}};
             d->animations[idle.name] = idle;
             m[d->name] = d;
         }
@@ -279,29 +280,31 @@ void FxGhost::Init(int x, int y) {
         Despawn(this);
         return;
     }
-    tw.DOMove(go, to->gameObject()->position(), Speed).SetEase(eng::Ease::Linear).OnComplete([this, go, x, y] {
-        if (!go->activeInHierarchy()) return;
-        GameplayControl* ctl = GameplayControl::instance;
-        Grid* cell = ctl ? ctl->GridAt(x, y) : nullptr;
-        Despawn(this);
-        if (!cell) return;
-        cell->TypeId = Code::Ghost;
-        cell->haveBlockCell = true;
-        cell->LevelGhost = 2;
-        SetShown(cell->TileGhost, true);
-        if (eng::SkeletonAnim* a = SkeletonOf(cell->TileGhost); a && a->skeleton) {
-            if (a->skeleton->skins.count("default")) a->SetSkin("default");
-            a->timeScale = 1;
-            if (a->skeleton->FindAnimation("idle")) a->SetAnimation(0, "idle", true);
-        }
-        // The arriving ghost may fill its row or column: that clear plays its chime but scores nothing.
-        cell->CheckDestroyRowColl(cell);
-        if (cell->comboScore != 0) {
-            ++ctl->ComboMatchCount;
-            ctl->SoundEat();
-            cell->comboScore = 0;
-        }
-    });
+    tw.DOMove(go, to->gameObject()->position(), Speed)
+        .SetEase(eng::Ease::Linear)
+        .OnComplete([this, go, x, y] {
+            if (!go->activeInHierarchy()) return;
+            GameplayControl* ctl = GameplayControl::instance;
+            Grid* cell = ctl ? ctl->GridAt(x, y) : nullptr;
+            Despawn(this);
+            if (!cell) return;
+            cell->TypeId = Code::Ghost;
+            cell->haveBlockCell = true;
+            cell->LevelGhost = 2;
+            SetShown(cell->TileGhost, true);
+            if (eng::SkeletonAnim* a = SkeletonOf(cell->TileGhost); a && a->skeleton) {
+                if (a->skeleton->skins.count("default")) a->SetSkin("default");
+                a->timeScale = 1;
+                if (a->skeleton->FindAnimation("idle")) a->SetAnimation(0, "idle", true);
+            }
+            // The arriving ghost may fill its row or column: that clear plays its chime but scores nothing.
+            cell->CheckDestroyRowColl(cell);
+            if (cell->comboScore != 0) {
+                ++ctl->ComboMatchCount;
+                ctl->SoundEat();
+                cell->comboScore = 0;
+            }
+        });
 }
 
 // ---------------------------------------------------------------- the tips balloon
@@ -399,7 +402,8 @@ void FxRocketToxic::Init() {
         Despawn(this);
         return;
     }
-    Grid* target = candidates[static_cast<size_t>(world().random.Range(0, static_cast<int>(candidates.size())))];
+    Grid* target =
+        candidates[static_cast<size_t>(world().random.Range(0, static_cast<int>(candidates.size())))];
     RocketFlight(go, _scale, Speed, target->gameObject()->position(), [this, go, target] {
         if (target->gameObject()->activeInHierarchy()) target->SetBombToxic();
         FxFlight::SpawnFx(go, BlockColorDefine::Instance()->FxBreakRocketToxic, go->position());

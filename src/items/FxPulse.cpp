@@ -20,10 +20,14 @@ void FxPulse::OnEnable() {
     go->localRotation = restRotation_;
     SetAlpha(fromAlpha);
     tw.DOScale(go, eng::Vec3{toScale, toScale, 1}, duration).SetDelay(delay).SetEase(ease);
-    tw.DOValue(go, fromAlpha, toAlpha, duration, [this](float a) { SetAlpha(a); }).SetDelay(delay).SetEase(ease);
+    tw.DOValue(go, fromAlpha, toAlpha, duration, [this](float a) { SetAlpha(a); })
+        .SetDelay(delay)
+        .SetEase(ease);
     if (spin != 0.f) {
         const float start = restRotation_;
-        tw.DOValue(go, 0, spin, duration, [go, start](float r) { go->localRotation = start + r; }).SetDelay(delay);
+        tw.DOValue(go, 0, spin, duration, [go, start](float r) {
+              go->localRotation = start + r;
+          }).SetDelay(delay);
     }
 }
 

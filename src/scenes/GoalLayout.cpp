@@ -28,12 +28,24 @@ struct QuestLook {
 };
 
 constexpr std::array<QuestLook, 18> kLooks{{
-    {"Dog", "kitten_bubble_0"},   {"Block", "block_challenge_5"}, {"IronBox", "box_iron_1"},
-    {"Gosh", "ghost"},            {"Ice", "ice_3"},               {"Score", "icon_star"},
-    {"BoomSp1", "cross_bomb"},    {"BoomSp2", "area_bomb"},       {"BubbleBig", "big_bubble_1"},
-    {"CakeCream", "cake_4"},      {"Rocket", "rocket"},           {"WaterMelon", "watermelon"},
-    {"ChainIron", "chain"},       {"Brick", "brick_1"},           {"Balloon", "balloon"},
-    {"BoxRed", "red_box"},        {"BoxYellow", "yellow_box"},    {"BoxBlue", "blue_box"},
+    {"Dog", "kitten_bubble_0"},
+    {"Block", "block_challenge_5"},
+    {"IronBox", "box_iron_1"},
+    {"Gosh", "ghost"},
+    {"Ice", "ice_3"},
+    {"Score", "icon_star"},
+    {"BoomSp1", "cross_bomb"},
+    {"BoomSp2", "area_bomb"},
+    {"BubbleBig", "big_bubble_1"},
+    {"CakeCream", "cake_4"},
+    {"Rocket", "rocket"},
+    {"WaterMelon", "watermelon"},
+    {"ChainIron", "chain"},
+    {"Brick", "brick_1"},
+    {"Balloon", "balloon"},
+    {"BoxRed", "red_box"},
+    {"BoxYellow", "yellow_box"},
+    {"BoxBlue", "blue_box"},
 }};
 
 /// The popup's entries in the order InitInfoGoal takes the targets.
@@ -136,11 +148,13 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     card->AddComponent<PopupGoalAgain>();
 
     // Ribbon with the caption, the level number large and gold under it.
-    eng::GameObject* ribbon = ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 290}, {780, 182})->gameObject();
-    ui::Label(w, "TxtLevelGoalCaption", ribbon, Localized(lang, "Level"), 64, ui::kWhite, {0, 18}, {560, 100});
+    eng::GameObject* ribbon =
+        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 290}, {780, 182})->gameObject();
+    ui::Label(w, "TxtLevelGoalCaption", ribbon, Localized(lang, "Level"), 64, ui::kWhite, {0, 18},
+              {560, 100});
     eng::Text* levelOutline = nullptr;
-    popup->TxtLevel = ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 146}, {300, 130},
-                                        &levelOutline);
+    popup->TxtLevel =
+        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 146}, {300, 130}, &levelOutline);
     popup->TxtLevelOutLine = levelOutline;
 
     // One entry per kind; the row keeps the shown ones centred.
@@ -151,7 +165,8 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
         eng::GameObject* entry = ui::Node(w, "GoalQuest" + kind, row, {0, 0}, {180, 320});
         eng::Image* halo = ui::Picture(w, "GoalHalo" + kind, entry, "fx_flash", {0, 40}, {210, 210});
         halo->color = eng::Color::Hex(0xB9A8FF, 0.45f);
-        ui::Picture(w, "GoalIcon" + kind, entry, QuestPicture(kind), {0, 40}, {148, 148})->preserveAspect = true;
+        ui::Picture(w, "GoalIcon" + kind, entry, QuestPicture(kind), {0, 40}, {148, 148})->preserveAspect =
+            true;
         eng::Text* count =
             ui::Label(w, "TxtCountQuest" + kind, entry, "0", 72, ui::kWhite, {0, -90}, {200, 90});
         popup->*e.text = count;

@@ -171,17 +171,17 @@ void BuildTipsPanel(eng::World& w, eng::GameObject* canvas) {
     tips->BubbleBigLv2Tips18 = StagePicture(w, "BubbleBigLv2Tips18", card, "big_bubble_2", 6, 2);
 
     // The staged tray of the hammer tip: three small pieces.
-    eng::GameObject* tray = Node(w, "Tip4", card, {110, -150}, {420, 120});
+    eng::GameObject* tray = Node(w, "Tip4", card, {110, -130}, {420, 120});
     for (int i = 0; i < 3; ++i)
         Picture(w, "Tip4Piece", tray, reg->GetBlockSpriteByColor(static_cast<BlockColor>(i * 2)),
                 {(i - 1) * 130.f, 0}, {86, 86});
     tips->Tip4 = tray;
     tips->ImageBooster1 =
-        Picture(w, "ImageBooster1", card, "booster_tnt", {-300, -150}, {150, 150})->gameObject();
+        Picture(w, "ImageBooster1", card, "booster_tnt", {-300, -130}, {150, 150})->gameObject();
     tips->ImageBooster2 =
-        Picture(w, "ImageBooster2", card, "booster_bomb", {-300, -150}, {150, 150})->gameObject();
+        Picture(w, "ImageBooster2", card, "booster_bomb", {-300, -130}, {150, 150})->gameObject();
     tips->ImageBooster3 =
-        Picture(w, "ImageBooster3", card, "booster_hammer", {-300, -150}, {150, 150})->gameObject();
+        Picture(w, "ImageBooster3", card, "booster_hammer", {-300, -130}, {150, 150})->gameObject();
 
     // The sliding piece and the pointing hand come last, so they draw over the board.
     for (int i = 0; i < 3; ++i)
@@ -190,7 +190,7 @@ void BuildTipsPanel(eng::World& w, eng::GameObject* canvas) {
     Picture(w, "TransHandPicture", transHand, "icon_hand", {38, -62}, {160, 160});
     tips->TransHand = transHand;
 
-    tips->TextTips = UiKit::Label(w, "TextTips", card, "", 50, UiKit::kWhite, {0, -300}, {800, 170});
+    tips->TextTips = UiKit::Label(w, "TextTips", card, "", 44, UiKit::kWhite, {0, -318}, {800, 150});
     UiKit::MakeButton(w, "BtnTipsContinue", "TipsOnComplete", card, "btn_play", {0, -470}, {150, 150},
                       [tips] { tips->TipsOnComplete(); });
 

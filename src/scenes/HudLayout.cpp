@@ -81,8 +81,8 @@ class QuestRowFit : public eng::Component {
     void LateUpdate() override {
         int shown = 0;
         for (const eng::GameObject* ch : gameObject()->children()) shown += ch->activeSelf() ? 1 : 0;
-        const float spacing = shown > 0 ? std::min(kQuestSpacing, kQuestRowWidth / static_cast<float>(shown))
-                                        : kQuestSpacing;
+        const float spacing =
+            shown > 0 ? std::min(kQuestSpacing, kQuestRowWidth / static_cast<float>(shown)) : kQuestSpacing;
         if (row) row->spacing = spacing;
         const float k = spacing / kQuestSpacing;
         for (eng::GameObject* ch : gameObject()->children()) ch->localScale = {k, k, 1};
@@ -173,7 +173,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
                                       &top->TxtLevelOutLine);
     top->InfoMove = Indicator(w, "InfoMove", hl, "icon_moves", "TxtMove", &top->TxtMove);
     top->InfoTime = Indicator(w, "InfoTime", hl, "icon_clock", "TxtTime", &top->TxtTime);
-    eng::GameObject* hr = ui::Node(w, "ModeChallengerRight", bar, {-150, 8}, {kQuestRowWidth, 200}, {1, 0.5f});
+    eng::GameObject* hr =
+        ui::Node(w, "ModeChallengerRight", bar, {-150, 8}, {kQuestRowWidth, 200}, {1, 0.5f});
     auto* fit = hr->AddComponent<QuestRowFit>();
     auto* row = hr->AddComponent<SlotRow>();
     row->spacing = kQuestSpacing;

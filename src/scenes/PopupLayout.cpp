@@ -1,5 +1,4 @@
-// Layout of the end-of-game popups (Classic game over, Challenge win with its victory panel, Challenge lose),
-// the rate prompt, the quit-to-menu panel and the no-ad notice.
+// Layout of the end-of-game popups, the rate prompt, the quit-to-menu panel and the no-ad notice.
 #include "scenes/PopupLayout.h"
 
 #include <array>
@@ -198,7 +197,8 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
     anim->controller = ChallengePopupController();
     eng::GameObject* ribbon =
         ui::Picture(w, "Ribbon", card->gameObject(), "ribbon_title", {0, 500}, {860, 200})->gameObject();
-    ui::Label(w, "TxtLevelTitle", ribbon, Localized(lang, "Level"), 40, ui::kLavender, {-70, 18}, {260, 60});
+    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, Localized(lang, "Level"), 44, ui::kWhite, {-70, 16}, {260, 60},
+                      nullptr);
     *levelNumber =
         ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110, 14}, {200, 100}, nullptr);
     return card;

@@ -20,11 +20,11 @@ void GoalPopup::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questIronBox, int questIce, int questGosh,
-                             int questBoomSp1, int questBoomSp2, int questScore, int questBubbleBig,
-                             int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
-                             int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
-                             int questBoxBlue) {
+void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questIronBox, int questIce,
+                             int questGosh, int questBoomSp1, int questBoomSp2, int questScore,
+                             int questBubbleBig, int questCakeCream, int questRocket, int questWaterMelon,
+                             int questChainIron, int questBrick, int questBalloon, int questBoxRed,
+                             int questBoxYellow, int questBoxBlue) {
     const std::array<std::pair<eng::Text*, int>, 18> entries{{
         {TxtCountQuestDog, questDog},
         {TxtCountQuestBlock, questBlock},

@@ -42,9 +42,10 @@ class GoalPopup : public eng::Component {
     /// Fills the popup with the level number and the level's eighteen targets (CountQuest first), then
     /// makes that level the controller's current one.
     void InitInfoGoal(int level, int questDog, int questBlock, int questIronBox, int questIce, int questGosh,
-                      int questBoomSp1, int questBoomSp2, int questScore, int questBubbleBig, int questCakeCream,
-                      int questRocket, int questWaterMelon, int questChainIron, int questBrick, int questBalloon,
-                      int questBoxRed, int questBoxYellow, int questBoxBlue);
+                      int questBoomSp1, int questBoomSp2, int questScore, int questBubbleBig,
+                      int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
+                      int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
+                      int questBoxBlue);
 
     static void ResetStatics() { instance = nullptr; }
 };

@@ -1,6 +1,8 @@
 // The screens' calls into the audio manager, the service facade, remote settings, analytics and the app.
 #include "screens/ScreenServices.h"
 
+#include "board/PlayServices.h"
+
 #include <optional>
 
 #include "engine/Files.h"
@@ -195,7 +197,7 @@ void OnAddScoreToLeaderBoard(int64_t score) {
 // ---------------------------------------------------------------- tutorials
 
 bool IsShowingTutorial() {
-    return Hooks().isShowingTutorial ? Hooks().isShowingTutorial() : false;
+    return Hooks().isShowingTutorial ? Hooks().isShowingTutorial() : PlayServices::IsShowingTutorial();
 }
 
 // ---------------------------------------------------------------- app

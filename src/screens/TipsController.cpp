@@ -315,7 +315,7 @@ eng::GameObject* TipsController::SpawnFx(const std::string& templ, const eng::Ga
         eng::GameObject* g = stack.back();
         stack.pop_back();
         if (auto* sr = g->GetComponent<eng::SpriteRenderer>()) {
-            lifted_.emplace_back(sr, sr->sortingOrder);
+            lifted_.push_back({g->Id(), sr->sortingOrder});
             sr->sortingOrder += kLiftAbovePanel;
         }
         for (eng::GameObject* ch : g->children()) stack.push_back(ch);
@@ -324,7 +324,9 @@ eng::GameObject* TipsController::SpawnFx(const std::string& templ, const eng::Ga
 }
 
 void TipsController::RestoreLifted() {
-    for (auto& [sr, order] : lifted_) sr->sortingOrder = order;
+    for (const Lifted& l : lifted_)
+        if (eng::GameObject* g = world().FindById(l.objectId))
+            if (auto* sr = g->GetComponent<eng::SpriteRenderer>()) sr->sortingOrder = l.order;
     lifted_.clear();
 }
 

@@ -1,5 +1,6 @@
 // The tips panel between two Challenge games: one short staged scene with a caption, then the next game.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,7 +102,13 @@ class TipsController : public eng::Component {
     /// Rest positions of the objects a tip moves, so the next tip starts from the same stage.
     std::vector<std::pair<eng::GameObject*, eng::Vec3>> rest_;
     /// Effect renderers lifted above the panel, with their own drawing order.
-    std::vector<std::pair<eng::SpriteRenderer*, int>> lifted_;
+    /// Effect sprites drawn above the panel while a tip plays: their object's id (they may be gone by the
+    /// time the panel closes, e.g. at a scene change) and their own sorting order.
+    struct Lifted {
+        uint64_t objectId;
+        int order;
+    };
+    std::vector<Lifted> lifted_;
 };
 
 }  // namespace game

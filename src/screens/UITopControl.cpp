@@ -1,4 +1,5 @@
-// The top bar: the pause menu and its buttons, the sound switch, the Classic score texts and the quest counters.
+// The top bar: the pause menu and its buttons, the sound switch, the Classic score texts and the quest
+// counters.
 #include "screens/UITopControl.h"
 
 #include <array>

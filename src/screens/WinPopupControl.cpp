@@ -1,5 +1,4 @@
-// The Challenge win popup: the level's quests, next level (or the updating notice after the last one),
-// share, leaderboards and home.
+// The Challenge win popup: the level's quests, next level (or the updating notice), share, leaderboards, home.
 #include "screens/WinPopupControl.h"
 
 #include <string>

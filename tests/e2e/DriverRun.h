@@ -64,4 +64,11 @@ inline RunResult RunScript(const std::filesystem::path& dataDir, const std::vect
     return r;
 }
 
+/// Starts a data folder with a save record of these fields (the rest take their defaults), the way a
+/// returning player's device holds it; e.g. {"IsShowTutorialClassic": true} skips the first-start lesson.
+inline void SeedSave(const std::filesystem::path& dataDir, const nlohmann::json& record) {
+    const nlohmann::json prefs = {{"fuckyou", {{"s", record.dump()}}}};
+    std::ofstream(dataDir / "prefs.json") << prefs.dump(2) << "\n";
+}
+
 }  // namespace e2e

@@ -1,5 +1,4 @@
-// Challenge mode through the real executable: the driver starts level 1, a drop completes a row, and the
-// state tells the level's limits, quests, cells and effects.
+// Challenge mode through the real executable: the driver starts level 1, a drop shows in the state.
 #include <gtest/gtest.h>
 
 #include "DriverRun.h"

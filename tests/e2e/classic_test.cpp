@@ -26,6 +26,7 @@ nlohmann::json Tray(const nlohmann::json& state) {
 
 TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
     e2e::TempDir dir;
+    e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
     auto first = e2e::RunScript(dir.path, {
                                               R"({"cmd":"advance","seconds":4})",
                                               R"({"cmd":"press","button":"BtnClassic"})",
@@ -61,6 +62,7 @@ TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
 
 TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew) {
     e2e::TempDir dir;
+    e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
     std::vector<std::string> script = {R"({"cmd":"advance","seconds":4})", R"({"cmd":"press","button":"BtnClassic"})",
                                        R"({"cmd":"advance","seconds":3})"};
     // Nine 3x3 squares fill columns 0-8 of rows 0-8 without completing a line; a single then takes (9, 9) and

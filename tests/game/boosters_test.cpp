@@ -113,6 +113,18 @@ TEST_F(BoosterTest, TntBlastsOnlyTheCellsOfItsSquareOnTheBoard) {
     }
 }
 
+TEST_F(BoosterTest, TntSetsOffItsCentreColumnFirstAndTheSideColumnsOneStepLater) {
+    SetUpLevel(FullLevel(5, 5));
+    ArmBooster(TopAdsbar::kTnt);
+    TapCell(2, 2);
+    Frames(1);
+    EXPECT_EQ(Codes(),
+              (std::vector<std::string>{"1 1 1 1 1", "1 1 0 1 1", "1 1 0 1 1", "1 1 0 1 1", "1 1 1 1 1"}));
+    Run(0.05f);
+    EXPECT_EQ(Codes(),
+              (std::vector<std::string>{"1 1 1 1 1", "1 0 0 0 1", "1 0 0 0 1", "1 0 0 0 1", "1 1 1 1 1"}));
+}
+
 TEST_F(BoosterTest, BombBlastsTheRowAndColumnOfTheCellAndSparesHoles) {
     SetUpLevel(LevelFromRows({
         "1 1 1 1 1 1",

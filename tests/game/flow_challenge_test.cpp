@@ -1,6 +1,4 @@
-// A Challenge level from start to end: the board built from its asset, the conveyor tray, the move and time
-// limits ending in the spotlight and the lose popup, the win with its save, event and ad gate, the popups'
-// way on.
+// A Challenge level from start to end: build, conveyor, limits and spotlight, win, ad gate, popups.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,9 +92,9 @@ class FlowTest : public ChallengeTest {
     std::vector<std::vector<int>> Snapshot() const {
         std::vector<std::vector<int>> cells;
         for (const Grid* g : gc->ListAllGrids)
+            // Hint marks are left out: the tray's single-place hint uses them too.
             cells.push_back({g->X, g->Y, g->TypeId, g->haveBlockCell, g->IdCakeCream, g->LevelBoxIron,
-                             g->DestroyItemFall, game::IsShown(g->hintGrid), game::IsShown(g->RenderGrid),
-                             game::IsShown(g->subRender)});
+                             g->DestroyItemFall, game::IsShown(g->RenderGrid), game::IsShown(g->subRender)});
         std::sort(cells.begin(), cells.end());
         return cells;
     }
@@ -148,6 +146,7 @@ TEST_F(FlowTest, LevelStartBuildsTheBoardFromTheAssetAndARestartBuildsItAgain) {
     Run(3.5f);
 
     EXPECT_EQ(Snapshot(), first);
+    EXPECT_TRUE(game::IsShown(Cell(0, 1)->hintGrid));
     EXPECT_EQ(gc->ListGridsSpawnWaterMelon.size(), 1u) << "the lists start empty again";
     EXPECT_EQ(gc->gameplayPlaceholder->childCount(), outline) << "the old outline is gone";
     EXPECT_EQ(gc->ComboMatchCount, 0);
@@ -169,6 +168,15 @@ TEST_F(FlowTest, FirstTrayHasThreeDifferentShapesAndColours) {
         EXPECT_EQ(shapes.size(), 3u) << "deal " << deal;
         EXPECT_EQ(colours.size(), 3u) << "deal " << deal;
     }
+}
+
+TEST_F(FlowTest, WithTheHammerArmedATouchOnATrayPieceStartsNoDrag) {
+    StartLevel(OpenLevel());
+    gc->IsBoosterHammer = true;
+    FingerDownOnSlot(1);
+    EXPECT_FALSE(gc->moveBlock->gameObject()->activeSelf());
+    EXPECT_FALSE(gc->canMoveBlock);
+    EXPECT_NE(gc->startBlock(), Slot(1));
 }
 
 struct ConveyorCase {

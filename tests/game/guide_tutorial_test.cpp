@@ -104,7 +104,7 @@ TEST_F(GuideTest, PlayerPastTheFirstLevelGetsNoClassicLesson) {
 
 // Needs the screens' door to ask the lesson controller: ScreenServices::IsShowingTutorial() answering
 // PlayServices::IsShowingTutorial() when no test hook is set.
-TEST_F(GuideTest, DISABLED_PauseDoesNothingWhileALessonShows) {
+TEST_F(GuideTest, PauseDoesNothingWhileALessonShows) {
     eng::GameObject* bar = world->FindObject("TopBar", true);
     auto* top = bar->GetComponent<game::UITopControl>();
     Frames(1);  // the first-start lesson

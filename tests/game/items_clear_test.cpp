@@ -381,6 +381,26 @@ TEST_F(ItemsClearTest, RenewingBombIsFreeUntilItReturns) {
     EXPECT_TRUE(b->haveBlockCell);
 }
 
+TEST_F(ItemsClearTest, ReturningBombCompletesItsRowWithoutScoring) {
+    game::MapInfor L = LevelFromRows({"0 0 16", "0 0 0"});
+    L.CountQuestScore = 100;
+    Build(L);
+    OpenQuest(gc->TransQuestScore, "TransQuestScore");
+    Grid* bomb = Cell(2, 0);
+    bomb->ClearItemBoomSupportAutoSpawn1(0);
+    Frames(1);
+    // While the bomb is away its row fills up.
+    for (int x = 0; x < 2; ++x) Cell(x, 0)->SetUpBlock(game::BC_3);
+    Run(0.1f);
+    EXPECT_EQ(bomb->TypeId, Code::Free) << "back, and at once taken by the line it completed";
+    Run(0.2f);
+    EXPECT_EQ(Cell(0, 0)->TypeId, Code::Free);
+    EXPECT_FALSE(Cell(1, 0)->haveBlockCell);
+    EXPECT_EQ(gc->QuestScore, 0);
+    Run(0.2f);
+    EXPECT_EQ(bomb->TypeId, Code::RenewingCrossBomb);
+}
+
 TEST_F(ItemsClearTest, TripleRocketCreditsThreeAtOnce) {
     game::MapInfor L = LevelFromRows({"0 1 12", "0 0 0"});
     L.CountQuestRocket = 5;

@@ -86,8 +86,8 @@ TEST_F(QuestsFxTest, TheFlightPullsBackThenLandsOnTheIconWhichBouncesUnderAStar)
         biggest = std::max(biggest, fxObj->localScale.x);
     }
     ASSERT_FALSE(world->pool().IsSpawned(fxObj));
-    EXPECT_GT(farthest, startDist + 0.05f);              // in-back: a pull away from the icon first
-    EXPECT_NEAR(biggest, restScale.x * 1.3f, 0.02f);     // the pop
+    EXPECT_GT(farthest, startDist + 0.05f);           // in-back: a pull away from the icon first
+    EXPECT_NEAR(biggest, restScale.x * 1.3f, 0.02f);  // the pop
     EXPECT_LT(Dist(fxObj->position(), icon->position()), 0.01f);
     EXPECT_NEAR(fxObj->localScale.x, restScale.x, 1e-4f);
     EXPECT_EQ(world->pool().SpawnedCount(star), 1);
@@ -197,7 +197,8 @@ TEST_F(QuestsFxTest, TipsFlightsLandOnTheAnimalIconWithoutCreditOrCelebration) {
         EXPECT_LT(Dist(g->position(), gc->TransQuestDog->position()), 0.01f);
         EXPECT_EQ(world->pool().SpawnedCount(reg->FxStarActionPhase), 0);
     }
-    EXPECT_EQ(gc->QuestDog + gc->QuestBalloon + gc->QuestCakeCream + gc->QuestWaterMelon + gc->QuestBubbleBig, 0);
+    EXPECT_EQ(gc->QuestDog + gc->QuestBalloon + gc->QuestCakeCream + gc->QuestWaterMelon + gc->QuestBubbleBig,
+              0);
     EXPECT_EQ(TopText("Dog"), "5");
 }
 
@@ -209,12 +210,12 @@ TEST_F(QuestsFxTest, RocketHeadingFromDirection) {
         float angle;
     };
     const std::vector<Case> cases{
-        {{2, 3, 0}, 0.f},       // straight above
-        {{5, -1, 0}, -90.f},    // right
-        {{-4, -1, 0}, 90.f},    // left
-        {{2, -6, 0}, -180.f},   // straight below
-        {{4, 1, 0}, -45.f},     // up and right
-        {{0, -3, 0}, -225.f},   // down and left: past -180, the same heading as 135
+        {{2, 3, 0}, 0.f},      // straight above
+        {{5, -1, 0}, -90.f},   // right
+        {{-4, -1, 0}, 90.f},   // left
+        {{2, -6, 0}, -180.f},  // straight below
+        {{4, 1, 0}, -45.f},    // up and right
+        {{0, -3, 0}, -225.f},  // down and left: past -180, the same heading as 135
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(game::FxRocket::GetAngle(from, c.target), c.angle, 1e-3f);
@@ -317,19 +318,61 @@ TEST_F(QuestsFxTest, SelfRemovingEffectsCountFromTheirLatestShowing) {
 
 TEST_F(QuestsFxTest, EveryEffectNameOfTheRegistryHasATemplate) {
     const BlockColorDefine* reg = BlockColorDefine::Instance();
-    for (const std::string& name :
-         {reg->FxIceNormal, reg->FxBoxIron, reg->FxBubble, reg->FxBubbleBig, reg->FxCakeCream, reg->FxGhost,
-          reg->FxFruitWaterMelon, reg->FxChainIron, reg->FxBrick, reg->FxBalloon, reg->FxBoxRed, reg->FxBoxYellow,
-          reg->FxBoxBlue, reg->DestroyItemFall, reg->DestroyItemFly, reg->FxBoomSp1, reg->FxBoomSp2,
-          reg->FxBoomIce, reg->FxSpawnItem, reg->FxSpawnBoxColor, reg->FxRocket, reg->FxRocketToxic,
-          reg->FxBreakBubble, reg->FxBreakBoxIron, reg->FxBreakBoxIronBorder, reg->FxBreakTree, reg->FxBreakIce,
-          reg->FxBreakGhost, reg->FxBreakBoxRandom, reg->FxBreakBoxCotton, reg->FxBreakChocolate,
-          reg->FxBreakBlockTime, reg->FxBreakBalloon, reg->FxBreakBubbleBig, reg->FxBreakCakeCream1,
-          reg->FxBreakCakeCream2, reg->FxBreakCakeCream3, reg->FxBreakCakeCream4, reg->FxBreakRocket,
-          reg->FxBreakChainIron, reg->FxBreakBrick, reg->FxBreakEmptyBall, reg->FxBreakBoxRed,
-          reg->FxBreakBoxYellow, reg->FxBreakBoxBlue, reg->FxBreakRocketToxic, reg->FxBreakBombToxic,
-          reg->FxBlockGreyToNormal, reg->FxBoosterBomb, reg->FxBoosterHammer, reg->FxHammer, reg->FxBoosterTnt,
-          reg->FxStarActionPhase, reg->FxTimeMove, reg->FxWarningTimeMoveEnd}) {
+    for (const std::string& name : {reg->FxIceNormal,
+                                    reg->FxBoxIron,
+                                    reg->FxBubble,
+                                    reg->FxBubbleBig,
+                                    reg->FxCakeCream,
+                                    reg->FxGhost,
+                                    reg->FxFruitWaterMelon,
+                                    reg->FxChainIron,
+                                    reg->FxBrick,
+                                    reg->FxBalloon,
+                                    reg->FxBoxRed,
+                                    reg->FxBoxYellow,
+                                    reg->FxBoxBlue,
+                                    reg->DestroyItemFall,
+                                    reg->DestroyItemFly,
+                                    reg->FxBoomSp1,
+                                    reg->FxBoomSp2,
+                                    reg->FxBoomIce,
+                                    reg->FxSpawnItem,
+                                    reg->FxSpawnBoxColor,
+                                    reg->FxRocket,
+                                    reg->FxRocketToxic,
+                                    reg->FxBreakBubble,
+                                    reg->FxBreakBoxIron,
+                                    reg->FxBreakBoxIronBorder,
+                                    reg->FxBreakTree,
+                                    reg->FxBreakIce,
+                                    reg->FxBreakGhost,
+                                    reg->FxBreakBoxRandom,
+                                    reg->FxBreakBoxCotton,
+                                    reg->FxBreakChocolate,
+                                    reg->FxBreakBlockTime,
+                                    reg->FxBreakBalloon,
+                                    reg->FxBreakBubbleBig,
+                                    reg->FxBreakCakeCream1,
+                                    reg->FxBreakCakeCream2,
+                                    reg->FxBreakCakeCream3,
+                                    reg->FxBreakCakeCream4,
+                                    reg->FxBreakRocket,
+                                    reg->FxBreakChainIron,
+                                    reg->FxBreakBrick,
+                                    reg->FxBreakEmptyBall,
+                                    reg->FxBreakBoxRed,
+                                    reg->FxBreakBoxYellow,
+                                    reg->FxBreakBoxBlue,
+                                    reg->FxBreakRocketToxic,
+                                    reg->FxBreakBombToxic,
+                                    reg->FxBlockGreyToNormal,
+                                    reg->FxBoosterBomb,
+                                    reg->FxBoosterHammer,
+                                    reg->FxHammer,
+                                    reg->FxBoosterTnt,
+                                    reg->FxStarActionPhase,
+                                    reg->FxTimeMove,
+                                    reg->FxWarningTimeMoveEnd}) {
         if (name.empty()) continue;
         EXPECT_TRUE(world->pool().HasTemplate(name)) << name;
         // Spawning one must be safe on an idle board.

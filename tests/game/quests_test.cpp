@@ -73,7 +73,10 @@ TEST_F(QuestsTest, LevelStartBuildsTheCodeListsAndShowsOnlyTheLevelsQuests) {
          {1, 4, -1, 15, 17, -2, -3},
          {14, 3, 4, 15, 16, 17, 18, 30, 31}},
         {"no quest at all", {}, {}, {14}},
-        {"a target below 1 sets no quest", {{&MapInfor::CountQuest, -2}, {&MapInfor::CountQuestBlock, 0}}, {}, {14}},
+        {"a target below 1 sets no quest",
+         {{&MapInfor::CountQuest, -2}, {&MapInfor::CountQuestBlock, 0}},
+         {},
+         {14}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,11 +124,11 @@ TEST_F(QuestsTest, TheRefreshWritesWhatIsLeftAndPullsAnOvershootBackToTheTarget)
         const char* shown;
     };
     const std::vector<Case> cases{
-        {&GameplayControl::QuestRocket, "Rocket", 5, 3, "0"},   // a triple rocket past the target
-        {&GameplayControl::QuestBlock, "Block", 10, 10, "14"},  // under way
+        {&GameplayControl::QuestRocket, "Rocket", 5, 3, "0"},    // a triple rocket past the target
+        {&GameplayControl::QuestBlock, "Block", 10, 10, "14"},   // under way
         {&GameplayControl::QuestScore, "Score", 150, 150, "0"},  // exactly met
-        {&GameplayControl::QuestIce, "IceNormal", 0, 0, "6"},   // untouched
-        {&GameplayControl::QuestDog, "Dog", 2, 0, "0"},         // no such quest: still written, never below 0
+        {&GameplayControl::QuestIce, "IceNormal", 0, 0, "6"},    // untouched
+        {&GameplayControl::QuestDog, "Dog", 2, 0, "0"},  // no such quest: still written, never below 0
     };
     for (const Case& c : cases) gc->*c.counter = c.before;
     game::UITopControl::instance->UpdateQuestController();
@@ -150,6 +153,30 @@ TEST_F(QuestsTest, TheRefreshStartsTheWinOnceEveryQuestIsMet) {
     gc->QuestScore = 50;
     game::UITopControl::instance->UpdateQuestController();
     EXPECT_TRUE(gc->_isShowWin);
+}
+
+TEST_F(QuestsTest, TopBarSlotsStayInsideTheRightHalfHoweverManyQuestsALevelSets) {
+    for (const int quests : {1, 4, 7}) {
+        SCOPED_TRACE(quests);
+        MapInfor L = EmptyLevel(3, 3);
+        for (int i = 0; i < quests; ++i) L.*kKinds[static_cast<size_t>(i)].target = 5;
+        SetUpLevel(L);
+        gc->SetUpQuests();
+        Frames(2);
+        const eng::GameObject* half = Obj("ModeChallengerRight");
+        const float halfWidth = half->GetComponent<eng::RectTransform>()->RectSize().x / 2;
+        float left = 1e9f, right = -1e9f;
+        for (const eng::GameObject* slot : half->children()) {
+            if (!slot->activeSelf()) continue;
+            const float x = slot->GetComponent<eng::RectTransform>()->anchoredPosition().x;
+            const float w = slot->GetComponent<eng::RectTransform>()->RectSize().x * slot->localScale.x;
+            left = std::min(left, x - w / 2);
+            right = std::max(right, x + w / 2);
+        }
+        EXPECT_GE(left, -halfWidth - 1);
+        EXPECT_LE(right, halfWidth + 1);
+        EXPECT_NEAR(left, -right, 1.f);  // centred
+    }
 }
 
 TEST_F(QuestsTest, GoalPopupShowsAnEntryPerQuestOfTheLevelAndForgetsThePreviousLevels) {
@@ -210,7 +237,8 @@ TEST_F(QuestsTest, ALevelStartFillsTheTopBarAndShowsTheGoalsUntilThePiecesArrive
     L.CountQuestIce = 3;
     StartLevel(L, 0.5f);
     EXPECT_TRUE(Obj("GoalAgain")->activeSelf());
-    for (const char* kind : {"Dog", "Ice"}) EXPECT_TRUE(Obj(std::string("GoalQuest") + kind)->activeSelf()) << kind;
+    for (const char* kind : {"Dog", "Ice"})
+        EXPECT_TRUE(Obj(std::string("GoalQuest") + kind)->activeSelf()) << kind;
     EXPECT_FALSE(Obj("GoalQuestBlock")->activeSelf());
     EXPECT_EQ(game::GoalPopup::instance->TxtCountQuestDog->text, "4");
     EXPECT_EQ(game::GoalPopup::instance->TxtCountQuestIce->text, "3");

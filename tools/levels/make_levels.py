@@ -277,17 +277,17 @@ level(59, [
 ], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=50)
 
 level(60, [
-    "#    .W   .    .    .    .    .    .W   #",
+    "#    .W   .    .    .    .    .    .    #",
     ".    .    .    20   .    20   .    .    .",
     ".    22   .    .    .    .    .    22   .",
     ".    1    .    .    .    .    .    1    .",
     ".    1    .    .    .    .    .    1    .",
+    ".    .    .    .    .    .    .    .    .",
     ".    .    .    3    =    .    .    .    .",
     ".    .    .    =    =    .    .    .    .",
-    ".    .    .    .    .    .    .    .    .",
     "#    .F   .    .    .    .    .    .F   #",
 ], {"CountQuestWaterMelon": 3, "CountQuestCakeCream": 1, "CountQuestBrick": 2}, ["AutoSpawnWaterMelon"],
-    moves=60)
+    moves=65)
 
 # ---- 61-65: toxic bombs and rockets, chains and a festival of bombs ------------------------------------------
 
@@ -463,7 +463,7 @@ level(75, [
     ".    .    .    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .    .    .",
     ".    .    .    .    #    #    .    .    .    .",
-], {"CountQuestScore": 300}, moves=50)
+], {"CountQuestScore": 250}, moves=50)
 
 # ---- 76-80: surprise boxes, toxic clocks, a sweet shop, the kitten rescue and the finale -------------------
 
@@ -493,14 +493,14 @@ level(77, [
 
 level(78, [
     ".    .    .    .    .    .    .    .",
-    ".    3    =    .    .    .    .    .",
-    ".    =    =    .    .    .    .    .",
-    ".    .    .    20   .    .    .    .",
-    ".    .    .    .    20   .    .    .",
-    ".    .    .    .    .    3    =    .",
-    "1    .    .    .    .    =    =    .",
+    ".    20   .    .    .    .    20   .",
+    ".    .    .    .    .    .    .    .",
+    ".    .    .    3    =    .    .    .",
+    ".    .    .    =    =    .    .    .",
+    ".    .    .    .    .    .    .    .",
+    "1    .    .    .    .    .    .    .",
     "21   1c1  .    .    .    .    1    1",
-], {"CountQuestCakeCream": 2, "CountQuestBrick": 3}, ["IsSpawnChocolate"], moves=65)
+], {"CountQuestCakeCream": 1, "CountQuestBrick": 4}, ["IsSpawnChocolate"], moves=55)
 
 level(79, [
     ".    .    .    .    .    .    .    .",

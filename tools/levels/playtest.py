@@ -182,6 +182,9 @@ class Board:
         elif code == 3:
             if blast:
                 self.bite(c)
+        elif code == 21:  # a kiln stays through line clears; only a blast removes it
+            if blast:
+                self.free(c)
         else:  # random box, cotton, time block, ice bomb, empty ball, toxic items
             if code == 8:
                 c["code"] = 1
@@ -576,7 +579,7 @@ def edges(b):
         if c["code"] != 0:
             continue
         for q in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-            if b.on(*q) and b.cell[q]["code"] != 0:
+            if not b.on(*q) or b.cell[q]["code"] != 0:  # the wall counts, so pieces go along it too
                 n += 1
     return n
 
