@@ -39,6 +39,8 @@ void GameplayControl::Start() {
         // The tips panel starts the level when it closes.
         IsFailed = true;
         Level = PlayServices::SavedLevel();
+        // Behind the tips the bar already wears its Challenge halves, not an empty Classic score.
+        PlayServices::ShowTopBarMode(false);
         if (PanelTips)
             PanelTips->SetActive(true);
         else if (StartLevelWithoutTips)

@@ -1,6 +1,7 @@
 // Layout of the play scene: canvas scale, the banner offset of the screen area, board and tray placement.
 #include "screens/UiManager.h"
 
+#include "board/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -11,6 +12,9 @@ namespace game {
 UiManager* UiManager::Instance = nullptr;
 
 namespace {
+
+/// World units a ten-row Challenge board sits below the usual board position.
+constexpr float kTallBoardDrop = 0.8f;
 
 void MoveTo(eng::GameObject* obj, const eng::GameObject* marker) {
     if (obj && marker) obj->SetPosition(marker->position());
@@ -81,6 +85,10 @@ void UiManager::SetPossBoardBackGround() {
     MoveTo(BlockBgMove2, challenge ? BlockMove2 : BlockMoveClassic2);
     MoveTo(BlockBgMove3, challenge ? BlockMove3 : BlockMoveClassic3);
     MoveTo(Board, BoardPossMid);
+    // A ten-row board would reach under the booster bar; it sits a little lower, centred in the room
+    // between the bar and the tray.
+    if (challenge && Board && GameplayControl::instance && GameplayControl::instance->SizeMatrixY >= 10)
+        Board->SetPosition(Board->position() + eng::Vec3{0, -kTallBoardDrop, 0});
 }
 
 }  // namespace game
