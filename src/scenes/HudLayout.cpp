@@ -186,6 +186,10 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
         top->*q.field =
             ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {130, 64});
+        // The score quest's picture alone does not say "points": it carries a localised caption.
+        if (std::string(q.kind) == "Score")
+            ui::Label(w, "TxtQuestScoreCaption", slot, Localized(lang, "QuestScore"), 24, ui::kLavender, {0, 80},
+                      {150, 36});
         slot->SetActive(false);
     }
     top->ModeChallengerLeft = hl;

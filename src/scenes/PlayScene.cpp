@@ -66,7 +66,8 @@ void WireLanguage(eng::World& w) {
     lang->TxtNoThanks = text("TxtNoThanks");
     lang->TxtNextLevel = text("TxtNextLevel");
     lang->TxtUpdating = text("TxtUpdating");
-    lang->TxtQuestScore = text("TxtQuestScore");
+    // The top bar's score quest caption (its count text is the bar's own TxtQuestScore).
+    lang->TxtQuestScore = text("TxtQuestScoreCaption");
     lang->TxtQuestScoreLose = text("TxtQuestScoreLose");
     lang->TxtQuestScoreWin = text("TxtQuestScoreWin");
     lang->TxtQuestScoreGoal = text("TxtQuestScoreGoal");

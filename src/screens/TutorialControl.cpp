@@ -85,6 +85,7 @@ void TutorialControl::ShowTutorialBooster() {
         for (Block* b : gc->listStartBlock)
             if (b) b->gameObject()->SetActive(false);
     StopLesson();
+    trayHiddenByLesson_ = true;
     lesson_ = StartCoroutine(TutorialBoosterCoroutine());
 }
 
@@ -93,6 +94,8 @@ void TutorialControl::StopTutorial() {
     OverlayOff();
     HideHand();
     StopAllCoroutines();
+    // A booster lesson cut short would otherwise leave the level without a tray for good.
+    if (trayHiddenByLesson_) ShowTrayAgain();
 }
 
 void TutorialControl::OverlayOff() {
@@ -384,6 +387,7 @@ void TutorialControl::FocusOnBooster(float size) {
 }
 
 void TutorialControl::ShowTrayAgain() {
+    trayHiddenByLesson_ = false;
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
     for (Block* b : gc->listStartBlock) {

@@ -69,6 +69,8 @@ class TutorialControl : public eng::Component {
     static void ResetStatics() { instance = nullptr; }
 
   private:
+    /// The booster lesson hid the tray; whoever ends the lesson must bring it back.
+    bool trayHiddenByLesson_ = false;
     /// Builds an introductory step's board, column by column, and hands out its tray.
     eng::Routine BuildStep(int level, int step);
     /// Points the hand from a tray slot to the target cell and deals the step's tray.

@@ -244,6 +244,24 @@ TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
     }
 }
 
+TEST_F(GuideBoosterTest, BoosterLessonStoppedEarlyGivesTheTrayBack) {
+    GameManager::dataSave.ModeGame = 2;
+    GameManager::dataSave.Level = 1;
+    GameManager::dataSave.IsShowTutorialClassic = true;
+    Reopen();
+    gc->ListMap = {game::MapInfor{}, Lesson(true)};
+    Frames(1);
+    Run(4.2f);
+    Run(3.2f);
+    ASSERT_TRUE(tc->isShowingTutorial);
+    ASSERT_EQ(TrayIds(*gc), std::vector<int>(3, -1));
+
+    game::PlayServices::StopTutorial();
+    Run(0.5f);
+    EXPECT_FALSE(tc->isShowingTutorial);
+    for (int id : TrayIds(*gc)) EXPECT_GE(id, 0) << "the level must stay playable";
+}
+
 }  // namespace
 }  // namespace boardtest
 
