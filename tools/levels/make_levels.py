@@ -55,14 +55,14 @@ def level(n, rows, quests, flags=(), moves=0, seconds=0, lesson=None, booster=No
 # ---- 41-45: iron boxes that keep arriving, heavier every time, and rockets to crack them ------------------
 
 level(41, [
-    "#    .    .    .    .    .    .    #",
-    ".    .    .    .    .    .    .    .",
-    ".    .    10l2 .    .    10l2 .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    10l2 .    .    10l2 .    .",
     ".    .    .    .    .    .    .    .",
-    "#    .    .    .    .    .    .    #",
+    ".    .    .    .    .    .    .    .",
+    ".    .    10l2 .    .    10l2 .    .",
+    ".    .    .    .    .    .    .    .",
+    ".    .    .    .    .    .    .    .",
 ], {"CountQuestIronBox": 5}, ["AutoSpawnBoxIron2"], moves=55)
 
 level(42, [
@@ -117,12 +117,12 @@ level(46, [
     ".    .    .    .    .    .    .",
     ".    7    .    .    .    2    .",
     ".    .    .    1    .    .    .",
-    ".    .    1    #    1    .    .",
-    ".    .    1    #    1    .    .",
+    ".    .    .    #    .    .    .",
+    ".    .    .    #    .    .    .",
     ".    .    .    1    .    .    .",
     ".    2    .    .    .    7    .",
     ".    .    .    .    .    .    .",
-], {"CountQuest": 6}, ["AutoSpawnBubbleInBlockLv2"], moves=55)
+], {"CountQuest": 5}, ["AutoSpawnBubbleInBlockLv2"], moves=55)
 
 level(47, [
     "#    .    .    .    .    .    #",
@@ -154,22 +154,22 @@ level(49, [
     ".    .    .    7i1  7i1  .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
-    ".    2i1  .    1    1    .    2i1  .",
+    ".    2i1  .    .    .    .    2i1  .",
     ".    .    .    .    .    .    .    .",
 ], {"CountQuest": 6, "CountQuestIce": 6}, ["AutoSpawnBubbleInBlockLv1", "AutoSpawnIceNormalLv1"], moves=55)
 
 level(50, [
     "#    #    .    .    .    .    .    .    #    #",
-    "#    .    .    .    .    .    .    .    .    #",
+    ".    .    .    .    .    .    .    .    .    .",
     ".    .    2    .    .    .    .    2    .    .",
     ".    .    .    .    #    #    .    .    .    .",
     ".    4    .    #    9    .    #    .    4    .",
     ".    .    .    #    .    9    #    .    .    .",
     ".    .    .    .    #    #    .    .    .    .",
     ".    .    2    .    .    .    .    2    .    .",
-    "#    .    .    .    .    .    .    .    .    #",
+    ".    .    .    .    .    .    .    .    .    .",
     "#    #    .    .    .    .    .    .    #    #",
-], {"CountQuest": 6, "CountQuestGosh": 2}, ["AutoSpawnGosh", "AutoSpawnBubbleInBlockLv1"], moves=75)
+], {"CountQuest": 5, "CountQuestGosh": 2}, ["AutoSpawnGosh", "AutoSpawnBubbleInBlockLv1"], moves=75)
 
 # ---- 51-55: ice that forms by itself, ice bombs on short and long fuses -------------------------------------
 
@@ -280,13 +280,13 @@ level(60, [
     "#    .W   .    .    .    .    .    .    #",
     ".    .    .    20   .    20   .    .    .",
     ".    22   .    .    .    .    .    22   .",
-    ".    1    .    .    .    .    .    1    .",
-    ".    1    .    .    .    .    .    1    .",
+    ".    .    .    .    .    .    .    .    .",
+    ".    .    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .    .",
     ".    .    .    3    =    .    .    .    .",
     ".    .    .    =    =    .    .    .    .",
     "#    .F   .    .    .    .    .    .F   #",
-], {"CountQuestWaterMelon": 3, "CountQuestCakeCream": 1, "CountQuestBrick": 2}, ["AutoSpawnWaterMelon"],
+], {"CountQuestWaterMelon": 2, "CountQuestCakeCream": 1, "CountQuestBrick": 2}, ["AutoSpawnWaterMelon"],
     moves=65)
 
 # ---- 61-65: toxic bombs and rockets, chains and a festival of bombs ------------------------------------------
@@ -498,9 +498,9 @@ level(78, [
     ".    .    .    3    =    .    .    .",
     ".    .    .    =    =    .    .    .",
     ".    .    .    .    .    .    .    .",
-    "1    .    .    .    .    .    .    .",
-    "21   1c1  .    .    .    .    1    1",
-], {"CountQuestCakeCream": 1, "CountQuestBrick": 4}, ["IsSpawnChocolate"], moves=55)
+    ".    .    .    .    .    .    .    .",
+    "21   1c1  .    .    .    .    .    .",
+], {"CountQuestCakeCream": 1, "CountQuestBrick": 3}, ["IsSpawnChocolate"], moves=55)
 
 level(79, [
     ".    .    .    .    .    .    .    .",
@@ -511,8 +511,8 @@ level(79, [
     ".    .    .    .    .    .    .    .",
     ".    7    .    .    .    .    7    .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuest": 12, "CountQuestGosh": 2},
-    ["AutoSpawnBubble", "AutoSpawnPositionBubble", "AutoSpawnBubbleInBlockLv2", "AutoSpawnGosh"], moves=65)
+], {"CountQuest": 10, "CountQuestGosh": 2},
+    ["AutoSpawnBubble", "AutoSpawnPositionBubble", "AutoSpawnBubbleInBlockLv1", "AutoSpawnGosh"], moves=65)
 
 level(80, [
     "#    #    .    .    .    .    .    .    #    #",
