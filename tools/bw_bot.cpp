@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Bitboard.h"
+#include "TempFolder.h"
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
@@ -126,24 +127,6 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
     return o;
 }
 
-/// A temporary data folder that goes away with the run.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "bw_bot.XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) path_ = p;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 enum class Ending { Lost, Capped, Stuck };
 
@@ -198,6 +181,10 @@ class Bot {
 
     /// From the menu into the first Classic game, ready for a move.
     bool EnterClassic() {
+        // The bot plays whole games, not the first-start lesson: the record says it was seen.
+        if (!Until(15.0, 0.1, [] { return game::GameManager::IsDataLoaded(); }))
+            return Fail("the save record never loaded");
+        game::GameManager::dataSave.IsShowTutorialClassic = true;
         // A press while the home panel is still animating in may miss; the scene change tells.
         const bool pressed =
             Until(30.0, 0.1, [this] { return Press("BtnClassic") && world_.ActiveScene() == "scn_play"; });
@@ -541,7 +528,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TempFolder> temp;
     std::string dataDir = opt.dataDir;
     if (dataDir.empty()) {
-        temp = std::make_unique<TempFolder>();
+        temp = std::make_unique<TempFolder>("bw_bot");
         dataDir = temp->path();
         if (dataDir.empty()) {
             std::cerr << "bw_bot: cannot make a temporary data folder\n";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Bitboard.h"
+#include "TempFolder.h"
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
@@ -149,24 +150,6 @@ std::vector<int> ShippedLevels() {
     return out;
 }
 
-/// A temporary data folder that goes away with the game.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "bw_levelbot.XXXXXX").string();
-        if (char* p = mkdtemp(tmpl.data())) path_ = p;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 enum class Ending { Won, Lost, Capped, Stuck, NoStart };
 
@@ -570,7 +553,7 @@ GameResult PlayOne(int level, uint64_t seed, const BotOptions& opt) {
     GameResult r;
     r.level = level;
     r.seed = seed;
-    TempFolder temp;
+    TempFolder temp("bw_levelbot");
     if (temp.path().empty()) {
         r.Note("cannot make a temporary data folder");
         r.ending = Ending::NoStart;

@@ -6,6 +6,7 @@
 #include "engine/Device.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
 #include "screens/WinPopupControl.h"
 #include "services/AudioManager.h"
@@ -56,10 +57,7 @@ void LosePopupControl::ButtonRate() {
 
 void LosePopupControl::ButtonHome() {
     ScreenServices::PlaySound("Tap");
-    eng::GameObject* panel =
-        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
-    if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
-    if (panel) panel->SetActive(true);
+    PanelQuitLevelMap::Open(world());
 }
 
 std::vector<eng::GameObject*> LosePopupControl::GoalRows() const {

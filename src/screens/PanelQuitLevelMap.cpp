@@ -1,6 +1,7 @@
 // The quit-to-menu panel: back to "main_menu", or stay.
 #include "screens/PanelQuitLevelMap.h"
 
+#include "board/GameplayControl.h"
 #include "engine/World.h"
 #include "screens/ScreenServices.h"
 
@@ -15,6 +16,13 @@ void PanelQuitLevelMap::BYes() {
 void PanelQuitLevelMap::BNo() {
     ScreenServices::PlaySound("Tap_back");
     gameObject()->SetActive(false);
+}
+
+void PanelQuitLevelMap::Open(eng::World& world) {
+    eng::GameObject* panel =
+        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    if (!panel) panel = world.FindObject("PanelQuitLevelMap", true);
+    if (panel) panel->SetActive(true);
 }
 
 }  // namespace game

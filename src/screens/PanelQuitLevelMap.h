@@ -2,6 +2,10 @@
 #pragma once
 #include "engine/Component.h"
 
+namespace eng {
+class World;
+}
+
 namespace game {
 
 class PanelQuitLevelMap : public eng::Component {
@@ -10,6 +14,8 @@ class PanelQuitLevelMap : public eng::Component {
     void BYes();
     /// Stays in the game.
     void BNo();
+    /// Shows the play scene's panel (the controller's reference, else the object by name).
+    static void Open(eng::World& world);
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "items/Grid.h"
+#include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
 #include "services/AudioManager.h"
 
@@ -106,10 +107,7 @@ void WinPopupControl::ButtonRate() {
 
 void WinPopupControl::ButtonHome() {
     ScreenServices::PlaySound("Tap");
-    eng::GameObject* panel =
-        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
-    if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
-    if (panel) panel->SetActive(true);
+    PanelQuitLevelMap::Open(world());
 }
 
 std::vector<eng::GameObject*> WinPopupControl::GoalRows() const {
