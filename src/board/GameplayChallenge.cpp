@@ -14,6 +14,7 @@
 #include "items/Grid.h"
 #include "screens/LosePopupControl.h"
 #include "screens/UITopControl.h"
+#include "screens/Words.h"
 
 namespace game {
 namespace {
@@ -28,6 +29,11 @@ constexpr int kTimeTickFrom = 10;
 
 void SetText(eng::Text* t, int value) {
     if (t) t->text = std::to_string(value);
+}
+
+/// The clock reads as minutes and seconds ("4:00"), not as a count of seconds.
+void SetClock(eng::Text* t, int seconds) {
+    if (t) t->text = ClockText(seconds);
 }
 
 void PlayState(eng::GameObject* obj, const std::string& state) {
@@ -120,7 +126,7 @@ eng::Routine GameplayControl::InfoTopBarChallenger() {
     SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
     PlayState(info, _animationNormalTimeMove);
     TimePlay = L.MaxTimePlay;
-    if (top) SetText(top->TxtTime, TimePlay);
+    if (top) SetClock(top->TxtTime, TimePlay);
     InvokeRepeating("CountTimeGame", 1.f, 1.f, [this] { CountTimeGame(); });
 }
 
@@ -145,7 +151,7 @@ void GameplayControl::CountTimeGame() {
     } else if (TimePlay <= kTimeTickFrom) {
         PlayServices::PlaySound("TimeOver");
     }
-    if (top) SetText(top->TxtTime, TimePlay);
+    if (top) SetClock(top->TxtTime, TimePlay);
 }
 
 eng::Routine GameplayControl::SoundWarning() {

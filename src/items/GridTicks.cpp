@@ -65,7 +65,7 @@ void Grid::BlockTime_Handle() {
     gc->IsFailed = true;
     if (gc->LosePopup)
         if (auto* popup = gc->LosePopup->GetComponent<LosePopupControl>())
-            popup->InitLoseOutTime(gameObject());
+            popup->InitLoseTimeBlock(gameObject());
     gc->StartCoroutine(gc->LoseCoroutine());
 }
 

@@ -17,6 +17,8 @@
 #include "screens/Lang.h"
 #include "screens/SlotRow.h"
 #include "screens/UITopControl.h"
+#include "screens/Words.h"
+#include "screens/ShowWhileShown.h"
 #include "screens/UiKit.h"
 #include "screens/UiManager.h"
 #include "screens/WarningEndMoveTime.h"
@@ -201,15 +203,27 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     // canvases keep them on screen.
     ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {-26, 8}, {124, 124},
                    [top] { top->ShowPauseMenu(); }, {1, 0.5f});
+    // While the menu is open the game behind it dims and says it is paused. The veil only shows: the
+    // buttons under it keep working as before.
+    eng::GameObject* veilHolder = ui::Node(w, "PauseVeilHolder", bar, {0, 0}, {0, 0});
+    eng::Image* veil = ui::Picture(w, "PauseVeil", veilHolder, "", {0, -2000}, {8000, 8000});
+    veil->color = eng::Color::Hex(0x05061A);
+    veil->color.a = 0.55f;
+    veil->raycastTarget = false;
+    veil->preserveAspect = false;
+    ui::OutlinedLabel(w, "TxtPaused", veil->gameObject(), Word(lang, "Paused"), 96, ui::kWhite, {0, 1180},
+                      {900, 130}, nullptr);
+    veil->gameObject()->SetActive(false);
     eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {-88, -64}, {140, 600}, {1, 0.5f});
     menu->GetComponent<eng::RectTransform>()->pivot = {0.5f, 1};
     top->Animator = ui::AddAnimator(menu, "PauseMenu");
     eng::GameObject* panel = ui::Fill(w, "PausePanel", menu);
     top->PausePanel = panel;
+    veilHolder->AddComponent<ShowWhileShown>()->Bind(veil->gameObject(), panel);
     const float firstY = 230;
     ui::MakeButton(w, "BtnContinue", "ButtonContinue", panel, "btn_play", {0, firstY}, {128, 128},
                    [top] { top->ButtonContinue(); });
-    ui::MakeButton(w, "BtnRestart", "ButtonRestart", panel, "btn_restart", {0, firstY - 142}, {120, 120},
+    ui::MakeButton(w, "BtnRestart", "ButtonRestart", panel, "btn_restart_orange", {0, firstY - 142}, {120, 120},
                    [top] { top->ButtonRestart(); });
     ui::MakeButton(w, "BtnHome", "ButtonHome", panel, "btn_home", {0, firstY - 284}, {120, 120},
                    [top] { top->ButtonHome(); });

@@ -79,7 +79,8 @@ eng::GameObject* BuildQuitGamePanel(eng::World& w, eng::GameObject* canvas, Lang
         ui::MakeButton(w, "BYes", "BYes", c, "btn_pill_red", {0, -150}, {400, 136}, [quit] { quit->BYes(); });
     ui::OutlinedLabel(w, "TxtYes", yes->gameObject(), Localized(lang, "Exit"), 54, ui::kWhite, {0, 4},
                       {340, 100}, nullptr);
-    ui::MakeButton(w, "BNo", "BNo", c, "btn_close", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
+    // Cancel is blue: only the way out is red.
+    ui::MakeButton(w, "BNo", "BNo", c, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
     return root;
 }
 

@@ -21,6 +21,7 @@
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"
 #include "screens/WinPopupControl.h"
+#include "screens/Words.h"
 
 namespace game {
 namespace {
@@ -64,11 +65,17 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
 
     eng::GameObject* ribbon =
         ui::Picture(w, "Ribbon", card, "ribbon_title", {0, 540}, {860, 200})->gameObject();
-    ui::OutlinedLabel(w, "TxtTitle", ribbon, Localized(lang, "QuestScore"), 76, ui::kWhite, {0, 14},
+    ui::OutlinedLabel(w, "TxtTitle", ribbon, ShippedText(lang, "QuestScore"), 76, ui::kWhite, {0, 14},
                       {560, 110}, nullptr);
-    eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 300}, {240, 240});
+    ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400}, {780, 76}, nullptr);
+    eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {170, 170});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
-    pop->tScore = ui::Label(w, "tScore", card, "0", 160, ui::kWhite, {0, 70}, {800, 190});
+    pop->tScore = ui::Label(w, "tScore", card, "0", 150, ui::kWhite, {0, 50}, {800, 170});
+    // Beside the cup once the count-up beats the old best.
+    eng::Text* newBest =
+        ui::OutlinedLabel(w, "TxtNewBest", card, Word(lang, "NewBest"), 44, ui::kGold, {0, 162}, {560, 52}, nullptr);
+    pop->NewBest = newBest->gameObject();
+    pop->NewBest->SetActive(false);
 
     eng::GameObject* best = ui::Node(w, "BestRow", card, {0, -95}, {520, 100});
     ui::Picture(w, "IconBest", best, "icon_crown", {-150, 4}, {90, 90});
@@ -175,9 +182,12 @@ std::array<eng::GameObject*, 18> BuildGoalRows(eng::World& w, eng::GameObject* c
         ui::Picture(w, "Icon", row, k.sprite, {0, 20}, {124, 124});
         // A ticked badge on a won quest; a lost level shows what was asked.
         if (won) ui::Picture(w, "Done", row, "icon_star", {58, 80}, {64, 64});
+        // A lost level says how far each quest got ("18/24"); the score row says it in its own number.
+        if (!won && std::string(k.name) != "QuestScore")
+            ui::OutlinedLabel(w, "TxtProgress", row, "", 46, ui::kGold, {0, -88}, {200, 60}, nullptr);
         if (std::string(k.name) == "QuestScore") {
             // The points to reach under the tile, the caption over them.
-            ui::Label(w, scoreCaption, row, Localized(lang, "QuestScore"), 28, ui::kLavender, {0, -80},
+            ui::Label(w, scoreCaption, row, ShippedText(lang, "QuestScore"), 28, ui::kLavender, {0, -80},
                       {200, 40});
             *scoreText =
                 ui::OutlinedLabel(w, "TxtQuestScore", row, "0", 50, ui::kGold, {0, -118}, {200, 64}, nullptr);
@@ -197,7 +207,7 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
     anim->controller = ChallengePopupController();
     eng::GameObject* ribbon =
         ui::Picture(w, "Ribbon", card->gameObject(), "ribbon_title", {0, 500}, {860, 200})->gameObject();
-    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, Localized(lang, "Level"), 44, ui::kWhite, {-70, 16}, {260, 60},
+    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, ShippedText(lang, "Level"), 44, ui::kWhite, {-70, 16}, {260, 60},
                       nullptr);
     *levelNumber =
         ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110, 14}, {200, 100}, nullptr);
@@ -267,17 +277,19 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     pop->TxtLevelNumber = levelNumber;
     eng::GameObject* c = card->gameObject();
 
+    ui::OutlinedLabel(w, "TxtLevelComplete", c, Word(lang, "LevelComplete"), 58, ui::kGold, {0, 372}, {780, 70},
+                      nullptr);
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i - 1) * 150.f;
-        const float size = i == 1 ? 150.f : 118.f;
-        ui::Picture(w, "Star" + std::to_string(i + 1), c, "icon_star", {x, i == 1 ? 330.f : 305.f},
+        const float size = i == 1 ? 130.f : 104.f;
+        ui::Picture(w, "Star" + std::to_string(i + 1), c, "icon_star", {x, i == 1 ? 280.f : 262.f},
                     {size, size});
     }
     AssignRows(pop, BuildGoalRows(w, c, lang, true, "TxtQuestScoreWin", &pop->TxtQuestScore));
 
     eng::Button* next = ui::MakeButton(w, "ButtonNext", "bNext", c, "btn_pill_green", {0, -210}, {480, 150},
                                        [pop] { pop->bNext(); });
-    PictureCaption(w, next->gameObject(), "NextLevel", Localized(lang, "NextLevel"), 56, ui::kWhite, {0, 4},
+    PictureCaption(w, next->gameObject(), "NextLevel", ShippedText(lang, "NextLevel"), 56, ui::kWhite, {0, 4},
                    {420, 110}, true);
     BuildRoundButtons(w, c, pop);
 
@@ -286,7 +298,7 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     updating->raycastTarget = true;
     updating->preserveAspect = false;
     ui::Picture(w, "IconUpdating", updating->gameObject(), "icon_clock", {0, 90}, {130, 130});
-    PictureCaption(w, updating->gameObject(), "Updating", Localized(lang, "Updating"), 60, ui::kWhite,
+    PictureCaption(w, updating->gameObject(), "Updating", ShippedText(lang, "Updating"), 60, ui::kWhite,
                    {0, -60}, {720, 110}, true);
     ui::MakeButton(w, "ButtonClosePanelUpdating", "ButtonClosePanelUpdating", updating->gameObject(),
                    "btn_close", {372, 200}, {104, 104}, [pop] { pop->ButtonClosePanelUpdating(); });
@@ -306,9 +318,10 @@ void BuildLosePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     pop->TxtLevelNumber = levelNumber;
     eng::GameObject* c = card->gameObject();
 
-    // A dazed ghost says the level got away this time.
-    eng::Image* sad = ui::Picture(w, "IconLose", c, "ghost_stun", {0, 300}, {190, 190});
+    // A dazed ghost says the level got away this time; the heading says why.
+    eng::Image* sad = ui::Picture(w, "IconLose", c, "ghost_stun", {0, 268}, {150, 150});
     sad->color.a = 0.95f;
+    pop->TxtReason = ui::OutlinedLabel(w, "TxtLoseReason", c, "", 58, ui::kWhite, {0, 372}, {780, 70}, nullptr);
     AssignRows(pop, BuildGoalRows(w, c, lang, false, "TxtQuestScoreLose", &pop->TxtQuestScore));
 
     eng::Button* retry = ui::MakeButton(w, "ButtonRetry", "bPlayClick", c, "btn_restart", {0, -200},
@@ -320,7 +333,7 @@ void BuildLosePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
 void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* card = nullptr;
     eng::GameObject* root =
-        PopupRoot(w, canvas, "RatePopup", &card, "panel_small", {0, 0}, {840, 620}, "RatePopup");
+        PopupRoot(w, canvas, "RatePopup", &card, "panel_small", {0, 330}, {840, 620}, "RatePopup");
     auto* rate = root->AddComponent<RateControl>();
 
     for (int i = 0; i < 5; ++i) {
@@ -328,16 +341,18 @@ void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
         const float y = 200.f - (i == 0 || i == 4 ? 18.f : (i == 2 ? -10.f : 0.f));
         ui::Picture(w, "Star" + std::to_string(i + 1), card, "icon_star", {x, y}, {104, 104});
     }
-    PictureCaption(w, card, "IfYouLikeThisGame", Localized(lang, "IfYouLikeThisGame"), 48, ui::kWhite,
+    PictureCaption(w, card, "IfYouLikeThisGame", ShippedText(lang, "IfYouLikeThisGame"), 48, ui::kWhite,
                    {0, 40}, {700, 150}, true);
 
     eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {-175, -170},
                                           {330, 128}, [rate] { rate->Rate(); });
-    PictureCaption(w, rateBtn->gameObject(), "Rate", Localized(lang, "Rate"), 48, ui::kWhite, {0, 4},
+    PictureCaption(w, rateBtn->gameObject(), "Rate", ShippedText(lang, "Rate"), 48, ui::kWhite, {0, 4},
                    {290, 100}, true);
     eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {175, -170},
                                         {330, 128}, [rate] { rate->Later(); });
-    ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {0, 4}, {84, 84});
+    ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {-112, 4}, {64, 64});
+    ui::OutlinedLabel(w, "TxtLater", later->gameObject(), Word(lang, "Later"), 44, ui::kWhite, {28, 4}, {230, 90},
+                      nullptr);
     ui::MakeButton(w, "BtnCloseRate", "CloseRate", card, "btn_close", {380, 270}, {104, 104},
                    [rate] { rate->CloseRate(); });
 }
@@ -349,13 +364,14 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
     auto* quit = root->AddComponent<PanelQuitLevelMap>();
 
     ui::Picture(w, "IconHome", card, "btn_home", {0, 160}, {130, 130});
-    PictureCaption(w, card, "AreYouSure", Localized(lang, "AreYouSure"), 62, ui::kWhite, {0, 25}, {720, 100},
+    PictureCaption(w, card, "AreYouSure", ShippedText(lang, "AreYouSure"), 62, ui::kWhite, {0, 25}, {720, 100},
                    true);
     eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", card, "btn_pill_red", {0, -150}, {400, 136},
                                       [quit] { quit->BYes(); });
-    PictureCaption(w, yes->gameObject(), "Exit", Localized(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100},
+    PictureCaption(w, yes->gameObject(), "Exit", ShippedText(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100},
                    true);
-    ui::MakeButton(w, "BNo", "BNo", card, "btn_close", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
+    // Cancel is blue: only the way out is red.
+    ui::MakeButton(w, "BNo", "BNo", card, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
 }
 
 void BuildNotWifi(eng::World& w, eng::GameObject* canvas) {

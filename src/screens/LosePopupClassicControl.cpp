@@ -32,6 +32,7 @@ void LosePopupClassicControl::OnEnable() {
 
 eng::Routine LosePopupClassicControl::CountUpScore() {
     if (ButtonPlay) ButtonPlay->SetActive(false);
+    if (NewBest) NewBest->SetActive(false);
     if (Cup) Cup->Play("1");
     const int highScore = GameManager::dataSave.HighScore;
     _bestScoreOld = static_cast<float>(highScore);
@@ -65,6 +66,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
         save.HighScore = target;
         GameManager::SaveData();
         if (Cup) Cup->Play("2");
+        if (NewBest) NewBest->SetActive(true);
         Write(tBest, target);
         ScreenServices::OnAddScoreToLeaderBoard(target);
     }

@@ -22,6 +22,8 @@ class LosePopupClassicControl : public eng::Component {
 
     eng::Text* tScore = nullptr;
     eng::Text* tBest = nullptr;
+    /// "New best!", shown once the count-up ends on a score above the old best.
+    eng::GameObject* NewBest = nullptr;
     /// The cup (animations "1" and "2" are states of this animator).
     eng::Animator* Cup = nullptr;
     /// The replay button object (with its own animator).

@@ -1,6 +1,8 @@
 // The Challenge lose popup: the level's quests, retry the same level, share, leaderboards and home.
 #include "screens/LosePopupControl.h"
 
+#include <algorithm>
+
 #include "board/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
@@ -8,7 +10,9 @@
 #include "engine/World.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
+#include "screens/Lang.h"
 #include "screens/WinPopupControl.h"
+#include "screens/Words.h"
 #include "services/AudioManager.h"
 
 namespace game {
@@ -18,7 +22,21 @@ void LosePopupControl::OnEnable() {
     RegisterHandler("EndAnimationOut", [this] { EndAnimationOut(); });
     if (GameplayControl* gc = GameplayControl::instance; gc && TxtLevelNumber)
         TxtLevelNumber->text = std::to_string(gc->Level);
+    if (TxtReason) {
+        eng::IDevice* d = world().device();
+        TxtReason->text = Word(DeviceLang(d ? d->Language() : std::string()), ReasonWord(Reason));
+    }
     ScreenServices::PlaySound("GameOverAndWinIn");
+}
+
+const char* LosePopupControl::ReasonWord(LoseReason reason) {
+    switch (reason) {
+        case LoseReason::NoSpace: return "NoSpaceLeft";
+        case LoseReason::OutOfMoves: return "OutOfMoves";
+        case LoseReason::OutOfTime: return "OutOfTime";
+        case LoseReason::TimeBlock: return "TimeBlockRanOut";
+    }
+    return "NoSpaceLeft";
 }
 
 void LosePopupControl::EndAnimationIn() {
@@ -68,6 +86,24 @@ std::vector<eng::GameObject*> LosePopupControl::GoalRows() const {
 
 void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
     WinPopupControl::ShowGoalRows(GoalRows(), targets, QuestScore, TxtQuestScore);
+    const GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    // What each quest got to, in the rows' order.
+    const int got[] = {gc->QuestDog,       gc->QuestBlock,     gc->QuestIronBox,   gc->QuestIce,
+                       gc->QuestGosh,      gc->QuestBoomSp1,   gc->QuestBoomSp2,   gc->QuestScore,
+                       gc->QuestBubbleBig, gc->QuestCakeCream, gc->QuestRocket,    gc->QuestWaterMelon,
+                       gc->QuestChainIron, gc->QuestBrick,     gc->QuestBalloon,   gc->QuestBoxRed,
+                       gc->QuestBoxYellow, gc->QuestBoxBlue};
+    const std::vector<eng::GameObject*> rows = GoalRows();
+    for (size_t i = 0; i < rows.size() && i < targets.size(); ++i) {
+        if (!rows[i] || targets[i] < 1) continue;
+        const std::string shown = std::to_string(std::min(got[i], targets[i])) + "/" + std::to_string(targets[i]);
+        if (rows[i] == QuestScore) {
+            if (TxtQuestScore) TxtQuestScore->text = shown;
+        } else if (eng::GameObject* p = rows[i]->Find("TxtProgress")) {
+            if (auto* t = p->GetComponent<eng::Text>()) t->text = shown;
+        }
+    }
 }
 
 void LosePopupControl::InitInfoGoal(int questDog, int questBlock, int questIronBox, int questIce,

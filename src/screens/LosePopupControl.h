@@ -11,10 +11,16 @@ class Text;
 
 namespace game {
 
+/// What ended a lost level; the popup's heading says it in words.
+enum class LoseReason { NoSpace, OutOfMoves, OutOfTime, TimeBlock };
+
 class LosePopupControl : public eng::Component {
   public:
     /// The level was lost on moves or time (true) or on a board with no space (false).
     bool IsLoseTimeMove = false;
+    LoseReason Reason = LoseReason::NoSpace;
+    /// The heading under the ribbon ("Out of moves" ...), written when the popup opens.
+    eng::Text* TxtReason = nullptr;
     /// The indicator the lose effect focuses on when IsLoseTimeMove is set.
     eng::GameObject* FocusPoss = nullptr;
     /// The popup's animator (closing state "PanelChallengerOut", whose end calls EndAnimationOut).
@@ -31,16 +37,28 @@ class LosePopupControl : public eng::Component {
     eng::Text* TxtLevelNumber = nullptr;
 
     /// No tray piece fits (called before the lose sequence).
-    void InitLoseNoSpace() { IsLoseTimeMove = false; }
+    void InitLoseNoSpace() {
+        IsLoseTimeMove = false;
+        Reason = LoseReason::NoSpace;
+    }
     /// The moves or the seconds ran out; `focus` is the indicator the spotlight closes on.
     void InitLoseOutMove(eng::GameObject* focus) {
         FocusPoss = focus;
         IsLoseTimeMove = true;
+        Reason = LoseReason::OutOfMoves;
     }
     void InitLoseOutTime(eng::GameObject* focus) {
         FocusPoss = focus;
         IsLoseTimeMove = true;
+        Reason = LoseReason::OutOfTime;
     }
+    /// A time block on the board counted down to zero; the spotlight closes on that block.
+    void InitLoseTimeBlock(eng::GameObject* block) {
+        InitLoseOutTime(block);
+        Reason = LoseReason::TimeBlock;
+    }
+    /// The key of the words table that names the reason.
+    static const char* ReasonWord(LoseReason reason);
 
     /// Shown: the opening sound.
     void OnEnable() override;
@@ -56,7 +74,8 @@ class LosePopupControl : public eng::Component {
                       int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
                       int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
                       int questBoxBlue);
-    /// The same with the eighteen targets in a list (missing entries count as no quest).
+    /// The same with the eighteen targets in a list (missing entries count as no quest). Each shown
+    /// row also says how far the player got ("18/24").
     void InitInfoGoal(const std::vector<int>& targets);
     /// The rows in the order InitInfoGoal takes the targets.
     std::vector<eng::GameObject*> GoalRows() const;

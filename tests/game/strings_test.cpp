@@ -18,6 +18,7 @@
 #include "platform/sdl/FontSet.h"
 #include "scenes/Scenes.h"
 #include "screens/Lang.h"
+#include "screens/Words.h"
 #include "screens/LoadLanguage.h"
 
 namespace fs = std::filesystem;
@@ -134,7 +135,43 @@ TEST(Catalogue, EveryKeyHasItsTextInEveryLanguage) {
     EXPECT_EQ(l.SprKorean_IfYouLikeThisGame, "");
 }
 
-TEST(Catalogue, ShippedStringsFileMatchesTheBuiltIns) {
+// Entries of the shipped strings file that mend a typo, a wrong word or a line break of the built-in text.
+struct Mended {
+    Lang lang;
+    const char* key;
+    const char* text;
+};
+const Mended kMended[] = {
+    {Lang::Eng, "Tips3", "This booster can destroy a row and a column"},
+    {Lang::Eng, "Tips4", "This booster can destroy one of the three pieces below"},
+    {Lang::Eng, "Tips6", "Destroy lines to save the baby cats"},
+    {Lang::Eng, "Tips17", "You can't destroy this block!"},
+    {Lang::Jp, "Tips1", "このラインは消せません。"},
+    {Lang::Jp, "Tips2", "このブースターは3x3のブロックを壊せます。"},
+    {Lang::Jp, "Tips3", "このブースターは横一列と縦一列を壊せます。"},
+    {Lang::Jp, "Tips4", "このブースターは下の3つのピースのうち1つを壊せます。"},
+    {Lang::Jp, "Tips6", "ラインを消して子ネコを助けよう！"},
+    {Lang::Jp, "IfYouLikeThisGame", "このゲームが気に入ったら、\nぜひ評価してください！"},
+    {Lang::China, "Tips1", "你不能破坏这一行。"},
+    {Lang::China, "Tips2", "这个助推器可以摧毁3x3区域的方块。"},
+    {Lang::China, "Tips3", "这个助推器可以摧毁一行和一列。"},
+    {Lang::China, "Tips4", "这个助推器可以摧毁\n下面三个方块中的其中一个。"},
+    {Lang::China, "Tips6", "消除这一行来拯救小猫。"},
+    {Lang::German, "Tips1", "Diese Linie kann man nicht zerstören."},
+    {Lang::German, "Level", " Level"},
+    {Lang::German, "NextLevel", "NÄCHSTES LEVEL"},
+    {Lang::German, "Updating", "Aktualisierung..."},
+    {Lang::German, "NoThanks", "Nein danke"},
+    {Lang::Arab, "Tips2", "هذا المعزز يمكنه تدمير مساحة 3x3 من المكعبات"},
+    {Lang::Arab, "Tips3", "هذا المعزز يمكنه تدمير صف وعمود"},
+    {Lang::Arab, "Tips4", "هذا المعزز يمكنه تدمير قطعة من القطع الثلاث أدناه"},
+    {Lang::Arab, "Tips6", "دمّر الصف لإنقاذ القطط الصغيرة"},
+    {Lang::Arab, "ShowVideoAdsInfo", "شاهد مقطع فيديو قصيرًا للحصول على هذا المعزز"},
+    {Lang::Arab, "NextLevel", "المرحلة التالية"},
+    {Lang::Arab, "QuestScore", "النقاط"},
+};
+
+TEST(Catalogue, ShippedStringsFileMatchesTheBuiltInsSaveItsMends) {
     const auto text = eng::ReadFile(game::AssetPath("strings/strings.json"));
     ASSERT_TRUE(text.has_value());
     const eng::Json doc = eng::Json::parse(*text);
@@ -145,9 +182,51 @@ TEST(Catalogue, ShippedStringsFileMatchesTheBuiltIns) {
         EXPECT_EQ(doc[tag].size(), game::LocalizedKeys().size()) << tag;
         for (const std::string& key : game::LocalizedKeys()) {
             ASSERT_TRUE(doc[tag].contains(key)) << tag << " " << key;
-            EXPECT_EQ(doc[tag][key].get<std::string>(), game::Localized(lang, key)) << tag << " " << key;
+            const Mended* mend = nullptr;
+            for (const Mended& m : kMended)
+                if (m.lang == lang && key == m.key) mend = &m;
+            const std::string shipped = doc[tag][key].get<std::string>();
+            if (mend) {
+                EXPECT_EQ(shipped, mend->text) << tag << " " << key;
+                EXPECT_NE(shipped, game::Localized(lang, key)) << tag << " " << key << " mends nothing";
+            } else {
+                EXPECT_EQ(shipped, game::Localized(lang, key)) << tag << " " << key;
+            }
         }
     }
+    // The mends themselves: no typo left behind, no tip blank in Japanese.
+    for (const Lang lang : kAllLangs)
+        for (const std::string& key : game::LocalizedKeys()) {
+            const std::string shipped = doc[game::LangTag(lang)][key].get<std::string>();
+            EXPECT_EQ(shipped.find("detroy"), std::string::npos) << key;
+            EXPECT_EQ(shipped.find("Detroy"), std::string::npos) << key;
+            EXPECT_EQ(shipped.find("Ebene"), std::string::npos) << key;
+            EXPECT_EQ(shipped.find("الصاروخ"), std::string::npos) << key;
+            EXPECT_FALSE(shipped.empty()) << game::LangTag(lang) << " " << key;
+        }
+}
+
+TEST(Catalogue, EveryShippedTextAndWordIsDrawableWithTheGameFonts) {
+    plat::FontSet fonts;
+    const auto text = eng::ReadFile(game::AssetPath("strings/strings.json"));
+    ASSERT_TRUE(text.has_value());
+    const eng::Json doc = eng::Json::parse(*text);
+    for (const Lang lang : kAllLangs) {
+        for (const auto& [key, value] : doc[game::LangTag(lang)].items())
+            EXPECT_TRUE(fonts.CanRender(value.get<std::string>())) << game::LangTag(lang) << " " << key;
+        for (const std::string& key : game::WordKeys()) {
+            const std::string word = game::Word(lang, key);
+            EXPECT_FALSE(word.empty()) << key;
+            EXPECT_TRUE(fonts.CanRender(word)) << "missing glyph in " << game::LangTag(lang) << " " << key;
+        }
+    }
+    EXPECT_EQ(game::Word(Lang::Eng, "NoSuchWord"), "");
+    struct Clock {
+        int seconds;
+        const char* shown;
+    };
+    for (const Clock c : {Clock{240, "4:00"}, {59, "0:59"}, {9, "0:09"}, {0, "0:00"}, {-3, "0:00"}, {3600, "60:00"}})
+        EXPECT_EQ(game::ClockText(c.seconds), c.shown) << c.seconds;
 }
 
 TEST(Catalogue, EveryTextIsDrawableWithTheGameFonts) {
