@@ -27,6 +27,7 @@
 #include "screens/Lang.h"
 #include "screens/PopupShowVideoAds.h"
 #include "screens/UiKit.h"
+#include "screens/Words.h"
 
 namespace game {
 namespace {
@@ -61,6 +62,7 @@ class OverlayFrame : public eng::Component {
     bool aroundTray = false;
     eng::GameObject* canvas = nullptr;
     std::array<eng::RectTransform*, 4> pieces{};  // top, bottom, left, right
+    eng::RectTransform* hint = nullptr;           // "Tap a cell" / "Tap a piece", just above the window
 
     void OnEnable() override {
         Layout();
@@ -117,6 +119,12 @@ class OverlayFrame : public eng::Component {
         Place(pieces[1], -W, -H, W, b);
         Place(pieces[2], -W, b, l, t);
         Place(pieces[3], r, b, W, t);
+        // The hint sits in the shade next to the window: under the board (over the tray), above the tray
+        // (over the board's lower rows), clear of the bars at the top.
+        if (hint) {
+            const float h = hint->sizeDelta.y;
+            hint->SetAnchoredPosition({0, aroundTray ? t + h * 0.5f + 16 : b - h * 0.5f - 24});
+        }
     }
 
     static void Place(eng::RectTransform* rt, float x0, float y0, float x1, float y1) {
@@ -127,7 +135,7 @@ class OverlayFrame : public eng::Component {
 };
 
 eng::GameObject* BuildOverlay(eng::World& w, eng::GameObject* canvas, const std::string& name,
-                              bool aroundTray) {
+                              bool aroundTray, const std::string& hintText) {
     eng::GameObject* root = ui::Fill(w, name, canvas);
     root->SetActive(false);
     auto* frame = root->AddComponent<OverlayFrame>();
@@ -140,6 +148,10 @@ eng::GameObject* BuildOverlay(eng::World& w, eng::GameObject* canvas, const std:
         img->color = kShade;
         frame->pieces[static_cast<size_t>(i)] = img->gameObject()->GetComponent<eng::RectTransform>();
     }
+    // The text and its dark copy move together inside one holder.
+    eng::GameObject* hint = ui::Node(w, name + "HintHolder", root, {0, 0}, {900, 80});
+    ui::OutlinedLabel(w, name + "Hint", hint, hintText, 58, ui::kWhite, {0, 0}, {900, 80}, nullptr);
+    frame->hint = hint->GetComponent<eng::RectTransform>();
     return root;
 }
 
@@ -419,8 +431,9 @@ void BuildBoosterBar(eng::World& w, eng::GameObject* canvas) {
     // HandTutorial is the lesson's own hand; the tutorial's builder hands it over.
 
     // The overlays over the rest of the screen while a booster waits for its target.
-    bar->FullBlackBoard = {BuildOverlay(w, canvas, "FullBlackBoard", false)};
-    bar->FullBlackBottom = BuildOverlay(w, canvas, "FullBlackBottom", true);
+    // Each says in words what the armed booster waits for.
+    bar->FullBlackBoard = {BuildOverlay(w, canvas, "FullBlackBoard", false, Word(lang, "TapACell"))};
+    bar->FullBlackBottom = BuildOverlay(w, canvas, "FullBlackBottom", true, Word(lang, "TapAPiece"));
     // The icon moves in front of them: a rectangle laid exactly over the button, after the overlays.
     eng::GameObject* front = ui::Node(w, "TopAdsBarFront", canvas, {0, -kBarTop}, kBarSize, {0.5f, 1});
     bar->IconFront = ui::Node(w, "IconFront", front, kButtonPos, kButtonSize);

@@ -29,7 +29,7 @@ struct QuestLook {
 
 constexpr std::array<QuestLook, 18> kLooks{{
     {"Dog", "kitten_bubble_0"},
-    {"Block", "block_challenge_5"},
+    {"Block", "quest_any_block"},  // any placed block counts, whatever its colour
     {"IronBox", "box_iron_1"},
     {"Gosh", "ghost"},
     {"Ice", "ice_3"},

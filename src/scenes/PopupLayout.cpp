@@ -148,7 +148,7 @@ struct GoalKind {
 /// In the order the popups' InitInfoGoal takes the targets.
 constexpr std::array<GoalKind, 18> kGoalKinds{{
     {"QuestDog", "kitten_bubble_0"},
-    {"QuestBlock", "block_challenge_5"},
+    {"QuestBlock", "quest_any_block"},
     {"QuestIronBox", "box_iron_1"},
     {"QuestIce", "ice_3"},
     {"QuestGosh", "ghost"},
@@ -282,7 +282,7 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i - 1) * 150.f;
         const float size = i == 1 ? 130.f : 104.f;
-        ui::Picture(w, "Star" + std::to_string(i + 1), c, "icon_star", {x, i == 1 ? 280.f : 262.f},
+        ui::Picture(w, "Star" + std::to_string(i + 1), c, "icon_star", {x, i == 1 ? 268.f : 252.f},
                     {size, size});
     }
     AssignRows(pop, BuildGoalRows(w, c, lang, true, "TxtQuestScoreWin", &pop->TxtQuestScore));
