@@ -7,6 +7,7 @@
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
 #include "engine/Animator.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Renderers.h"
@@ -14,7 +15,9 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "items/CollectFx.h"
+#include "screens/Lang.h"
 #include "screens/LoadLanguage.h"
+#include "screens/Words.h"
 
 namespace game {
 namespace {
@@ -343,6 +346,10 @@ void TipsController::BreakAt(const std::vector<eng::GameObject*>& cells) {
 
 void TipsController::SetInfoTips(int n) {
     const BlockColorDefine* reg = BlockColorDefine::Instance();
+    // Every tip says something: those without a catalogue caption take one from the words table.
+    eng::IDevice* device = world().device();
+    const Lang lang = DeviceLang(device ? device->Language() : std::string());
+    if (const std::string own = Word(lang, "Tip" + std::to_string(n)); !own.empty()) SetCaption(own);
     switch (n) {
         case 1:
         case 16:
@@ -362,12 +369,10 @@ void TipsController::SetInfoTips(int n) {
             SetCaption(Tips6);
             break;
         case 10:
-            SetCaption(_tipNull);
             SetSprite(CakeCreamTips10, First(reg->LstCakeCream, 0));
             Show(CakeCreamTips10, true);
             break;
         case 11:
-            SetCaption(_tipNull);
             break;
         case 12:
             Show(BrickTips12, true);
@@ -387,6 +392,11 @@ void TipsController::SetInfoTips(int n) {
             break;
         default:
             break;
+    }
+    // A booster tip before the boosters arrive says when they do.
+    if ((n == 2 || n == 3 || n == 4) && TextTips) {
+        const GameplayControl* gc = GameplayControl::instance;
+        if (gc && gc->Level < 10) TextTips->text += "\n" + Word(lang, "FromLevel10");
     }
     StageTip(n);
     // The animals and objects stand on the staged board once it is laid out.

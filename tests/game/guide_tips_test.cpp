@@ -122,5 +122,24 @@ TEST_F(GuideTipsTest, EveryTipPlaysItsSceneAndHandsOver) {
     }
 }
 
+TEST_F(GuideTipsTest, EveryTipHasACaptionAndABoosterTipBeforeLevelTenSaysWhenBoostersCome) {
+    Reopen();
+    for (int n = 1; n <= 18; ++n) {
+        tips->SetInfoTips(n);
+        EXPECT_FALSE(tips->TextTips->text.empty()) << "tip " << n;
+    }
+    struct Case {
+        int level, tip;
+        bool saysWhen;
+    };
+    for (const Case c : {Case{1, 4, true}, {9, 2, true}, {10, 3, false}, {3, 5, false}}) {
+        gc->Level = c.level;
+        tips->SetInfoTips(c.tip);
+        const std::string& t = tips->TextTips->text;
+        EXPECT_EQ(t.find("From level 10") != std::string::npos, c.saysWhen) << "level " << c.level << " tip " << c.tip;
+    }
+}
+
+
 }  // namespace
 }  // namespace boardtest

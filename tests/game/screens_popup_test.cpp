@@ -23,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/LosePopupClassicControl.h"
+#include "screens/LosePopupControl.h"
 #include "screens/RateControl.h"
 #include "screens/ScreenServices.h"
 #include "screens/UITopControl.h"
@@ -166,6 +167,7 @@ TEST_F(PopupTest, OnlyAStrictlyHigherScoreIsANewBest) {
         }
         EXPECT_EQ(pop->tBest->text, std::to_string(expectedHigh));
         EXPECT_EQ(pop->Cup->CurrentState(), c.best ? "2" : "1");
+        EXPECT_EQ(pop->NewBest->activeSelf(), c.best) << "\"New best!\" only on a new best";
         EXPECT_EQ(posted, c.best ? std::vector<int64_t>{c.target} : std::vector<int64_t>{});
         EXPECT_EQ(Score(), std::to_string(c.target));
         gc->LosePopupClassic->SetActive(false);
@@ -278,3 +280,66 @@ TEST_F(PopupTest, GameOverSideButtons) {
 }
 
 }  // namespace
+
+TEST_F(PopupTest, TheGameOverPopupSaysSoAndTheLosePopupSaysWhyAndHowFarEachQuestGot) {
+    eng::GameObject* over = w->FindObject("TxtGameOver", true);
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(over->GetComponent<eng::Text>()->text, "Game over");
+
+    auto* lose = gc->LosePopup->GetComponent<game::LosePopupControl>();
+    ASSERT_NE(lose, nullptr);
+    eng::GameObject* anchor = gc->gameObject();
+    struct Case {
+        void (*init)(game::LosePopupControl&, eng::GameObject*);
+        const char* heading;
+    };
+    const Case cases[] = {
+        {[](game::LosePopupControl& p, eng::GameObject*) { p.InitLoseNoSpace(); }, "No space left"},
+        {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseOutMove(g); }, "Out of moves"},
+        {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseOutTime(g); }, "Out of time"},
+        {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseTimeBlock(g); }, "A time block ran out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        c.init(*lose, anchor);
+        gc->QuestBlock = 18;
+        gc->QuestIce = 30;  // more than asked: shown as done, not past it
+        gc->QuestScore = 120;
+        std::vector<int> targets(18, 0);
+        targets[1] = 24;   // blocks
+        targets[3] = 6;    // ice
+        targets[7] = 500;  // score
+        gc->LosePopup->SetActive(true);
+        lose->InitInfoGoal(targets);
+        EXPECT_EQ(lose->TxtReason->text, c.heading);
+        auto progress = [](eng::GameObject* row) {
+            eng::GameObject* t = row ? row->Find("TxtProgress") : nullptr;
+            return t ? t->GetComponent<eng::Text>()->text : std::string("?");
+        };
+        EXPECT_EQ(progress(lose->QuestBlock), "18/24");
+        EXPECT_EQ(progress(lose->QuestIce), "6/6");
+        EXPECT_EQ(lose->TxtQuestScore->text, "120/500");
+        EXPECT_FALSE(lose->QuestDog->activeSelf());
+        gc->LosePopup->SetActive(false);
+    }
+}
+
+TEST_F(PopupTest, TheBoardDimsAndSaysPausedWhileThePauseMenuIsOpen) {
+    auto* top = game::UITopControl::instance;
+    ASSERT_NE(top, nullptr);
+    eng::GameObject* veil = w->FindObject("PauseVeil", true);
+    ASSERT_NE(veil, nullptr);
+    EXPECT_FALSE(veil->activeSelf());
+    top->ShowPauseMenu();
+    Run(1.0f);
+    EXPECT_TRUE(top->PausePanel->activeInHierarchy());
+    EXPECT_TRUE(veil->activeSelf());
+    EXPECT_EQ(w->FindObject("TxtPaused", true)->GetComponent<eng::Text>()->text, "Paused");
+    EXPECT_FALSE(veil->GetComponent<eng::Image>()->raycastTarget) << "the veil only shows; the buttons still work";
+    top->ButtonContinue();
+    Run(1.0f);
+    EXPECT_FALSE(top->PausePanel->activeInHierarchy());
+    EXPECT_FALSE(veil->activeSelf());
+    EXPECT_NE(w->FindObject("BtnRestart", true)->GetComponent<eng::Image>()->sprite,
+              w->FindObject("BtnContinue", true)->GetComponent<eng::Image>()->sprite);
+}
