@@ -79,7 +79,7 @@ TEST_F(GuideTipsTest, TipEndsByItselfOrByTheButtonAndTheLevelStarts) {
         EXPECT_FALSE(Shown("ImageBooster1"));
         EXPECT_TRUE(gc->IsFailed) << "no play while the tip shows";
         Run(0.1f);
-        EXPECT_EQ(tips->TextTips->text, "This booster can detroy row and column");
+        EXPECT_EQ(tips->TextTips->text, "This booster can destroy a row and a column") << "the shipped, mended text";
 
         if (button) {
             eng::GameObject* b = world->FindObject("BtnTipsContinue", true);
@@ -124,6 +124,8 @@ TEST_F(GuideTipsTest, EveryTipPlaysItsSceneAndHandsOver) {
 
 TEST_F(GuideTipsTest, EveryTipHasACaptionAndABoosterTipBeforeLevelTenSaysWhenBoostersCome) {
     Reopen();
+    StartChallengeAt(11);  // the tips panel opens with the captions the language component wrote
+    Run(0.1f);
     for (int n = 1; n <= 18; ++n) {
         tips->SetInfoTips(n);
         EXPECT_FALSE(tips->TextTips->text.empty()) << "tip " << n;

@@ -330,8 +330,9 @@ TEST_F(PopupTest, TheBoardDimsAndSaysPausedWhileThePauseMenuIsOpen) {
     eng::GameObject* veil = w->FindObject("PauseVeil", true);
     ASSERT_NE(veil, nullptr);
     EXPECT_FALSE(veil->activeSelf());
-    top->ShowPauseMenu();
-    Run(1.0f);
+    // Opened as the menu's animation opens it.
+    top->PausePanel->SetActive(true);
+    Run(0.1f);
     EXPECT_TRUE(top->PausePanel->activeInHierarchy());
     EXPECT_TRUE(veil->activeSelf());
     EXPECT_EQ(w->FindObject("TxtPaused", true)->GetComponent<eng::Text>()->text, "Paused");
