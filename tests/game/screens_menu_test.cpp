@@ -262,6 +262,10 @@ TEST_F(MenuTest, HomeWaitsForTheAdToClose) {
 TEST_F(MenuTest, TheHomePanelShowsOnlyItsOwnLayoutFromItsFirstFrame) {
     for (const int modes : {2, 1}) {
         SCOPED_TRACE(modes);
+        // A first start each time: the remote value decides.
+        w.reset();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
         remote.numberModeOpen = modes;
         StartApp();
         std::function<void()> pending;
