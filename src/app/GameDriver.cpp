@@ -49,7 +49,8 @@ eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
     int x = 0, y = 0, slot = 0;
     if (!cmd.contains("slot") || !cmd["slot"].is_number_integer() || !cmd.contains("cell"))
         return {{"error", "drag needs \"slot\" (0..2) and \"cell\" [x, y]"}};
-    if (!ReadCell(cmd, x, y)) return {{"error", "drag: \"cell\" must be two integers between -1000 and 1000"}};
+    if (!ReadCell(cmd, x, y))
+        return {{"error", "drag: \"cell\" must be two integers between -1000 and 1000"}};
     if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || slot >= static_cast<int>(gc->listStartBlock.size()) ||
         !gc->listStartBlock[static_cast<size_t>(slot)])
         return {{"error", "drag: slot must be 0, 1 or 2"}};

@@ -131,8 +131,7 @@ void GameplayControl::CountTimeGame() {
     if (TimePlay <= 0) {
         TimePlay = 0;
         // Also while play is held by a shift or a booster: the level ends on time unless it is won.
-        if (!IsGameEnding() && !_limitReached.IsRunning())
-            _limitReached = StartCoroutine(LimitReached(true));
+        if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(true));
         IsFailed = true;
         CancelInvoke("CountTimeGame");
     } else if (TimePlay <= kTimeTickFrom) {
@@ -165,8 +164,7 @@ void GameplayControl::CountMovePlay() {
         MovePlay = 0;
         // The drop that used the last move may also meet every quest, when its clears land: that move
         // wins the level.
-        if (!IsGameEnding() && !_limitReached.IsRunning())
-            _limitReached = StartCoroutine(LimitReached(false));
+        if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(false));
     }
     if (top) SetText(top->TxtMove, MovePlay);
 }

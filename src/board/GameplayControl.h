@@ -316,8 +316,9 @@ class GameplayControl : public eng::Component {
     bool StartLevelWithoutTips = false;
     /// A lose sequence has begun in this game; a late quest credit no longer turns it into a win.
     bool _isLose = false;
-    /// A win or a lose sequence has begun (or the quests are met): play stays locked until the next game.
-    bool IsGameEnding() const { return _isWin || _isShowWin || _isLose; }
+    /// A win or a lose sequence has begun, the quests are met, or a used-up limit waits for the board
+    /// to settle: play stays locked until the next game.
+    bool IsGameEnding() const { return _isWin || _isShowWin || _isLose || _limitReached.IsRunning(); }
     /// Gives play back after a board shift or a booster, unless the game has begun to end meanwhile.
     void ReleasePlayLock();
     /// The moves or the seconds have run out (input is locked). The drop's clearing, and whatever it

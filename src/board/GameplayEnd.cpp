@@ -7,6 +7,7 @@
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "board/TopAdsbar.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -238,6 +239,9 @@ eng::Routine GameplayControl::LimitReached(bool outOfTime) {
             lp->InitLoseOutMove(focus);
     }
     _isLose = true;
+    // A booster still waiting for its target is put away: the level is over.
+    if ((IsBoosterBomb || IsBoosterHammer || IsBoosterTnt) && TopAdsbar::instance)
+        TopAdsbar::instance->ResetBooster();
     StartCoroutine(LoseCoroutine());
 }
 

@@ -349,8 +349,7 @@ void LoadLanguage::Apply(Lang lang) {
         {TxtQuestScoreWin, "QuestScore"},
         {TxtQuestScoreGoal, "QuestScore"},
     };
-    for (const auto& [target, key] : texts)
-        SetLabelText(target, Get(lang, key));
+    for (const auto& [target, key] : texts) SetLabelText(target, Get(lang, key));
 
     const std::array<std::pair<eng::Image*, eng::Text*>, kImages.size()> pictures = {{
         {AreYouSure, TxtAreYouSure},

@@ -438,8 +438,9 @@ class FlowLastMoveTest : public FlowTest, public ::testing::WithParamInterface<L
 // after the move has been counted.
 TEST_P(FlowLastMoveTest, TheLastMoveWinsWhenWhatItClearsMeetsTheQuests) {
     const LastMoveCase& c = GetParam();
-    game::MapInfor L = LevelFromRows({"10 1 1 1 1 1 1 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0",
-                                      "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0"});
+    game::MapInfor L =
+        LevelFromRows({"10 1 1 1 1 1 1 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0",
+                       "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0"});
     TileAt(L, 0, 0).LevelBoxIron = 1;
     L.MaxMovePlay = 1;
     c.quest(L);
@@ -494,6 +495,25 @@ TEST_F(FlowTest, TimeRunningOutWhileTheLastClearsLandStillWins) {
     EXPECT_EQ(gc->Level, 2);
 }
 
+TEST_F(FlowTest, TheClockRunningOutEndsTheLevelAlsoWhilePlayIsHeld) {
+    game::MapInfor L = OpenLevel();
+    L.MaxTimePlay = 30;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by a shift" : "playing");
+        StartLevel(L);
+        ASSERT_FALSE(gc->IsFailed);
+        gc->IsFailed = held;
+        gc->TimePlay = 1;
+        gc->CountTimeGame();
+        gc->ReleasePlayLock();  // the shift ends
+        EXPECT_TRUE(gc->IsFailed) << "play goes on after the time is up";
+        Run(6.f);
+        EXPECT_TRUE(gc->LosePopup->activeSelf());
+        EXPECT_TRUE(Lose()->IsLoseTimeMove);
+        gc->LosePopup->SetActive(false);
+    }
+}
+
 TEST_F(FlowTest, AWinBegunWhileTheBoardShiftsKeepsPlayLockedToItsPopup) {
     game::MapInfor L = LevelFromRows(std::vector<std::string>(8, "0 0 0 0 0 0 0 0"));
     L.IsBlockDown = true;
@@ -501,8 +521,8 @@ TEST_F(FlowTest, AWinBegunWhileTheBoardShiftsKeepsPlayLockedToItsPopup) {
     L.MaxMovePlay = 2;
     AddQuestBar();
     StartLevel(L);
-    DrawBoard({"........", "........", "........", "...#....", "........", "........", "........",
-               "#######."});
+    DrawBoard(
+        {"........", "........", "........", "...#....", "........", "........", "........", "#######."});
     SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
     Drag(0, 7, 7);
     ASSERT_TRUE(gc->IsFailed) << "the board shifts";
