@@ -11,6 +11,7 @@
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
 #include "screens/Lang.h"
+#include "screens/TextOutline.h"
 #include "screens/WinPopupControl.h"
 #include "screens/Words.h"
 #include "services/AudioManager.h"
@@ -21,10 +22,10 @@ void LosePopupControl::OnEnable() {
     RegisterHandler("EndAnimationIn", [this] { EndAnimationIn(); });
     RegisterHandler("EndAnimationOut", [this] { EndAnimationOut(); });
     if (GameplayControl* gc = GameplayControl::instance; gc && TxtLevelNumber)
-        TxtLevelNumber->text = std::to_string(gc->Level);
+        SetLabelText(TxtLevelNumber, std::to_string(gc->Level));
     if (TxtReason) {
         eng::IDevice* d = world().device();
-        TxtReason->text = Word(DeviceLang(d ? d->Language() : std::string()), ReasonWord(Reason));
+        SetLabelText(TxtReason, Word(DeviceLang(d ? d->Language() : std::string()), ReasonWord(Reason)));
     }
     ScreenServices::PlaySound("GameOverAndWinIn");
 }
@@ -99,9 +100,9 @@ void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
         if (!rows[i] || targets[i] < 1) continue;
         const std::string shown = std::to_string(std::min(got[i], targets[i])) + "/" + std::to_string(targets[i]);
         if (rows[i] == QuestScore) {
-            if (TxtQuestScore) TxtQuestScore->text = shown;
+            SetLabelText(TxtQuestScore, shown);
         } else if (eng::GameObject* p = rows[i]->Find("TxtProgress")) {
-            if (auto* t = p->GetComponent<eng::Text>()) t->text = shown;
+            SetLabelText(p->GetComponent<eng::Text>(), shown);
         }
     }
 }

@@ -396,7 +396,7 @@ void TipsController::SetInfoTips(int n) {
     // A booster tip before the boosters arrive says when they do.
     if ((n == 2 || n == 3 || n == 4) && TextTips) {
         const GameplayControl* gc = GameplayControl::instance;
-        if (gc && gc->Level < 10) TextTips->text += "\n" + Word(lang, "FromLevel10");
+        if (gc && gc->Level < 10) SetCaption(TextTips->text + "\n" + Word(lang, "FromLevel10"));
     }
     StageTip(n);
     // The animals and objects stand on the staged board once it is laid out.
