@@ -301,20 +301,20 @@ TEST(LoadLanguageStart, WritesTheDeviceLanguageIntoWiredTextsOnly) {
         s.world->Step(1.f / 60);
 
         EXPECT_EQ(s.lang->language(), c.want);
-        EXPECT_EQ(s.lang->TxtLevel->text, game::Localized(c.want, "Level"));
-        EXPECT_EQ(s.lang->TxtLevelOutLine->text, game::Localized(c.want, "Level"));
-        EXPECT_EQ(s.lang->TxtNoThanks->text, game::Localized(c.want, "NoThanks"));
-        EXPECT_EQ(s.lang->TxtUpdating->text, game::Localized(c.want, "Updating"));
-        EXPECT_EQ(s.lang->TxtQuestScore->text, game::Localized(c.want, "QuestScore"));
-        EXPECT_EQ(s.lang->TxtQuestScoreGoal->text, game::Localized(c.want, "QuestScore"));
-        EXPECT_EQ(s.lang->TxtRate->text, game::Localized(c.want, "Rate"));
+        EXPECT_EQ(s.lang->TxtLevel->text, game::ShippedText(c.want, "Level"));
+        EXPECT_EQ(s.lang->TxtLevelOutLine->text, game::ShippedText(c.want, "Level"));
+        EXPECT_EQ(s.lang->TxtNoThanks->text, game::ShippedText(c.want, "NoThanks"));
+        EXPECT_EQ(s.lang->TxtUpdating->text, game::ShippedText(c.want, "Updating"));
+        EXPECT_EQ(s.lang->TxtQuestScore->text, game::ShippedText(c.want, "QuestScore"));
+        EXPECT_EQ(s.lang->TxtQuestScoreGoal->text, game::ShippedText(c.want, "QuestScore"));
+        EXPECT_EQ(s.lang->TxtRate->text, game::ShippedText(c.want, "Rate"));
         const std::string* got[] = {&s.tips.Tips1, &s.tips.Tips2, &s.tips.Tips3,
                                     &s.tips.Tips4, &s.tips.Tips6, &s.tips.Tips17};
         for (size_t i = 0; i < 6; ++i)
-            EXPECT_EQ(*got[i], game::Localized(c.want, kTipKeys[i])) << kTipKeys[i];
+            EXPECT_EQ(*got[i], game::ShippedText(c.want, kTipKeys[i])) << kTipKeys[i];
     }
 
-    // Spot-check real values, so a table mix-up between languages cannot pass unnoticed.
+    // The wired texts are the shipped strings file's. Spot-check real values, so a table mix-up between languages cannot pass unnoticed.
     LogCapture quiet;
     Scene korean("ko");
     korean.world->Step(1.f / 60);
@@ -322,7 +322,7 @@ TEST(LoadLanguageStart, WritesTheDeviceLanguageIntoWiredTextsOnly) {
     EXPECT_EQ(korean.tips.Tips17, "이 블록을 파괴 할 수 없습니다!");
     Scene japanese("ja_JP");
     japanese.world->Step(1.f / 60);
-    EXPECT_EQ(japanese.tips.Tips1, "");  // Japanese tips are blank until the scene supplies them
+    EXPECT_EQ(japanese.tips.Tips1, "このラインは消せません。");  // the shipped table fills the blank built-in
     EXPECT_EQ(japanese.lang->TxtQuestScore->text, "得点");
 }
 
@@ -330,7 +330,7 @@ TEST(LoadLanguageStart, RunsOnceAndCopesWithoutDeviceOrReferences) {
     LogCapture quiet;
     Scene s("de");
     s.world->Step(1.f / 60);
-    EXPECT_EQ(s.lang->TxtLevel->text, " Ebene");
+    EXPECT_EQ(s.lang->TxtLevel->text, " Level");  // the shipped table, mended
     s.lang->TxtLevel->text = "changed later";
     s.world->Step(1.f / 60);
     EXPECT_EQ(s.lang->TxtLevel->text, "changed later");
