@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,10 +66,21 @@ struct GameScreen {
 
     /// One frame as the window loop runs it: a step of game time, the draw list, the paint.
     void Frame() {
+        const auto t0 = std::chrono::steady_clock::now();
         world->Step(1.f / 60.f);
-        painter->Draw(world->BuildDrawList());
+        const auto t1 = std::chrono::steady_clock::now();
+        const eng::DrawList list = world->BuildDrawList();
+        const auto t2 = std::chrono::steady_clock::now();
+        painter->Draw(list);
         SDL_RenderFlush(renderer.get());
+        const auto t3 = std::chrono::steady_clock::now();
+        stepMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        listMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        paintMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        ++frames;
     }
+    double stepMs = 0, listMs = 0, paintMs = 0;
+    int frames = 0;
 };
 
 void RunGameFrame(benchmark::State& state, const std::string& which) {
@@ -79,7 +91,14 @@ void RunGameFrame(benchmark::State& state, const std::string& which) {
     }
     for (int i = 0; i < 10; ++i) s.Frame();  // caches warm, as after the first second of play
     for (auto _ : state) s.Frame();
+    // Where the frame goes: game logic, building the draw list, painting (ms per frame).
+    state.counters["step_ms"] = (s.stepMs) / s.frames;
+    state.counters["list_ms"] = (s.listMs) / s.frames;
+    state.counters["paint_ms"] = (s.paintMs) / s.frames;
     state.counters["svg_rasters"] = static_cast<double>(s.painter->SpriteRasterisations());
+    state.counters["cmds"] = static_cast<double>(s.world->BuildDrawList().cmds.size());
+    state.counters["layer_cmds"] = static_cast<double>(s.painter->StaticLayerCommands());
+    state.counters["layer_builds"] = static_cast<double>(s.painter->StaticLayerBuilds());
 }
 
 void BM_GameFrameHome(benchmark::State& state) { RunGameFrame(state, "home"); }

@@ -12,6 +12,28 @@
 #include "engine/Log.h"
 
 namespace plat {
+namespace {
+
+/// True when every pixel of an ARGB8888 surface but a `border` wide frame has full alpha (such a
+/// sprite can be copied, not blended, where that frame is not seen).
+bool IsOpaque(SDL_Surface* s, int border) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w <= 2 * border || s->h <= 2 * border)
+        return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = border; y < s->h - border && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = border; x < s->w - border; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const eng::SpriteCatalog& catalog, size_t maxTextures,
                                size_t maxBytes)
@@ -45,11 +67,16 @@ SpriteTextures::Source* SpriteTextures::SourceFor(std::string_view key) {
             eng::Log::Warning("sprites: cannot read " + src.path + ", '" + info->key + "' not drawn");
     } else {
         SdlPtr<SDL_Surface> surface(IMG_Load(src.path.c_str()));
+        if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         if (surface) src.png = TextureFromSurface(renderer_, surface.get());
         if (src.png) {
             SDL_SetTextureScaleMode(src.png.get(), SDL_ScaleModeLinear);
             src.pngW = surface->w;
             src.pngH = surface->h;
+            src.pngId = nextId_++;
+            src.pngOpaque = IsOpaque(surface.get(), 0);
+            src.pngOpaqueInside = IsOpaque(surface.get(), kEdge);
         } else {
             src.broken = true;
             eng::Log::Warning("sprites: cannot load " + src.path + " (" + SDL_GetError() + "), '" +
@@ -62,7 +89,8 @@ SpriteTextures::Source* SpriteTextures::SourceFor(std::string_view key) {
 SpriteTextures::Found SpriteTextures::Get(std::string_view key, float w, float h) {
     Source* src = SourceFor(key);
     if (!src || src->broken) return {};
-    if (!src->svg) return {src->png.get(), src->pngW, src->pngH};
+    if (!src->svg) return {src->png.get(), src->pngW, src->pngH, src->pngId, src->pngOpaque,
+                            src->pngOpaqueInside};
     const float aw = std::fabs(w), ah = std::fabs(h);
     if (!(aw > 0 || ah > 0) || !std::isfinite(aw) || !std::isfinite(ah)) return {};
     const float natW = src->width > 0 ? src->width : std::max(aw, 1.f);
@@ -91,7 +119,7 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view key, float w, float h
     if (best != lru_.end()) {
         lru_.splice(lru_.begin(), lru_, best);
         best->lastFrame = frame_;
-        return {best->texture.get(), best->w, best->h};
+        return {best->texture.get(), best->w, best->h, best->id, best->opaque, best->opaqueInside};
     }
     return Rasterise(std::string(key), *src, side);
 }
@@ -102,6 +130,8 @@ SpriteTextures::Found SpriteTextures::Rasterise(const std::string& key, Source& 
     const bool wide = src.width >= src.height;
     SdlPtr<SDL_Surface> surface(rw ? IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side) : nullptr);
     if (rw) SDL_RWclose(rw);
+    if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     SdlPtr<SDL_Texture> texture = surface ? TextureFromSurface(renderer_, surface.get()) : nullptr;
     if (!texture) {
         src.broken = true;
@@ -118,11 +148,15 @@ SpriteTextures::Found SpriteTextures::Rasterise(const std::string& key, Source& 
     r.h = surface->h;
     r.bytes = static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4;
     r.lastFrame = frame_;
+    r.id = nextId_++;
+    r.opaque = IsOpaque(surface.get(), 0);
+    r.opaqueInside = r.opaque || IsOpaque(surface.get(), kEdge);
     r.texture = std::move(texture);
     bytes_ += r.bytes;
     lru_.push_front(std::move(r));
     byKey_[key].push_back(lru_.begin());
-    const Found out{lru_.front().texture.get(), lru_.front().w, lru_.front().h};
+    const Raster& made = lru_.front();
+    const Found out{made.texture.get(), made.w, made.h, made.id, made.opaque, made.opaqueInside};
     Evict();
     return out;
 }
