@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Blockwise needs, skipping what is already present.
 set -euo pipefail
-PKGS=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+PKGS=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
       nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-comfortaa fonts-noto-core fonts-noto-cjk python3 xvfb xauth)
 missing=()

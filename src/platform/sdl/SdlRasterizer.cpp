@@ -2,6 +2,12 @@
 #include "platform/sdl/SdlRasterizer.h"
 
 #include <SDL_image.h>
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -123,11 +129,44 @@ bool SdlRasterizer::WritePng(SDL_Renderer* renderer, const std::string& path) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-        eng::Log::Warning("render: cannot write " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!WriteFastPng(shot.get(), path, error)) {
+        eng::Log::Warning("render: cannot write " + path + ": " + error);
         return false;
     }
     return true;
+}
+
+bool SdlRasterizer::WriteFastPng(SDL_Surface* rgba, const std::string& path, std::string& error) {
+    // Screenshots are written often (tests, the demo) and read by people: the fastest deflate level
+    // with the cheap "up" filter writes them several times faster than the library's default, at a
+    // size within a few tens of per cent of it.
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_write_info(png, info);
+        for (int y = 0; y < rgba->h; ++y)
+            png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch);
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(file) != 0) ok = false;
+    if (!ok) error = "PNG encoding failed";
+    return ok;
 }
 
 void SdlRasterizer::Draw(const eng::DrawList& list) {

@@ -41,6 +41,8 @@ class SdlRasterizer : public eng::IRenderBackend {
     void Draw(const eng::DrawList& list);
     /// Reads back the renderer's current target and writes it as a PNG; false (logged) on failure.
     static bool WritePng(SDL_Renderer* renderer, const std::string& path);
+    /// Writes an RGBA32 surface as a PNG at a fast compression level; false with the reason on failure.
+    static bool WriteFastPng(SDL_Surface* rgba, const std::string& path, std::string& error);
 
     /// Text line textures made so far; drawing an unchanged text again adds none.
     size_t TextTexturesCreated() const { return text_.TexturesCreated(); }
