@@ -44,6 +44,7 @@ void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& data
     cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
     cfg.sprites = std::make_unique<eng::SpriteCatalog>();
     cfg.sprites->LoadDir(AssetsDir(o) + "/sprites");
+    cfg.sprites->SetRasterCacheDir(dataDir + "/cache/sprites");
     cfg.web = std::make_unique<eng::WebClient>();
 }
 

@@ -15,7 +15,7 @@ struct AudioClip {
     std::string name;
     int rate = 44100;
     std::vector<int16_t> samples;
-    std::shared_ptr<const std::function<std::vector<int16_t>()>> render;
+    std::shared_ptr<const std::function<std::vector<int16_t>()>> render = nullptr;
     /// Length of the samples in hand (0 for a clip still to be made).
     float Length() const { return rate > 0 ? static_cast<float>(samples.size()) / rate : 0.f; }
 };

@@ -90,6 +90,7 @@ Mix_Chunk* SdlAudio::Prepare(const eng::AudioClip& clip) {
 }
 
 size_t SdlAudio::PreparedBytes(const std::string& clipName) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = clips_.find(clipName);
     return it != clips_.end() && it->second ? it->second->bytes.size() : 0;
 }

@@ -53,7 +53,7 @@ class SdlAudio : public eng::IAudioBackend {
     /// Runs on the worker: makes the clip's samples, then plays them if they are still wanted.
     void MakeMusic(eng::AudioClip clip);
 
-    std::mutex mutex_;  ///< every method and the worker's hand-over hold it
+    mutable std::mutex mutex_;  ///< every method and the worker's hand-over hold it
     std::vector<std::thread> workers_;
     std::map<std::string, eng::AudioClip> made_;  ///< clips made by a worker, by name
     std::map<std::string, bool> making_;
