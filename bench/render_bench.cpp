@@ -148,3 +148,25 @@ BENCHMARK(BM_RenderFirstFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // main() comes from one shared bench file (board_bench.cpp at present): bw_bench is a single binary.
+
+namespace {
+
+/// Fifty sprites turning a little every frame (flying effects) over the board: nothing can be kept
+/// from the frame before, so this is the cost of drawing rotated sprites themselves.
+void BM_RenderSpinningSprites(benchmark::State& state) {
+    Setup s;
+    if (!s.Ok(state)) return;
+    plat::SdlRasterizer painter(s.renderer.get(), s.catalog, s.fonts);
+    eng::DrawList frame = s.frame;
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        for (size_t i = 250; i < 300 && i + 1 < frame.cmds.size(); ++i)
+            frame.cmds[i + 1].rotation = static_cast<float>((tick * 7 + static_cast<int>(i) * 13) % 360);
+        painter.Draw(frame);
+        SDL_RenderFlush(s.renderer.get());
+    }
+}
+BENCHMARK(BM_RenderSpinningSprites)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +45,7 @@ void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& data
     cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
     cfg.sprites = std::make_unique<eng::SpriteCatalog>();
     cfg.sprites->LoadDir(AssetsDir(o) + "/sprites");
+    cfg.sprites->SetRasterCacheDir(dataDir + "/cache/sprites");
     cfg.web = std::make_unique<eng::WebClient>();
 }
 
@@ -106,6 +109,24 @@ int RunHeadless(const Options& o) {
     eng::Log::SetSink({});
     return rc;
 }
+
+/// --frame-times: every two seconds one line with the frame rate and the work of a frame (events,
+/// logic, drawing, present) on average and at worst.
+struct FrameLog {
+    int frames = 0;
+    double seconds = 0, workMs = 0, worstMs = 0;
+    void Add(float dt, std::chrono::steady_clock::duration work) {
+        const double ms = std::chrono::duration<double, std::milli>(work).count();
+        ++frames;
+        seconds += dt;
+        workMs += ms;
+        worstMs = std::max(worstMs, ms);
+        if (seconds < 2.0) return;
+        std::cerr << "frames: " << static_cast<int>(std::lround(frames / seconds)) << " fps, work "
+                  << workMs / frames << " ms average, " << worstMs << " ms worst\n";
+        *this = {};
+    }
+};
 
 int FallBackToDemo(const Options& o, const char* why) {
     Options d = o;
@@ -173,6 +194,7 @@ int RunWindowed(const Options& o) {
     game::ScreenServices::SetQuitHandler([&running] { running = false; });
     int framesLeft = o.screenshot.empty() ? -1 : o.frames;
     auto last = std::chrono::steady_clock::now();
+    FrameLog frameLog;
     while (running) {
         const auto frameStart = std::chrono::steady_clock::now();
         window.PollEvents([&](const plat::PlatformEvent& e) {
@@ -217,6 +239,7 @@ int RunWindowed(const Options& o) {
         }
         w.Step(dt);
         w.Render();
+        if (o.frameTimes) frameLog.Add(dt, std::chrono::steady_clock::now() - frameStart);
         if (framesLeft > 0 && --framesLeft == 0) {
             w.renderer()->SavePng(o.screenshot);
             running = false;

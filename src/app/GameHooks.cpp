@@ -58,7 +58,7 @@ void LoadGameData(eng::World& w) {
         }
         if (!entry) return std::nullopt;
         std::string err;
-        auto clip = eng::RenderSound(*entry, name, &err);
+        auto clip = eng::PrepareSound(*entry, name, &err);
         if (!clip) eng::Log::Warning("sound '" + name + "' could not be made: " + err);
         return clip;
     });

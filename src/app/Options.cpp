@@ -31,6 +31,7 @@ const char* UsageText() {
            "  --check-levels [DIR]   parse and check every level file, then quit\n"
            "  --record FILE          windowed: record the run (time steps and touches) for --replay\n"
            "  --replay FILE          headless: play a recording back exactly, print the final state\n"
+           "  --frame-times          windowed: print frames per second and frame times every 2 s\n"
            "  --help                 this text\n";
 }
 
@@ -115,6 +116,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.replay = *v;
             o.headless = true;
+        } else if (a == "--frame-times") {
+            o.frameTimes = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

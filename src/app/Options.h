@@ -22,6 +22,7 @@ struct Options {
     std::string checkLevelsDir;
     std::string record;       ///< windowed: write every frame's time step and touches here
     std::string replay;       ///< headless: play a recording back frame by frame
+    bool frameTimes = false;  ///< windowed: print frames per second and frame times every two seconds
     bool help = false;
 };
 

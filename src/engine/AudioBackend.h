@@ -1,17 +1,22 @@
 // What a platform gives the engine for sound: play prepared sample buffers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 
-/// A sound in memory: mono 16-bit samples at `rate` Hz.
+/// A sound in memory: mono 16-bit samples at `rate` Hz. A long clip (the music) may come with no
+/// samples yet and `render` instead, which makes them: the same samples on every call, safe to call
+/// on any thread. A backend that plays it makes them off the main thread; nothing waits for them.
 struct AudioClip {
     std::string name;
     int rate = 44100;
     std::vector<int16_t> samples;
+    std::shared_ptr<const std::function<std::vector<int16_t>()>> render = nullptr;
+    /// Length of the samples in hand (0 for a clip still to be made).
     float Length() const { return rate > 0 ? static_cast<float>(samples.size()) / rate : 0.f; }
 };
 

@@ -28,6 +28,9 @@ class SpriteCatalog {
     void Add(SpriteInfo info);
     /// All keys in sorted order.
     std::vector<std::string> Keys() const;
+    /// Folder where renderers may keep big SVG rasters between runs (empty: none).
+    void SetRasterCacheDir(std::string dir) { rasterCacheDir_ = std::move(dir); }
+    const std::string& RasterCacheDir() const { return rasterCacheDir_; }
 
     /// Native size of an SVG document from its root element; false when there is no usable size.
     static bool ParseSvgSize(std::string_view svg, float& width, float& height, std::string& error);
@@ -36,6 +39,7 @@ class SpriteCatalog {
 
   private:
     std::map<std::string, SpriteInfo, std::less<>> sprites_;
+    std::string rasterCacheDir_;
 };
 
 }  // namespace eng

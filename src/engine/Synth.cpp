@@ -334,9 +334,10 @@ double OnePoleCoeff(double cutoff) {
     return 1.0 - std::exp(-2.0 * kPi * std::clamp(cutoff, 1.0, kNyquist * 0.99) / kRate);
 }
 
-// Adds one voice of a layer (transposed by `semitones`, scaled by `gain`) into `out` from `offset`.
-void RenderVoice(const Layer& l, double semitones, double gain, uint64_t seed, std::vector<double>& out,
-                 size_t offset) {
+// Makes one voice of a layer (transposed by `semitones`, scaled by `gain`): sample i, for i below
+// `limit`, goes to add(i, value).
+template <class Add>
+void RenderVoice(const Layer& l, double semitones, double gain, uint64_t seed, size_t limit, Add&& add) {
     const double transpose = std::pow(2.0, semitones / 12.0);
     const double f0 = std::clamp(l.freq * transpose, 1.0, kNyquist);
     const double f1 = std::clamp(l.freqEnd * transpose, 1.0, kNyquist);
@@ -367,7 +368,7 @@ void RenderVoice(const Layer& l, double semitones, double gain, uint64_t seed, s
     double sweptFreq = f0;
     double svfG = std::tan(kPi * ff0 / kRate);
 
-    for (size_t i = 0; i < n && offset + i < out.size(); ++i) {
+    for (size_t i = 0; i < n && i < limit; ++i) {
         const double t = static_cast<double>(i) / kRate;
         double f = sweptFreq;
         if (sweeping) sweptFreq = static_cast<double>(i + 1) < sweepSamples ? sweptFreq * sweepStep : f1;
@@ -427,7 +428,7 @@ void RenderVoice(const Layer& l, double semitones, double gain, uint64_t seed, s
             else
                 s = svfK * v1;  // unity gain at the centre whatever the q
         }
-        out[offset + i] += s * envelope.Next(i) * l.gain * gain;
+        add(i, s * envelope.Next(i) * l.gain * gain);
     }
 }
 
@@ -495,18 +496,20 @@ double Limit(double x) {
 }
 
 // Master gain or peak level, then the limiter; the result is always below full scale.
-void FinishLevel(const Fields& sound, std::vector<double>& x) {
+template <class T>
+void FinishLevel(const Fields& sound, std::vector<T>& x) {
     double gain = sound.Number("gain", 1, 0, 16);
     if (sound.Find("peak")) {
         const double target = sound.Number("peak", 0.7, 0.01, 1.0);
         double peak = 0;
-        for (const double s : x) peak = std::max(peak, std::abs(s));
+        for (const T s : x) peak = std::max(peak, std::abs(static_cast<double>(s)));
         if (peak > 1e-9) gain *= target / peak;
     }
-    for (double& s : x) s = Limit(s * gain);
+    for (T& s : x) s = static_cast<T>(Limit(s * gain));
 }
 
-AudioClip ToClip(const std::vector<double>& x, std::string name) {
+template <class T>
+AudioClip ToClip(const std::vector<T>& x, std::string name) {
     AudioClip clip;
     clip.name = std::move(name);
     clip.rate = kSynthRate;
@@ -538,8 +541,9 @@ std::vector<double> RenderLayers(const Fields& sound, const Echo& echo) {
         double gain = 1;
         for (size_t v = 0; v < l.arp.size(); ++v) {
             const double at = l.start + l.every * static_cast<double>(v);
-            RenderVoice(l, l.arp[v], gain, l.seed + v * 7919, mix,
-                        static_cast<size_t>(std::lround(at * kRate)));
+            const size_t offset = static_cast<size_t>(std::lround(at * kRate));
+            RenderVoice(l, l.arp[v], gain, l.seed + v * 7919, offset < mix.size() ? mix.size() - offset : 0,
+                        [&mix, offset](size_t i, double value) { mix[offset + i] += value; });
             gain *= l.arpGain;
         }
     }
@@ -616,7 +620,7 @@ struct Track {
 
 // Every later pass sees the loop as endless: tails past the end wrap onto the start, and the
 // echo and DC filter run over repeated copies so the last copy is their steady state.
-std::vector<double> RenderSequence(const Fields& sound, const Echo& echo) {
+std::vector<float> RenderSequence(const Fields& sound, const Echo& echo, bool checkOnly) {
     const Fields seq(*sound.Find("sequence"), sound.Path("sequence"), {"tempo", "beats", "tracks"});
     const double tempo = seq.Number("tempo", 90, 20, 400);
     const Json* tracksJson = seq.Find("tracks");
@@ -648,14 +652,20 @@ std::vector<double> RenderSequence(const Fields& sound, const Echo& echo) {
     for (size_t i = 0; i < tracks.size(); ++i)
         if (tracks[i].lengthBeats > beats + 1e-9)
             Fail(seq.Path("tracks") + "[" + std::to_string(i) + "]", "is longer than the loop");
-
-    const size_t loop = static_cast<size_t>(std::lround(loopSeconds * kRate));
-    double longestVoice = 0;
+    size_t notes = 0;
     for (const Track& t : tracks)
-        for (const Note& n : t.notes)
-            longestVoice = std::max(longestVoice, n.beats * secondsPerBeat * t.legato + t.instrument.release);
-    std::vector<double> dry(loop + static_cast<size_t>(std::lround(longestVoice * kRate)) + 1, 0.0);
+        for (double base = 0; base < beats - 1e-9; base += t.lengthBeats)
+            for (const Note& n : t.notes) {
+                if (base + n.beat >= beats - 1e-9) break;
+                notes += n.freqs.size();
+            }
+    if (notes > 4 * static_cast<size_t>(kMaxVoices)) Fail(seq.Path("tracks"), "too many notes");
 
+    if (checkOnly) return {};
+
+    // One buffer: every note is added straight into the loop, its tail wrapping onto the start.
+    const size_t loop = static_cast<size_t>(std::lround(loopSeconds * kRate));
+    std::vector<float> buf(loop, 0.f);
     size_t voices = 0;
     for (const Track& t : tracks) {
         // A short track repeats to fill the loop; a repeat that would start past the end is dropped.
@@ -663,31 +673,61 @@ std::vector<double> RenderSequence(const Fields& sound, const Echo& echo) {
             for (const Note& n : t.notes) {
                 if (base + n.beat >= beats - 1e-9) break;
                 for (const double f : n.freqs) {
-                    if (++voices > 4 * static_cast<size_t>(kMaxVoices))
-                        Fail(seq.Path("tracks"), "too many notes");
+                    ++voices;
                     Layer v = t.instrument;
                     v.freq = v.freqEnd = f;
                     v.dur = n.beats * secondsPerBeat * t.legato + v.release;
-                    RenderVoice(v, t.transpose, t.gain, t.instrument.seed + voices * 7919, dry,
-                                static_cast<size_t>(std::lround((base + n.beat) * secondsPerBeat * kRate)));
+                    const size_t at = static_cast<size_t>(std::lround((base + n.beat) * secondsPerBeat * kRate)) % loop;
+                    RenderVoice(v, t.transpose, t.gain, t.instrument.seed + voices * 7919, SIZE_MAX,
+                                [&buf, at, loop](size_t i, double value) {
+                                    buf[(at + i) % loop] += static_cast<float>(value);
+                                });
                 }
             }
         }
     }
-    std::vector<double> folded(loop, 0.0);
-    for (size_t i = 0; i < dry.size(); ++i) folded[i % loop] += dry[i];
-
+    // The echo and the DC filter run over the loop played kCopies times so the last pass is their
+    // steady state; only that pass is kept, written over the loop as it goes. The echo remembers
+    // its last `delay` of input and output in two rings instead of the copies themselves.
     constexpr size_t kCopies = 4;
-    std::vector<double> endless(loop * kCopies);
-    for (size_t c = 0; c < kCopies; ++c) std::copy(folded.begin(), folded.end(), endless.begin() + c * loop);
-    ApplyEcho(echo, endless);
-    BlockDc(endless);
-    std::vector<double> out(endless.end() - static_cast<std::ptrdiff_t>(loop), endless.end());
-    FinishLevel(sound, out);
-    return out;
+    const bool echoOn = echo.on && echo.mix > 0;
+    const size_t d = echoOn ? std::max<size_t>(1, static_cast<size_t>(std::lround(echo.delay * kRate))) : 1;
+    const double coeff = echoOn ? OnePoleCoeff(echo.tone) : 0.0;
+    std::vector<double> dryRing(echoOn ? d : 0), wetRing(echoOn ? d : 0);
+    double tone = 0, prevIn = 0, prevOut = 0;
+    for (size_t c = 0; c < kCopies; ++c) {
+        const bool last = c + 1 == kCopies;
+        for (size_t i = 0; i < loop; ++i) {
+            const size_t g = c * loop + i;
+            const double dry = buf[i];
+            double x = dry;
+            if (echoOn) {
+                const size_t r = g % d;
+                double wet = 0;
+                if (g >= d) {
+                    tone += coeff * (dryRing[r] + echo.feedback * wetRing[r] - tone);
+                    wet = tone;
+                }
+                dryRing[r] = dry;
+                wetRing[r] = wet;
+                x += echo.mix * wet;
+            }
+            const double out = x - prevIn + 0.9995 * prevOut;
+            prevIn = x;
+            prevOut = out;
+            if (last) buf[i] = static_cast<float>(out);
+        }
+    }
+    FinishLevel(sound, buf);
+    return buf;
 }
 
-std::vector<double> Render(const Json& params, const std::string& name) {
+bool IsSequence(const Json& params) { return params.is_object() && params.contains("sequence"); }
+
+// A one-shot sound in `layers`, or a music loop in `loop`; with `checkOnly` a loop's parameters are
+// only checked.
+void Render(const Json& params, const std::string& name, std::vector<double>* layers, std::vector<float>* loop,
+            bool checkOnly = false) {
     const Fields sound(params, name, {"layers", "sequence", "gain", "peak", "echo"});
     const bool hasLayers = sound.Find("layers") != nullptr;
     const bool hasSequence = sound.Find("sequence") != nullptr;
@@ -695,7 +735,12 @@ std::vector<double> Render(const Json& params, const std::string& name) {
     sound.Number("gain", 1, 0, 16);  // checked before any rendering work
     if (sound.Find("peak")) sound.Number("peak", 0.7, 0.01, 1.0);
     const Echo echo = ParseEcho(sound);
-    return hasLayers ? RenderLayers(sound, echo) : RenderSequence(sound, echo);
+    if (hasLayers)
+        *layers = RenderLayers(sound, echo);
+    else if (checkOnly)
+        RenderSequence(sound, echo, true);
+    else
+        *loop = RenderSequence(sound, echo, false);
 }
 
 void PutLe(std::string& out, uint32_t v, int bytes) {
@@ -706,12 +751,33 @@ void PutLe(std::string& out, uint32_t v, int bytes) {
 
 std::optional<AudioClip> RenderSound(const nlohmann::json& params, std::string name, std::string* error) {
     try {
-        std::vector<double> samples = Render(params, name);
-        return ToClip(samples, std::move(name));
+        std::vector<double> layers;
+        std::vector<float> loop;
+        Render(params, name, &layers, &loop);
+        return IsSequence(params) ? ToClip(loop, std::move(name)) : ToClip(layers, std::move(name));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+std::optional<AudioClip> PrepareSound(const nlohmann::json& params, std::string name, std::string* error) {
+    if (!IsSequence(params)) return RenderSound(params, std::move(name), error);
+    try {
+        Render(params, name, nullptr, nullptr, true);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+    AudioClip clip;
+    clip.name = name;
+    clip.rate = kSynthRate;
+    clip.render = std::make_shared<const std::function<std::vector<int16_t>()>>(
+        [params, name]() -> std::vector<int16_t> {
+            std::optional<AudioClip> made = RenderSound(params, name);
+            return made ? std::move(made->samples) : std::vector<int16_t>();
+        });
+    return clip;
 }
 
 std::map<std::string, AudioClip> RenderSoundBank(const nlohmann::json& bank) {

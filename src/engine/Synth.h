@@ -34,6 +34,12 @@ inline constexpr int kSynthRate = 44100;
 std::optional<AudioClip> RenderSound(const nlohmann::json& params, std::string name,
                                      std::string* error = nullptr);
 
+/// As RenderSound, but a music loop (a "sequence") is only checked: its clip comes without samples
+/// and with `render`, which makes them, so that nobody waits for the music who does not play it
+/// (a headless run never does; a sound device makes it on a worker thread).
+std::optional<AudioClip> PrepareSound(const nlohmann::json& params, std::string name,
+                                      std::string* error = nullptr);
+
 /// Renders every entry of an object {cueName: params} (keys starting with '_' are comments);
 /// entries that fail are logged and skipped.
 std::map<std::string, AudioClip> RenderSoundBank(const nlohmann::json& bank);

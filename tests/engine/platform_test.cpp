@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -606,6 +610,50 @@ TEST(SdlRasterizer, TextIsRasterisedOnceAlignedColouredAndWrapped) {
     }
 }
 
+TEST(SpriteTextures, BigRastersAreKeptOnDiskForTheNextRunAndABadFileIsMadeAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bw-raster-cache-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    eng::SpriteCatalog catalog = FixtureCatalog();
+    catalog.SetRasterCacheDir(dir.string());
+    Canvas canvas(8, 8);
+    auto pixels = [&](const plat::SpriteTextures::Found& f) {
+        std::vector<Uint32> out(static_cast<size_t>(f.w) * static_cast<size_t>(f.h));
+        SDL_Texture* old = SDL_GetRenderTarget(canvas.renderer.get());
+        SdlPtr<SDL_Texture> target(SDL_CreateTexture(canvas.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                      SDL_TEXTUREACCESS_TARGET, f.w, f.h));
+        SDL_SetRenderTarget(canvas.renderer.get(), target.get());
+        SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(canvas.renderer.get(), f.texture, nullptr, nullptr);
+        SDL_RenderReadPixels(canvas.renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), f.w * 4);
+        SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(canvas.renderer.get(), old);
+        return out;
+    };
+    std::vector<Uint32> made;
+    {
+        plat::SpriteTextures first(canvas.renderer.get(), catalog);
+        const auto f = first.Get("swatch", 300, 300);
+        ASSERT_NE(f.texture, nullptr);
+        made = pixels(f);
+        first.Get("swatch", 40, 40);  // small: not worth a file
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    {
+        plat::SpriteTextures second(canvas.renderer.get(), catalog);
+        EXPECT_EQ(pixels(second.Get("swatch", 300, 300)), made);
+    }
+    // A cut-off file is not trusted: the sprite is rasterised again, the same as before.
+    std::filesystem::resize_file(files[0], 100);
+    {
+        plat::SpriteTextures third(canvas.renderer.get(), catalog);
+        EXPECT_EQ(pixels(third.Get("swatch", 300, 300)), made);
+    }
+    EXPECT_GT(std::filesystem::file_size(files[0]), 100u);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SpriteTextures, SvgRasterisedPerDrawnSizeAndCacheStaysBounded) {
     const eng::SpriteCatalog catalog = FixtureCatalog();
     Canvas canvas(8, 8);
@@ -721,6 +769,54 @@ TEST(SdlAudio, SilentWithoutADeviceAndConvertsClipsToTheDeviceFormat) {
     for (int i = 0; i < 40; ++i) audio.PlayOneShot(clip, 0.3f, "test");  // more than the channels
     audio.StopMusic();
     EXPECT_EQ(audio.PreparedBytes("Nothing"), 0u);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
+}
+
+TEST(SdlAudio, MusicStillToBeMadeIsMadeOffTheCallersThreadAndPlaysOnlyIfStillWanted) {
+    // A recipe that finishes only when the test lets it: PlayMusic must return before it does.
+    struct Gate {
+        std::mutex m;
+        std::condition_variable cv;
+        bool open = false;
+        void Wait() {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait_for(lock, std::chrono::seconds(10), [this] { return open; });
+        }
+        void Open() {
+            const std::lock_guard<std::mutex> lock(m);
+            open = true;
+            cv.notify_all();
+        }
+    };
+    auto deferred = [](const std::string& name, Gate& gate) {
+        eng::AudioClip clip{name, 22050, {}, nullptr};
+        clip.render = std::make_shared<const std::function<std::vector<int16_t>()>>([&gate] {
+            gate.Wait();
+            return std::vector<int16_t>(2205, 500);
+        });
+        return clip;
+    };
+    auto waitPrepared = [](const plat::SdlAudio& audio, const std::string& name) {
+        for (int i = 0; i < 1000 && audio.PreparedBytes(name) == 0; ++i) SDL_Delay(10);
+        return audio.PreparedBytes(name);
+    };
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    {
+        plat::SdlAudio audio;
+        ASSERT_TRUE(audio.IsOpen());
+        Gate gate, other;
+        audio.PlayMusic(deferred("music", gate), 0.5f, true, "test");
+        EXPECT_EQ(audio.PreparedBytes("music"), 0u);
+        gate.Open();
+        EXPECT_GT(waitPrepared(audio, "music"), 0u);
+
+        // Stopped before it was made: made, kept, but not played.
+        audio.PlayMusic(deferred("menu_music", other), 0.5f, true, "test");
+        audio.StopMusic();
+        other.Open();
+        for (int i = 0; i < 50; ++i) SDL_Delay(10);
+        EXPECT_EQ(audio.PreparedBytes("menu_music"), 0u);
+    }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
 }
 

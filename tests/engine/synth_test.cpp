@@ -246,6 +246,47 @@ TEST_F(SynthTest, SameParametersGiveTheSameSamplesAndSeedsMatter) {
     EXPECT_FALSE(one->samples == two->samples);
 }
 
+TEST_F(SynthTest, TheMusicIsOnlyCheckedAtStartAndMadeLaterToTheSameSamples) {
+    const json bank = LoadBankJson();
+    ASSERT_TRUE(bank.is_object());
+    const auto music = eng::PrepareSound(bank.at("music"), "music");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->samples.empty());
+    ASSERT_TRUE(music->render);
+    const auto rendered = eng::RenderSound(bank.at("music"), "music");
+    ASSERT_TRUE(rendered);
+    EXPECT_TRUE((*music->render)() == rendered->samples);
+    // A one-shot is made at once; a broken loop is refused at start with its reason.
+    const auto pop = eng::PrepareSound(bank.at("CrushBlock"), "CrushBlock");
+    ASSERT_TRUE(pop);
+    EXPECT_FALSE(pop->render);
+    EXPECT_FALSE(pop->samples.empty());
+    std::string error;
+    const json bad = json::parse(R"({"sequence": {"tempo": 60, "tracks": [{"notes": "C4:1 H4:1"}]}})");
+    EXPECT_FALSE(eng::PrepareSound(bad, "bad", &error));
+    EXPECT_NE(error.find("H4"), std::string::npos) << error;
+}
+
+TEST_F(SynthTest, LoopEchoesWrapOntoTheLoopStart) {
+    // A blip late in a 2 s loop echoes 0.5 s later: past the end, so it must sound near the start.
+    const json params = json::parse(R"({"echo": {"delay": 0.5, "feedback": 0, "mix": 0.8},
+        "sequence": {"tempo": 120, "beats": 4, "tracks": [
+        {"notes": "R:3.5 A5:1/4 R:1/4", "instrument": {"wave": "sine", "attack": 0.002, "release": 0.01}}]}})");
+    const auto clip = eng::RenderSound(params, "echo");
+    ASSERT_TRUE(clip);
+    const std::vector<int16_t>& s = clip->samples;
+    ASSERT_EQ(s.size(), static_cast<size_t>(2 * eng::kSynthRate));
+    const auto peak = [&](double from, double to) {
+        int p = 0;
+        for (size_t i = static_cast<size_t>(from * eng::kSynthRate); i < static_cast<size_t>(to * eng::kSynthRate); ++i)
+            p = std::max(p, std::abs(static_cast<int>(s[i])));
+        return p;
+    };
+    EXPECT_GT(peak(1.75, 1.85), 3000);                     // the blip
+    EXPECT_GT(peak(0.25, 0.35), peak(1.75, 1.85) / 3);     // its echo, wrapped
+    EXPECT_LT(peak(0.6, 1.6), peak(1.75, 1.85) / 20);      // and nothing in between
+}
+
 TEST_F(SynthTest, LoopTailsRingOnIntoTheLoopStart) {
     // A note held to the loop's end and then released: when the loop repeats, its release must be
     // heard over the opening rest, or the music drops out at every repeat.

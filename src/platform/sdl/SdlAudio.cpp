@@ -78,6 +78,11 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+    }
+    for (std::thread& t : workers_) t.join();
     if (open_) {
         Mix_HaltChannel(-1);
         clips_.clear();
@@ -124,12 +129,14 @@ Mix_Chunk* SdlAudio::Prepare(const eng::AudioClip& clip) {
 }
 
 size_t SdlAudio::PreparedBytes(const std::string& clipName) const {
+    const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = clips_.find(clipName);
     return it != clips_.end() && it->second ? it->second->bytes.size() : 0;
 }
 
 void SdlAudio::PlayOneShot(const eng::AudioClip& clip, float volume, const std::string& player) {
-    if (!open_) return;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!open_ || clip.render) return;
     Mix_Chunk* chunk = Prepare(clip);
     if (!chunk) return;
     // Pick the channel first so its volume is set before the sound starts.
@@ -148,7 +155,41 @@ void SdlAudio::PlayOneShot(const eng::AudioClip& clip, float volume, const std::
 }
 
 void SdlAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop, const std::string& player) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (!open_) return;
+    if (clip.render && clip.samples.empty()) {
+        Mix_HaltChannel(kMusicChannel);
+        if (const auto it = made_.find(clip.name); it != made_.end()) {
+            PlayMusicLocked(it->second, volume, loop, player);
+            return;
+        }
+        wanted_ = {clip.name, player, volume, loop};
+        if (!making_[clip.name]) {
+            making_[clip.name] = true;
+            workers_.emplace_back(&SdlAudio::MakeMusic, this, clip);
+        }
+        return;
+    }
+    PlayMusicLocked(clip, volume, loop, player);
+}
+
+void SdlAudio::MakeMusic(eng::AudioClip clip) {
+    std::vector<int16_t> samples = (*clip.render)();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    clip.samples = std::move(samples);
+    clip.render.reset();
+    making_[clip.name] = false;
+    if (clip.samples.empty()) {
+        eng::Log::Warning("audio: the music '" + clip.name + "' could not be made");
+        return;
+    }
+    const eng::AudioClip& made = made_[clip.name] = std::move(clip);
+    // Still wanted: nothing else was asked for and the music was not stopped meanwhile.
+    if (!closing_ && wanted_.clip == made.name) PlayMusicLocked(made, wanted_.volume, wanted_.loop, wanted_.player);
+}
+
+void SdlAudio::PlayMusicLocked(const eng::AudioClip& clip, float volume, bool loop, const std::string& player) {
+    wanted_ = {};
     Mix_HaltChannel(kMusicChannel);
     Mix_Chunk* chunk = Prepare(clip);
     if (!chunk) return;
@@ -162,21 +203,27 @@ void SdlAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop, co
 }
 
 void SdlAudio::StopMusic() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    wanted_ = {};
     if (open_) Mix_HaltChannel(kMusicChannel);
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     musicVolume_ = volume;
+    wanted_.volume = volume;
     if (open_) Mix_Volume(kMusicChannel, MixVolume(volume));
 }
 
 void SdlAudio::SetPlayerVolume(const std::string& player, float volume) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (!open_) return;
     for (auto& [channel, owner] : channelPlayer_)
         if (owner == player && Mix_Playing(channel)) Mix_Volume(channel, MixVolume(volume));
 }
 
 void SdlAudio::StopPlayer(const std::string& player) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (!open_) return;
     for (auto& [channel, owner] : channelPlayer_)
         if (owner == player) Mix_HaltChannel(channel);

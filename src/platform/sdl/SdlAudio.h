@@ -2,7 +2,9 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/AudioBackend.h"
@@ -10,6 +12,8 @@
 
 namespace plat {
 
+/// A clip that comes without its samples (the music) is made on a worker thread; it starts playing
+/// when ready, unless other music was asked for or the music stopped meanwhile.
 class SdlAudio : public eng::IAudioBackend {
   public:
     /// Opens the audio device at 44100 Hz (stereo, or what the device grants); on failure logs
@@ -45,6 +49,21 @@ class SdlAudio : public eng::IAudioBackend {
         SdlPtr<Mix_Chunk> chunk;
     };
     Mix_Chunk* Prepare(const eng::AudioClip& clip);
+    void PlayMusicLocked(const eng::AudioClip& clip, float volume, bool loop, const std::string& player);
+    /// Runs on the worker: makes the clip's samples, then plays them if they are still wanted.
+    void MakeMusic(eng::AudioClip clip);
+
+    mutable std::mutex mutex_;  ///< every method and the worker's hand-over hold it
+    std::vector<std::thread> workers_;
+    std::map<std::string, eng::AudioClip> made_;  ///< clips made by a worker, by name
+    std::map<std::string, bool> making_;
+    /// The music asked for while its samples are being made (empty clip: none).
+    struct Wanted {
+        std::string clip, player;
+        float volume = 1;
+        bool loop = true;
+    } wanted_;
+    bool closing_ = false;
 
     bool open_ = false;
     bool audioStarted_ = false;

@@ -2,10 +2,17 @@
 #include "platform/sdl/SdlRasterizer.h"
 
 #include <SDL_image.h>
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <span>
 
 #include "engine/Log.h"
 
@@ -43,10 +50,53 @@ QuadFrame FrameOf(float cx, float cy, float rotation, bool flipX, bool flipY) {
     return {cx, cy, std::cos(a), std::sin(a), flipX, flipY};
 }
 
+bool SameVertex(const eng::DrawVertex& a, const eng::DrawVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+/// Two commands that paint the same pixels.
+bool SameCmd(const eng::DrawCmd& a, const eng::DrawCmd& b) {
+    return a.kind == b.kind && a.cx == b.cx && a.cy == b.cy && a.w == b.w && a.h == b.h &&
+           a.rotation == b.rotation && a.color == b.color && a.flipX == b.flipX && a.flipY == b.flipY &&
+           a.fill == b.fill && a.fillMethod == b.fillMethod && a.fontPx == b.fontPx && a.align == b.align &&
+           a.bold == b.bold && a.sprite == b.sprite && a.text == b.text && a.indices == b.indices &&
+           std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), SameVertex);
+}
+
+size_t SamePrefix(std::span<const eng::DrawCmd> a, std::span<const eng::DrawCmd> b) {
+    size_t n = 0;
+    while (n < a.size() && n < b.size() && SameCmd(a[n], b[n])) ++n;
+    return n;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Budget of the scaled sprite copies; unused ones go after two seconds at 60 frames a second.
+constexpr size_t kFittedBudget = size_t{32} << 20;
+constexpr uint64_t kFittedIdleFrames = 120;
+// A back layer worth keeping covers at least this many commands.
+constexpr size_t kMinLayerCmds = 2;
+constexpr int kMinCachedMeshPixels = 256 * 256;
+constexpr size_t kMaxCachedMeshes = 4;
+// How far a screen-covering sprite must reach past every edge so its soft edge is never seen.
+constexpr int kCoverMargin = 4 * SpriteTextures::kEdge;
+
 }  // namespace
 
 SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer, const eng::SpriteCatalog& sprites, FontSet& fonts)
-    : renderer_(renderer), sprites_(renderer, sprites), text_(renderer, fonts) {}
+    : renderer_(renderer), sprites_(renderer, sprites), text_(renderer, fonts) {
+    software_ = IsSoftware(renderer);
+    caching_ = software_;
+}
+
+size_t SdlRasterizer::FitHash::operator()(const FitKey& k) const {
+    uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
+    for (const int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
 
 void SdlRasterizer::Render(const eng::DrawList& list) {
     Draw(list);
@@ -79,21 +129,146 @@ bool SdlRasterizer::WritePng(SDL_Renderer* renderer, const std::string& path) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-        eng::Log::Warning("render: cannot write " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!WriteFastPng(shot.get(), path, error)) {
+        eng::Log::Warning("render: cannot write " + path + ": " + error);
         return false;
     }
     return true;
 }
 
+bool SdlRasterizer::WriteFastPng(SDL_Surface* rgba, const std::string& path, std::string& error) {
+    // Screenshots are written often (tests, the demo) and read by people: the fastest deflate level
+    // with the cheap "up" filter writes them several times faster than the library's default, at a
+    // size within a few tens of per cent of it.
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                     PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_write_info(png, info);
+        for (int y = 0; y < rgba->h; ++y)
+            png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch);
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(file) != 0) ok = false;
+    if (!ok) error = "PNG encoding failed";
+    return ok;
+}
+
 void SdlRasterizer::Draw(const eng::DrawList& list) {
     sprites_.BeginFrame();
     text_.BeginFrame();
-    const SDL_Color clear = ToSdl(list.clear);
+    ++frame_;
+    if (frame_ % 30 == 0) TrimFitted();
+    if (!caching_) {
+        Clear(list.clear);
+        DrawCommands(list.cmds);
+        return;
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    // Whatever lies under an opaque sprite that covers the whole screen is never seen.
+    cover_ = nullptr;
+    const size_t first = LastCover(list.cmds, outW, outH);
+    const std::span<const eng::DrawCmd> cmds(list.cmds.data() + first, list.cmds.size() - first);
+    // Commands at the back unchanged for three frames are worth a layer of their own.
+    const size_t same = (outW == layerW_ && outH == layerH_ && list.clear == layerClear_)
+                            ? SamePrefix(cmds, previous_) : 0;
+    const size_t stable = std::min(same, stableRun_);
+    stableRun_ = same;
+    previous_.assign(cmds.begin(), cmds.end());
+    layerClear_ = list.clear;
+    if (outW != layerW_ || outH != layerH_) layer_.reset();
+    layerW_ = outW;
+    layerH_ = outH;
+
+    bool useLayer = layer_ && !layerCmds_.empty() && SamePrefix(cmds, layerCmds_) == layerCmds_.size();
+    // Rebuilt once what has settled stops growing: not at each step while a change settles.
+    if (stable >= kMinLayerCmds && stable == same && (!useLayer || stable > layerCmds_.size()))
+        useLayer = RebuildLayer(list.clear, cmds.first(stable));
+    if (!useLayer) {
+        layerCmds_.clear();
+        Clear(list.clear);
+        DrawCommands(cmds);
+        return;
+    }
+    SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
+    DrawCommands(cmds.subspan(layerCmds_.size()));
+}
+
+size_t SdlRasterizer::LastCover(const std::vector<eng::DrawCmd>& cmds, int outW, int outH) {
+    // The last sprite whose whole pixels (position and size cut towards zero, as SDL does) reach
+    // past every edge of the screen far enough that the art's soft edge is off it.
+    size_t candidate = cmds.size();
+    for (size_t i = cmds.size(); i-- > 0 && candidate == cmds.size();) {
+        const eng::DrawCmd& c = cmds[i];
+        if (c.kind != eng::DrawCmd::Kind::Sprite || c.sprite.empty() || c.rotation != 0 || c.flipX || c.flipY ||
+            c.fill < 1 || Channel(c.color.a) != 255 || !(c.w > 0) || !(c.h > 0))
+            continue;
+        const int x = static_cast<int>(c.cx - c.w / 2), y = static_cast<int>(c.cy - c.h / 2);
+        const int m = kCoverMargin;
+        if (x <= -m && y <= -m && x + static_cast<int>(c.w) >= outW + m && y + static_cast<int>(c.h) >= outH + m)
+            candidate = i;
+    }
+    if (candidate == cmds.size()) return 0;
+    // Everything under it is still looked up, in painting order, so that which raster serves which
+    // size stays as when everything is drawn (a raster is reused for nearby sizes).
+    for (size_t i = 0; i < candidate; ++i)
+        if (cmds[i].kind == eng::DrawCmd::Kind::Sprite && !cmds[i].sprite.empty() && std::fabs(cmds[i].w) > 0 &&
+            std::fabs(cmds[i].h) > 0)
+            sprites_.Get(cmds[i].sprite, std::fabs(cmds[i].w), std::fabs(cmds[i].h));
+    const eng::DrawCmd& c = cmds[candidate];
+    if (!sprites_.Get(c.sprite, c.w, c.h).opaqueInside) return 0;
+    cover_ = &c;
+    return candidate;
+}
+
+bool SdlRasterizer::RebuildLayer(eng::Color clear, std::span<const eng::DrawCmd> cmds) {
+    if (!layer_) {
+        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layerW_, layerH_));
+        if (!layer_) return false;
+    }
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, layer_.get()) != 0) {
+        layer_.reset();
+        return false;
+    }
+    Clear(clear);
+    DrawCommands(cmds);
+    SDL_SetRenderTarget(renderer_, screen);
+    layerCmds_.assign(cmds.begin(), cmds.end());
+    ++layerBuilds_;
+    return true;
+}
+
+void SdlRasterizer::Clear(eng::Color color) {
+    const SDL_Color clear = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
-    for (const eng::DrawCmd& cmd : list.cmds) {
+}
+
+void SdlRasterizer::DrawCommands(std::span<const eng::DrawCmd> cmds) {
+    for (const eng::DrawCmd& cmd : cmds) DrawCommand(cmd);
+}
+
+void SdlRasterizer::DrawCommand(const eng::DrawCmd& cmd) {
+    {
         switch (cmd.kind) {
             case eng::DrawCmd::Kind::Sprite:
                 DrawSprite(cmd);
@@ -108,6 +283,59 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
                 DrawRect(cmd);
                 break;
         }
+    }
+}
+
+SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, const SDL_Rect& src, int w, int h) {
+    if (w <= 0 || h <= 0 || raster == 0 || (w == src.w && h == src.h)) return nullptr;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes > kFittedBudget / 2) return nullptr;
+    const auto [it, inserted] = fitted_.try_emplace(FitKey{raster, src.x, src.y, src.w, src.h, w, h});
+    Fitted& f = it->second;
+    if (inserted) f.firstFrame = frame_;
+    f.lastFrame = frame_;
+    // Only what is drawn again in a later frame is worth a copy; a one-off size (a tween) is not.
+    if (f.texture || f.firstFrame == frame_) return f.texture.get();
+    SdlPtr<SDL_Texture> copy(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    if (!copy) return nullptr;
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return nullptr;
+    // The very scaling SDL does for a scaled draw: the sprite's pixels stretched as they are.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    Modulate(texture, {255, 255, 255, 255});
+    SDL_RenderCopy(renderer_, texture, &src, nullptr);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetRenderTarget(renderer_, screen);
+    SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
+    f.texture = std::move(copy);
+    f.bytes = bytes;
+    fittedBytes_ += bytes;
+    ++fittedMade_;
+    if (fittedBytes_ > kFittedBudget) TrimFitted();
+    return f.texture.get();
+}
+
+void SdlRasterizer::TrimFitted() {
+    for (auto it = fitted_.begin(); it != fitted_.end();) {
+        if (it->second.lastFrame + kFittedIdleFrames < frame_) {
+            fittedBytes_ -= it->second.bytes;
+            it = fitted_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Still over budget: the least recently drawn go first, never one drawn in this frame.
+    while (fittedBytes_ > kFittedBudget) {
+        auto oldest = fitted_.end();
+        for (auto it = fitted_.begin(); it != fitted_.end(); ++it)
+            if (it->second.texture && it->second.lastFrame < frame_ &&
+                (oldest == fitted_.end() || it->second.lastFrame < oldest->second.lastFrame))
+                oldest = it;
+        if (oldest == fitted_.end()) break;
+        fittedBytes_ -= oldest->second.bytes;
+        fitted_.erase(oldest);
     }
 }
 
@@ -133,6 +361,10 @@ void SdlRasterizer::DrawSprite(const eng::DrawCmd& cmd) {
         q.texture = found.texture;
         q.texW = found.w;
         q.texH = found.h;
+        q.raster = found.id;
+        q.opaque = found.opaque;
+        q.opaqueInside = found.opaqueInside;
+        q.cover = &cmd == cover_;
     }
     DrawQuad(q);
 }
@@ -175,17 +407,30 @@ void SdlRasterizer::DrawQuad(const Quad& q) {
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), 4, kQuad, 6);
         return;
     }
-    Modulate(q.texture, q.color);
-    const SDL_FRect dst{q.cx + x0, q.cy + y0, x1 - x0, y1 - y0};
-    if (q.rotation == 0 && !q.flipX && !q.flipY) {
-        SDL_RenderCopyF(renderer_, q.texture, &src, &dst);
+    SDL_FRect dst{q.cx + x0, q.cy + y0, x1 - x0, y1 - y0};
+    SDL_Texture* texture = q.texture;
+    const bool plain = q.rotation == 0 && !q.flipX && !q.flipY;
+    if (caching_) {
+        // SDL cuts the destination to whole pixels; a copy of exactly that size draws unscaled.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if (SDL_Texture* fitted = FittedCopy(q.texture, q.raster, src, w, h)) {
+            texture = fitted;
+            src = {0, 0, w, h};
+            dst.w = static_cast<float>(w);
+            dst.h = static_cast<float>(h);
+            const bool copy = plain && q.color.a == 255 && (q.opaque || (q.cover && q.opaqueInside));
+            SDL_SetTextureBlendMode(fitted, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+    }
+    Modulate(texture, q.color);
+    if (plain) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
         return;
     }
     // Rotate about the whole quad's centre even when the fill has cut part of it away.
     const SDL_FPoint centre{-x0, -y0};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, q.texture, &src, &dst, q.rotation, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRasterizer::DrawRadial(const Quad& q) {
@@ -291,12 +536,70 @@ void SdlRasterizer::DrawMesh(const eng::DrawCmd& cmd) {
         texture = found.texture;
         Modulate(texture, {255, 255, 255, 255});
     }
+    if (caching_ && DrawCachedMesh(cmd, texture)) return;
     verts_.clear();
     // SDL refuses a whole mesh when one texture coordinate strays outside 0..1, even by rounding.
     for (const eng::DrawVertex& v : cmd.vertices)
         verts_.push_back({{v.x, v.y}, Multiply(v.color, cmd.color), {eng::Clamp01(v.u), eng::Clamp01(v.v)}});
     SDL_RenderGeometry(renderer_, texture, verts_.data(), n, cmd.indices.data(),
                        static_cast<int>(cmd.indices.size()));
+}
+
+bool SdlRasterizer::DrawCachedMesh(const eng::DrawCmd& cmd, SDL_Texture* texture) {
+    float minX = cmd.vertices[0].x, maxX = minX, minY = cmd.vertices[0].y, maxY = minY;
+    for (const eng::DrawVertex& v : cmd.vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX))), y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x1 = std::min(outW, static_cast<int>(std::ceil(maxX)) + 1);
+    const int y1 = std::min(outH, static_cast<int>(std::ceil(maxY)) + 1);
+    // Small meshes are cheap to draw; a big one (a dimming veil) costs a temporary surface each time.
+    if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kMinCachedMeshPixels) return false;
+    auto it = std::find_if(meshes_.begin(), meshes_.end(), [&](const CachedMesh& m) { return SameCmd(m.cmd, cmd); });
+    if (it == meshes_.end()) {
+        if (meshes_.size() >= kMaxCachedMeshes) meshes_.erase(meshes_.begin());
+        meshes_.push_back({cmd, nullptr, {}, frame_, frame_});
+        return false;
+    }
+    it->lastFrame = frame_;
+    if (!it->texture) {
+        if (it->firstFrame == frame_) return false;
+        // The mesh's own pixels, colour and alpha as they are, on a clear square: blending that copy
+        // later is the very blit SDL ends a blended triangle fill with.
+        const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+        SdlPtr<SDL_Texture> copy(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+        if (!copy) return false;
+        SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+        if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return false;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (texture) {
+            SDL_GetTextureBlendMode(texture, &mode);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        }
+        verts_.clear();
+        for (const eng::DrawVertex& v : cmd.vertices)
+            verts_.push_back({{v.x - static_cast<float>(box.x), v.y - static_cast<float>(box.y)},
+                              Multiply(v.color, cmd.color),
+                              {eng::Clamp01(v.u), eng::Clamp01(v.v)}});
+        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), cmd.indices.data(),
+                           static_cast<int>(cmd.indices.size()));
+        if (texture) SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetRenderTarget(renderer_, screen);
+        SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+        it->texture = std::move(copy);
+        it->box = box;
+    }
+    SDL_RenderCopy(renderer_, it->texture.get(), nullptr, &it->box);
+    return true;
 }
 
 void SdlRasterizer::DrawRect(const eng::DrawCmd& cmd) {

@@ -1,7 +1,10 @@
 // Draws the engine's DrawList with an SDL_Renderer (GPU or software): sprites, text, meshes, rectangles.
 #pragma once
+#include <cstdint>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -17,6 +20,13 @@ namespace plat {
 /// clockwise sweep starting at the bottom (Radial360). Text is drawn at the rounded font size,
 /// aligned horizontally in its box and centred vertically; lines wider than a positive box
 /// width wrap. Flips and fills mirror with the sprite; a sprite with no key is a flat colour.
+///
+/// On a software renderer two caches keep a frame cheap without changing a pixel of it. A sprite
+/// drawn at the same size in two frames gets a copy scaled once to that whole-pixel size (the
+/// scaling SDL would otherwise redo, with a temporary surface, on every draw), blitted unblended
+/// when it is opaque. And the longest run of draw commands at the back of the frame that has not
+/// changed for two frames (background, board panel, empty cells, tray slots) is painted once into
+/// a screen-sized layer that later frames copy instead of drawing those commands again.
 class SdlRasterizer : public eng::IRenderBackend {
   public:
     /// Does not own the renderer; `renderer`, `sprites` and `fonts` must outlive the rasterizer.
@@ -31,12 +41,21 @@ class SdlRasterizer : public eng::IRenderBackend {
     void Draw(const eng::DrawList& list);
     /// Reads back the renderer's current target and writes it as a PNG; false (logged) on failure.
     static bool WritePng(SDL_Renderer* renderer, const std::string& path);
+    /// Writes an RGBA32 surface as a PNG at a fast compression level; false with the reason on failure.
+    static bool WriteFastPng(SDL_Surface* rgba, const std::string& path, std::string& error);
 
     /// Text line textures made so far; drawing an unchanged text again adds none.
     size_t TextTexturesCreated() const { return text_.TexturesCreated(); }
     /// SVG rasterisations so far.
     size_t SpriteRasterisations() const { return sprites_.Rasterisations(); }
     size_t CachedSpriteRasters() const { return sprites_.CachedRasters(); }
+    /// Sprite copies scaled to their drawn size, made so far.
+    size_t FittedCopiesMade() const { return fittedMade_; }
+    /// Draw commands the static back layer holds now (0: none); times it has been painted.
+    size_t StaticLayerCommands() const { return layerCmds_.size(); }
+    size_t StaticLayerBuilds() const { return layerBuilds_; }
+    /// Turns both software caches off (on by default on a software renderer): for comparing pictures.
+    void SetCaching(bool on) { caching_ = on && software_; }
 
   private:
     /// A quad ready to paint: size already positive, flips resolved; no texture = flat colour.
@@ -48,8 +67,43 @@ class SdlRasterizer : public eng::IRenderBackend {
         SDL_Color color{255, 255, 255, 255};
         SDL_Texture* texture = nullptr;
         int texW = 1, texH = 1;
+        uint64_t raster = 0;
+        bool opaque = false, opaqueInside = false;
+        bool cover = false;  ///< paints the whole screen: its soft edge is off it
     };
 
+    /// A copy of a sprite scaled to exactly w x h pixels, made once it is drawn so in a second frame.
+    struct Fitted {
+        SdlPtr<SDL_Texture> texture;
+        uint64_t firstFrame = 0, lastFrame = 0;
+        size_t bytes = 0;
+    };
+    struct FitKey {
+        uint64_t raster;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const FitKey&) const = default;
+    };
+    struct FitHash {
+        size_t operator()(const FitKey& k) const;
+    };
+
+    void Clear(eng::Color color);
+    void DrawCommands(std::span<const eng::DrawCmd> cmds);
+    /// Index of the last command that paints every pixel opaquely (0 when none does).
+    size_t LastCover(const std::vector<eng::DrawCmd>& cmds, int outW, int outH);
+    void DrawCommand(const eng::DrawCmd& cmd);
+    /// The cached copy for drawing `src` of `texture` into a w x h rectangle, or nullptr.
+    SDL_Texture* FittedCopy(SDL_Texture* texture, uint64_t raster, const SDL_Rect& src, int w, int h);
+    void TrimFitted();
+    /// Draws a big mesh seen unchanged in an earlier frame from a copy of its pixels; false: draw it as usual.
+    bool DrawCachedMesh(const eng::DrawCmd& cmd, SDL_Texture* texture);
+    struct CachedMesh {
+        eng::DrawCmd cmd;
+        SdlPtr<SDL_Texture> texture;
+        SDL_Rect box{};
+        uint64_t firstFrame = 0, lastFrame = 0;
+    };
+    bool RebuildLayer(eng::Color clear, std::span<const eng::DrawCmd> cmds);
     void DrawSprite(const eng::DrawCmd& cmd);
     void DrawQuad(const Quad& q);
     void DrawRadial(const Quad& q);
@@ -65,6 +119,21 @@ class SdlRasterizer : public eng::IRenderBackend {
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::set<std::string> badMeshLogged_;
+
+    bool software_ = false, caching_ = false;
+    uint64_t frame_ = 0;
+    std::unordered_map<FitKey, Fitted, FitHash> fitted_;
+    size_t fittedBytes_ = 0, fittedMade_ = 0;
+    // The static back layer: what it holds, the frame it is for, and the previous frame's commands.
+    SdlPtr<SDL_Texture> layer_;
+    std::vector<eng::DrawCmd> layerCmds_;
+    eng::Color layerClear_;
+    int layerW_ = 0, layerH_ = 0;
+    size_t layerBuilds_ = 0;
+    std::vector<CachedMesh> meshes_;
+    const eng::DrawCmd* cover_ = nullptr;  ///< this frame's screen-covering sprite
+    std::vector<eng::DrawCmd> previous_;
+    size_t stableRun_ = 0;  ///< commands at the back unchanged since the frame before the previous one
 };
 
 }  // namespace plat

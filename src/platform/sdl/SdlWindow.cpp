@@ -2,10 +2,32 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Log.h"
 
 namespace plat {
+
+namespace {
+
+/// True for an OpenGL renderer whose driver rasterises on the processor.
+bool EmulatedGpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string gl = reinterpret_cast<const char*>(text);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     // The mouse stays a mouse (we make the finger ourselves); touches still make mouse events,
@@ -38,13 +60,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         eng::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
         return nullptr;
     }
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (options.software || (driver && std::string(driver) == "software"))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!options.software) {
         const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, flags));
         if (!self->renderer_)
             eng::Log::Warning(std::string("window: no GPU renderer, drawing in software: ") + SDL_GetError());
     }
+    if (self->renderer_ && EmulatedGpu(self->renderer_.get())) {
+        // A GPU emulated on the processor (Mesa's llvmpipe, as under Xvfb or in a VM) is much slower
+        // than our own software path with its caches.
+        eng::Log::Info("window: the GPU renderer is emulated in software; drawing in software instead");
+        self->renderer_.reset();
+    }
     if (!self->renderer_) {
+        // The window's pixels go straight to the display, not through a GPU texture each frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         self->renderer_.reset(SDL_CreateRenderer(self->window_.get(), -1, SDL_RENDERER_SOFTWARE));
         self->software_ = true;
     }

@@ -18,6 +18,9 @@ class SpriteTextures {
     struct Found {
         SDL_Texture* texture = nullptr;  ///< nullptr: unknown or broken sprite (already logged)
         int w = 0, h = 0;                ///< texture size in pixels
+        uint64_t id = 0;                 ///< names this very texture; never reused for another
+        bool opaque = false;             ///< every pixel has full alpha
+        bool opaqueInside = false;       ///< every pixel but a kEdge wide frame (soft art edges) has
     };
 
     /// `renderer` and `catalog` must outlive this object.
@@ -40,6 +43,7 @@ class SpriteTextures {
     size_t CachedBytes() const { return bytes_; }
 
     static constexpr int kStep = 8;
+    static constexpr int kEdge = 2;
     static constexpr int kMaxSide = 4096;
 
   private:
@@ -50,6 +54,8 @@ class SpriteTextures {
         int w = 0, h = 0;
         size_t bytes = 0;
         uint64_t lastFrame = 0;
+        uint64_t id = 0;
+        bool opaque = false, opaqueInside = false;
     };
     struct Source {
         std::string path;
@@ -59,6 +65,8 @@ class SpriteTextures {
         std::string bytes;  ///< SVG document, read once
         SdlPtr<SDL_Texture> png;
         int pngW = 0, pngH = 0;
+        uint64_t pngId = 0;
+        bool pngOpaque = false, pngOpaqueInside = false;
     };
 
     Source* SourceFor(std::string_view key);
@@ -70,6 +78,7 @@ class SpriteTextures {
     size_t maxTextures_, maxBytes_;
     uint64_t frame_ = 1;
     size_t rasterisations_ = 0, bytes_ = 0;
+    uint64_t nextId_ = 1;
     std::map<std::string, Source, std::less<>> sources_;
     std::set<std::string, std::less<>> unknownLogged_;
     std::list<Raster> lru_;  ///< most recently used first

@@ -1,0 +1,160 @@
+// The software painter's caches (scaled sprite copies, the static back layer, big meshes, covered
+// commands skipped) paint the same pictures as drawing every command afresh, on the game's own screens.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "app/Driver.h"
+#include "app/GameHooks.h"
+#include "app/Options.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/sdl/FontSet.h"
+#include "platform/sdl/SdlPtr.h"
+#include "platform/sdl/SdlRasterizer.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr int kW = 1080, kH = 1920;
+
+struct Canvas {
+    plat::SdlPtr<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
+    plat::SdlPtr<SDL_Renderer> renderer{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
+};
+
+struct Difference {
+    int worst = 0;          ///< largest difference of one channel
+    double share = 0;       ///< share of pixels off by more than 2 in some channel
+};
+
+Difference Compare(SDL_Surface* a, SDL_Surface* b) {
+    Difference d;
+    long off = 0;
+    for (int y = 0; y < kH; ++y) {
+        const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < kW; ++x) {
+            int worst = 0;
+            for (int shift = 0; shift < 24; shift += 8)  // red, green, blue: the screen's alpha is unseen
+                worst = std::max(worst, std::abs(static_cast<int>((ra[x] >> shift) & 255) -
+                                                 static_cast<int>((rb[x] >> shift) & 255)));
+            d.worst = std::max(d.worst, worst);
+            if (worst > 2) ++off;
+        }
+    }
+    d.share = static_cast<double>(off) / (static_cast<double>(kW) * kH);
+    return d;
+}
+
+class RenderCacheTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<eng::World> world;
+    std::unique_ptr<app::Driver> driver;
+    std::unique_ptr<plat::FontSet> fonts;
+
+    void SetUp() override {
+        eng::Log::SetEcho(false);
+        game::ResetGameStatics();
+        const auto dir = std::filesystem::temp_directory_path() / "bw-render-cache-test";
+        std::filesystem::remove_all(dir);
+        app::Options o;
+        o.headless = true;
+        o.dataDir = dir.string();
+        o.seed = 5;
+        o.seedGiven = true;
+        world = app::MakeHeadlessWorld(o);
+        app::StartGame(*world);
+        driver = std::make_unique<app::Driver>(*world, [](const std::string&) { return false; });
+        app::RegisterGameHooks(*driver, *world);
+        fonts = std::make_unique<plat::FontSet>();
+    }
+};
+
+/// Two painters fed the same frames: one with its caches, one drawing every command afresh.
+struct PainterPair {
+    Canvas cached, fresh;
+    std::unique_ptr<plat::SdlRasterizer> painter, reference;
+
+    PainterPair(const eng::SpriteCatalog& sprites, plat::FontSet& fonts) {
+        painter = std::make_unique<plat::SdlRasterizer>(cached.renderer.get(), sprites, fonts);
+        reference = std::make_unique<plat::SdlRasterizer>(fresh.renderer.get(), sprites, fonts);
+        reference->SetCaching(false);
+    }
+    void Draw(const eng::DrawList& list) {
+        painter->Draw(list);
+        reference->Draw(list);
+    }
+    /// The two pictures agree but for blending's rounding.
+    void Compare(const std::string& name) {
+        SDL_RenderFlush(cached.renderer.get());
+        SDL_RenderFlush(fresh.renderer.get());
+        if (const char* out = std::getenv("BW_RENDER_TEST_PNG")) {
+            IMG_SavePNG(cached.surface.get(), (std::string(out) + "/" + name + "_cached.png").c_str());
+            IMG_SavePNG(fresh.surface.get(), (std::string(out) + "/" + name + "_fresh.png").c_str());
+        }
+        const Difference d = ::Compare(cached.surface.get(), fresh.surface.get());
+        EXPECT_LE(d.worst, 4) << name;
+        EXPECT_LE(d.share, 0.0002) << name;
+    }
+};
+
+TEST_F(RenderCacheTest, HomeClassicAndChallengeScreensLookTheSameWithTheCaches) {
+    auto play = [&](PainterPair& p, int frames) {
+        eng::DrawList list;
+        for (int i = 0; i < frames; ++i) {
+            driver->StepFrames(2);
+            list = world->BuildDrawList();
+            p.Draw(list);
+        }
+        return list;
+    };
+    driver->Advance(4.0);
+    {
+        PainterPair home(*world->sprites(), *fonts);
+        play(home, 6);
+        home.Compare("home");
+    }
+
+    driver->Handle(R"({"cmd":"press","button":"BtnClassic"})");
+    driver->Advance(3.0);
+    driver->Handle(R"({"cmd":"drag","slot":1,"cell":[4,5]})");
+    driver->Advance(1.0);
+    PainterPair classic(*world->sprites(), *fonts);
+    eng::DrawList list = play(classic, 6);
+    classic.Compare("classic");
+    // The board and its panel went into the back layer once; sprites were copied at their size.
+    const size_t layered = classic.painter->StaticLayerCommands();
+    EXPECT_GT(layered, 100u);
+    EXPECT_GT(classic.painter->FittedCopiesMade(), 0u);
+    EXPECT_EQ(classic.painter->StaticLayerBuilds(), 1u);
+
+    // A cell inside the layer changes: the new block shows at once, and the layer is rebuilt once
+    // the board is still again.
+    const size_t builds = classic.painter->StaticLayerBuilds();
+    size_t cell = 0;
+    for (size_t i = 0; i < layered; ++i)
+        if (list.cmds[i].sprite == "cell_empty") cell = i;
+    ASSERT_GT(cell, 0u);
+    list.cmds[cell].sprite = "block_classic_2";
+    classic.Draw(list);
+    classic.Compare("classic_changed");
+    for (int i = 0; i < 3; ++i) classic.Draw(list);
+    classic.Compare("classic_relayered");
+    EXPECT_GT(classic.painter->StaticLayerBuilds(), builds);
+    EXPECT_GE(classic.painter->StaticLayerCommands(), layered);
+
+    driver->Handle(R"({"cmd":"level","n":12})");
+    driver->Advance(5.0);
+    PainterPair challenge(*world->sprites(), *fonts);
+    play(challenge, 6);
+    challenge.Compare("challenge");
+}
+
+}  // namespace
