@@ -4,6 +4,8 @@ set -euo pipefail
 PKGS=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
       nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-comfortaa fonts-noto-core fonts-noto-cjk python3 xvfb xauth)
+# `tools/deps.sh fuzz` also installs clang and libFuzzer's runtime for tools/fuzz.sh.
+if [ "${1:-}" = "fuzz" ]; then PKGS+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
