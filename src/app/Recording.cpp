@@ -20,7 +20,7 @@ constexpr double kMaxCoordinate = 1e6;
 
 bool IntInRange(const eng::Json& v, int lo, int hi) {
     if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(hi) && lo <= 0;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(hi)) return false;
     const int64_t n = v.get<int64_t>();
     return n >= lo && n <= hi;
 }
