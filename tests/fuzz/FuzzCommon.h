@@ -17,6 +17,7 @@ inline std::string Text(const uint8_t* data, size_t size) {
 /// Log lines would drown the fuzzer's own output and slow every run; they are dropped.
 inline void QuietLog() {
     static const bool once = [] {
+        eng::Log::SetEcho(false);
         eng::Log::SetSink([](eng::LogLevel, const std::string&) {});
         return true;
     }();
