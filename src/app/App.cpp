@@ -239,7 +239,8 @@ int RunReplay(const Options& o) {
         return 2;
     }
     std::string error;
-    const std::optional<Recording> rec = ParseRecording(*text, error);
+    // Checked whole before anything plays; the frames are read again as they play.
+    const std::optional<Recording> rec = ParseRecording(*text, error, [](const RecordedFrame&) {});
     if (!rec) {
         std::cerr << o.replay << ": " << error << "\n";
         return 2;
@@ -270,10 +271,10 @@ int RunReplay(const Options& o) {
     StartGame(w);
     Driver driver(w, [&w](const std::string& p) { return Screenshot(w, p); });
     RegisterGameHooks(driver, w);
-    for (const RecordedFrame& f : rec->frames) {
+    ParseRecording(*text, error, [&w](const RecordedFrame& f) {
         for (const RecordedTouch& t : f.in) w.input.Push(t.phase, {t.x, t.y});
         w.Step(f.dt);
-    }
+    });
     if (!o.screenshot.empty() && !Screenshot(w, o.screenshot)) return 1;
     std::cout << driver.State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;

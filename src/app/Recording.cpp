@@ -119,7 +119,8 @@ bool ReadFrame(const eng::Json& f, RecordedFrame& frame, std::string& error) {
 
 }  // namespace
 
-std::optional<Recording> ParseRecording(const std::string& text, std::string& error) {
+std::optional<Recording> ParseRecording(const std::string& text, std::string& error,
+                                        const std::function<void(const RecordedFrame&)>& eachFrame) {
     if (text.size() > kMaxRecordingBytes) {
         error = "larger than " + std::to_string(kMaxRecordingBytes >> 20) + " MiB";
         return std::nullopt;
@@ -154,7 +155,10 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
         }
         RecordedFrame frame;
         if (!ReadFrame(*j, frame, what)) return fail(what);
-        r.frames.push_back(std::move(frame));
+        if (eachFrame)
+            eachFrame(frame);
+        else
+            r.frames.push_back(std::move(frame));
     }
     if (!headRead) {
         error = "empty file";

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ struct Recording {
     std::vector<RecordedFrame> frames;
 };
 
-/// Largest recording read (about ten hours of frames) and longest line in it.
-inline constexpr std::size_t kMaxRecordingBytes = 256u << 20;
+/// Largest recording read (hours of frames) and longest line in it.
+inline constexpr std::size_t kMaxRecordingBytes = 64u << 20;
 inline constexpr std::size_t kMaxRecordingLine = 64u << 10;
 /// Longest time step a frame may have; a window held still by the system can stall for seconds.
 inline constexpr float kMaxRecordedStep = 60.f;
@@ -43,6 +44,9 @@ inline constexpr float kMaxRecordedStep = 60.f;
 /// "prefs":".."} and one line per frame {"dt":s, "in":[["down"|"move"|"up", x, y], ...]}; blank lines are
 /// skipped and a frame without "dt" takes one 1/120 s step. nullopt, with "line N: what is wrong" in
 /// `error`, on anything else: not JSON, a field of the wrong type or out of range, a short touch.
-std::optional<Recording> ParseRecording(const std::string& text, std::string& error);
+/// With `eachFrame`, every frame is handed to it in order instead of being kept in `frames` (a long
+/// recording then costs no more memory than its text).
+std::optional<Recording> ParseRecording(const std::string& text, std::string& error,
+                                        const std::function<void(const RecordedFrame&)>& eachFrame = {});
 
 }  // namespace app

@@ -429,7 +429,12 @@ std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::strin
             continue;
         }
         LevelLoadResult loaded = LoadLevelFile(file->second.string());
-        for (const std::string& w : loaded.warnings) eng::Log::Warning("levels: " + w);
+        for (size_t i = 0; i < loaded.warnings.size() && i < kProblemsLoggedPerLevel; ++i)
+            eng::Log::Warning("levels: " + loaded.warnings[i]);
+        if (loaded.warnings.size() > kProblemsLoggedPerLevel)
+            eng::Log::Warning("levels: " + file->second.filename().string() + ": " +
+                              std::to_string(loaded.warnings.size() - kProblemsLoggedPerLevel) +
+                              " more unknown field(s) ignored");
         if (!loaded.level) {
             report(loaded.error + "; a stand-in level takes its place");
             list.push_back(standIn);
