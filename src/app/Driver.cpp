@@ -131,8 +131,11 @@ int Driver::Run(std::istream& in, std::ostream& out) {
     bool tooLong = false;
     while (!quit_ && ReadBoundedLine(in, line, kMaxLineBytes, tooLong)) {
         if (tooLong) {
-            out << eng::Json{{"error", "line longer than " + std::to_string(kMaxLineBytes) + " bytes; ignored"}}.dump()
-                << '\n' << std::flush;
+            out << eng::Json{{"error",
+                              "line longer than " + std::to_string(kMaxLineBytes) + " bytes; ignored"}}
+                       .dump()
+                << '\n'
+                << std::flush;
             continue;
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();

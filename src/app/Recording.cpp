@@ -38,10 +38,11 @@ bool ReadHead(const eng::Json& head, Recording& r, std::string& error) {
         r.seed = seed->get<uint64_t>();
     }
     if (const auto screen = head.find("screen"); screen != head.end()) {
-        if (!screen->is_array() || screen->size() != 2 || !IntInRange((*screen)[0], kMinScreenSide, kMaxScreenSide) ||
+        if (!screen->is_array() || screen->size() != 2 ||
+            !IntInRange((*screen)[0], kMinScreenSide, kMaxScreenSide) ||
             !IntInRange((*screen)[1], kMinScreenSide, kMaxScreenSide)) {
-            error = "\"screen\" must be [width, height] in pixels, " + std::to_string(kMinScreenSide) + " to " +
-                    std::to_string(kMaxScreenSide) + " each";
+            error = "\"screen\" must be [width, height] in pixels, " + std::to_string(kMinScreenSide) +
+                    " to " + std::to_string(kMaxScreenSide) + " each";
             return false;
         }
         r.screenW = (*screen)[0].get<int>();
@@ -98,7 +99,8 @@ bool ReadFrame(const eng::Json& f, RecordedFrame& frame, std::string& error) {
     frame.dt = kDefaultStep;
     if (const auto dt = f.find("dt"); dt != f.end()) {
         if (!dt->is_number() || !(dt->get<double>() >= 0 && dt->get<double>() <= kMaxRecordedStep)) {
-            error = "\"dt\" must be a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxRecordedStep));
+            error = "\"dt\" must be a number of seconds from 0 to " +
+                    std::to_string(static_cast<int>(kMaxRecordedStep));
             return false;
         }
         frame.dt = static_cast<float>(dt->get<double>());
@@ -143,7 +145,8 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string& er
             if (!headRead) return fail("not a recording (the first line is empty)");
             continue;
         }
-        if (line.size() > kMaxRecordingLine) return fail("longer than " + std::to_string(kMaxRecordingLine) + " bytes");
+        if (line.size() > kMaxRecordingLine)
+            return fail("longer than " + std::to_string(kMaxRecordingLine) + " bytes");
         std::string parseError;
         const std::optional<eng::Json> j = eng::ParseJson(line, &parseError);
         if (!j) return fail("not JSON: " + parseError);

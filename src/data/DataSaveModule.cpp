@@ -74,12 +74,14 @@ SaveLoadResult LoadSaveText(const std::string& stored) {
     bool loaded = false;
     if (!stored.empty()) {
         // Records written before the Base64 form are plain JSON; they are taken as they are.
-        if (std::optional<DataSaveModule> plain = eng::FromJsonText<DataSaveModule>(stored, nullptr, &RecordShape())) {
+        if (std::optional<DataSaveModule> plain =
+                eng::FromJsonText<DataSaveModule>(stored, nullptr, &RecordShape())) {
             result.record = std::move(*plain);
             result.path = SaveLoadPath::PlainJson;
             loaded = true;
         } else if (const std::optional<std::string> bytes = eng::Base64Decode(WithoutWhitespace(stored))) {
-            if (std::optional<DataSaveModule> decoded = eng::FromJsonText<DataSaveModule>(*bytes, nullptr, &RecordShape())) {
+            if (std::optional<DataSaveModule> decoded =
+                    eng::FromJsonText<DataSaveModule>(*bytes, nullptr, &RecordShape())) {
                 result.record = std::move(*decoded);
                 result.path = SaveLoadPath::Base64;
                 ClassicFill(result.record);

@@ -1154,8 +1154,9 @@ std::vector<std::string> CheckLevelFolder(const std::string& dir, const std::vec
         problems.push_back("no Challenge levels in " + dir);
     const int last = LastListedLevel(folder.files);
     if (const size_t beyond = FilesAfter(folder.files, last); beyond > 0 && last > 0)
-        problems.push_back(LevelFileName(last + 1) + ": missing, so the levels end at " + std::to_string(last) +
-                           "; " + std::to_string(beyond) + " level file(s) numbered after it are not played");
+        problems.push_back(LevelFileName(last + 1) + ": missing, so the levels end at " +
+                           std::to_string(last) + "; " + std::to_string(beyond) +
+                           " level file(s) numbered after it are not played");
 
     for (const auto& [n, path] : folder.files) {
         LevelLoadResult loaded = LoadLevelFile(path.string());

@@ -263,8 +263,10 @@ std::string PieceData::RefuseShapes(std::string_view jsonText) {
     int skipped = 0;
     const std::optional<std::vector<Cube>> cubes = ParseShapes(jsonText, &skipped);
     if (!cubes) return "is not a shapes document";
-    if (skipped > 0) return std::to_string(skipped) + " broken shape(s) would shift the ids of the shapes after them";
-    static const size_t builtIn = ParseShapes(BuiltinPieceFile("shapes.json")).value_or(std::vector<Cube>{}).size();
+    if (skipped > 0)
+        return std::to_string(skipped) + " broken shape(s) would shift the ids of the shapes after them";
+    static const size_t builtIn =
+        ParseShapes(BuiltinPieceFile("shapes.json")).value_or(std::vector<Cube>{}).size();
     if (cubes->size() < builtIn)
         return "has " + std::to_string(cubes->size()) + " shapes; the game's lessons and tables use " +
                std::to_string(builtIn);
@@ -308,7 +310,8 @@ int PieceData::LoadFromFolder(const std::string& dataDir) {
         ++errors;
         return std::string(BuiltinPieceFile(file));
     };
-    const std::string shapesText = take("shapes.json", "shapes", [](const std::string& t) { return RefuseShapes(t); });
+    const std::string shapesText =
+        take("shapes.json", "shapes", [](const std::string& t) { return RefuseShapes(t); });
     const std::vector<Cube> cubes = ParseShapes(shapesText).value_or(std::vector<Cube>{});
 
     constexpr TextTable kOrder[] = {TextTable::DataPercentChallenger,

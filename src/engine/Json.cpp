@@ -32,7 +32,9 @@ class LinearBuilder final : public nlohmann::json_sax<Json> {
     bool number_unsigned(number_unsigned_t v) override { return Put(Json(v)); }
     bool number_float(number_float_t v, const string_t&) override { return Put(Json(v)); }
     bool string(string_t& v) override { return Put(Json(std::move(v))); }
-    bool binary(binary_t& v) override { return Put(Json::binary(static_cast<const binary_t::container_type&>(v))); }
+    bool binary(binary_t& v) override {
+        return Put(Json::binary(static_cast<const binary_t::container_type&>(v)));
+    }
 
     bool start_object(std::size_t) override { return Open(Json::object()); }
     bool start_array(std::size_t) override { return Open(Json::array()); }
@@ -70,7 +72,8 @@ class LinearBuilder final : public nlohmann::json_sax<Json> {
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         // Keep the position and the reason, drop the library's "[json.exception...] " tag.
         std::string what = e.what();
-        if (const auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+        if (const auto tag = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
             what = what.substr(tag + 2);
         error_ = what;
         return false;
@@ -137,14 +140,16 @@ bool FitNumbers(Json& value, const Json& shape, const std::string& path, std::st
             for (auto it = value.begin(); it != value.end(); ++it) {
                 const std::string& key = it.key();
                 const auto known = shape.find(key);
-                if (known != shape.end() && !FitNumbers(*it, *known, path.empty() ? key : path + "." + key, error))
+                if (known != shape.end() &&
+                    !FitNumbers(*it, *known, path.empty() ? key : path + "." + key, error))
                     return false;
             }
             return true;
         case Json::value_t::array:
             if (!value.is_array() || shape.empty()) return true;
             for (std::size_t i = 0; i < value.size(); ++i)
-                if (!FitNumbers(value[i], shape[0], path + "[" + std::to_string(i) + "]", error)) return false;
+                if (!FitNumbers(value[i], shape[0], path + "[" + std::to_string(i) + "]", error))
+                    return false;
             return true;
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:

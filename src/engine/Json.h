@@ -28,7 +28,8 @@ inline constexpr int kMaxJsonDepth = 64;
 /// its first place and its last value, as the library's parser does. nullopt, with the reason in `error`
 /// ("parse error at line 1, column 7: ..." or "number overflow parsing '1e400'"), when the text is not
 /// JSON or nests deeper than `maxDepth`.
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr, int maxDepth = kMaxJsonDepth);
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr,
+                              int maxDepth = kMaxJsonDepth);
 
 /// Makes the numbers in `value` safe to read into the record that `shape` (the record written out, lists
 /// holding one entry each) describes: where the shape has an int, a whole number beyond the int range is
@@ -42,7 +43,8 @@ bool FitNumbersToShape(Json& value, const Json& shape, std::string* error = null
 /// wrong type, or a number does not fit the field it is meant for (see FitNumbersToShape). `shape`,
 /// when given, is T written out with one entry in each list; by default T{} written out.
 template <class T>
-std::optional<T> FromJsonText(const std::string& text, std::string* error = nullptr, const Json* shape = nullptr) {
+std::optional<T> FromJsonText(const std::string& text, std::string* error = nullptr,
+                              const Json* shape = nullptr) {
     std::optional<Json> j = ParseJson(text, error);
     if (!j) return std::nullopt;
     try {

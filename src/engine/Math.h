@@ -60,7 +60,9 @@ constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
 /// be anything, and signed overflow is undefined behaviour.
 constexpr int SaturatingAdd(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
-    return sum > 2147483647LL ? 2147483647 : sum < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(sum);
+    return sum > 2147483647LL        ? 2147483647
+           : sum < -2147483647LL - 1 ? -2147483647 - 1
+                                     : static_cast<int>(sum);
 }
 
 }  // namespace eng

@@ -55,8 +55,8 @@ eng::Routine LoadingControl::ModeRoutine() {
     DataSaveModule& save = GameManager::dataSave;
     if (save.CountOpenApp == 1) {
         save.NumberModeOpen = ScreenServices::RemoteFetchSuccess()
-                                  ? static_cast<int>(std::clamp<int64_t>(ScreenServices::RemoteLong("NumberModeOpen"),
-                                                                         INT_MIN, INT_MAX))
+                                  ? static_cast<int>(std::clamp<int64_t>(
+                                        ScreenServices::RemoteLong("NumberModeOpen"), INT_MIN, INT_MAX))
                                   : 1;
         eng::Log::Info("Number Mode Open: " + std::to_string(save.NumberModeOpen));
     } else if (save.NumberModeOpen == 0) {

@@ -25,7 +25,8 @@ void PanelHomeController::Start() {
 
 void PanelHomeController::BtnClassic() {
     ScreenServices::PlaySound("Tap");
-    GameManager::dataSave.CountOpenModeClassic = eng::SaturatingAdd(GameManager::dataSave.CountOpenModeClassic, 1);
+    GameManager::dataSave.CountOpenModeClassic =
+        eng::SaturatingAdd(GameManager::dataSave.CountOpenModeClassic, 1);
     GameManager::SaveData();
     GameManager::dataSave.ModeGame = 1;
     GameManager::SaveData();

@@ -56,8 +56,8 @@ void RemoteSettings::FetchAsync() {
     }
     std::error_code ec;
     if (const auto size = std::filesystem::file_size(source, ec); !ec && size > kMaxDocumentBytes) {
-        eng::Log::Warning("remote settings: " + source + " is larger than " + std::to_string(kMaxDocumentBytes) +
-                          " bytes; the defaults stay");
+        eng::Log::Warning("remote settings: " + source + " is larger than " +
+                          std::to_string(kMaxDocumentBytes) + " bytes; the defaults stay");
         StartCoroutine(AnswerNextFrame({}));
         return;
     }
@@ -74,14 +74,15 @@ void RemoteSettings::FetchAsync() {
 RemoteSettings::FetchAnswer RemoteSettings::ReadDocument(const std::string& text, const std::string& where) {
     FetchAnswer a;
     if (text.size() > kMaxDocumentBytes) {
-        eng::Log::Warning("remote settings: " + where + " is larger than " + std::to_string(kMaxDocumentBytes) +
-                          " bytes; the defaults stay");
+        eng::Log::Warning("remote settings: " + where + " is larger than " +
+                          std::to_string(kMaxDocumentBytes) + " bytes; the defaults stay");
         return a;
     }
     std::string error;
     std::optional<eng::Json> doc = eng::ParseJson(text, &error);
     if (!doc) {
-        eng::Log::Warning("remote settings: " + where + " is not valid JSON (" + error + "); the defaults stay");
+        eng::Log::Warning("remote settings: " + where + " is not valid JSON (" + error +
+                          "); the defaults stay");
         return a;
     }
     if (!doc->is_object()) {
@@ -133,7 +134,8 @@ void RemoteSettings::SetDefaults(const eng::Json& defaults) {
 
 RemoteValue RemoteSettings::GetValue(const std::string& key) const {
     const bool note = !key.empty() && key[0] == '_';
-    if (IsFetchSuccess && !note && fetched_.contains(key)) return {fetched_.at(key), RemoteValue::Source::Remote};
+    if (IsFetchSuccess && !note && fetched_.contains(key))
+        return {fetched_.at(key), RemoteValue::Source::Remote};
     if (defaults_.contains(key)) return {defaults_.at(key), RemoteValue::Source::Default};
     return {};
 }

@@ -34,7 +34,7 @@ public:
     /// Largest document accepted, from a web address or a file; the game's own is a few hundred bytes.
     static constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
 
-private:
+  private:
     enum class TaskState { Canceled, Faulted, Completed };
     enum class FetchStatus { Success, Failure, Pending };
     enum class FailureReason { Error, Throttled };

@@ -294,14 +294,14 @@ TEST_F(StorageTest, AWriteThatFailsKeepsTheOldFileAndTheProcess) {
         const char* what;
         void (*arrange)(const std::string& path);
     } cases[] = {
-        {"file-size limit", [](const std::string&) {
+        {"file-size limit",
+         [](const std::string&) {
              eng::IgnoreFileSizeSignal();
              const rlimit limit{4096, 4096};
              setrlimit(RLIMIT_FSIZE, &limit);
          }},
-        {"the temp file cannot be created", [](const std::string& path) {
-             fs::create_directories(path + ".tmp/in-the-way");
-         }},
+        {"the temp file cannot be created",
+         [](const std::string& path) { fs::create_directories(path + ".tmp/in-the-way"); }},
     };
     for (const auto& c : cases) {
         {
@@ -314,7 +314,9 @@ TEST_F(StorageTest, AWriteThatFailsKeepsTheOldFileAndTheProcess) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             int errors = 0;
-            eng::Log::SetSink([&errors](eng::LogLevel level, const std::string&) { errors += level == eng::LogLevel::Error; });
+            eng::Log::SetSink([&errors](eng::LogLevel level, const std::string&) {
+                errors += level == eng::LogLevel::Error;
+            });
             eng::Storage s(path_);
             s.Load();
             c.arrange(path_);
@@ -335,7 +337,8 @@ TEST_F(StorageTest, AWriteThatFailsKeepsTheOldFileAndTheProcess) {
 // A store file with very many keys still reads (the reader appends members without searching them).
 TEST_F(StorageTest, AFileWithManyKeysLoadsWhole) {
     std::string text = "{";
-    for (int i = 0; i < 20000; ++i) text += (i ? "," : "") + ("\"k"s + std::to_string(i) + "\":{\"i\":" + std::to_string(i) + "}");
+    for (int i = 0; i < 20000; ++i)
+        text += (i ? "," : "") + ("\"k"s + std::to_string(i) + "\":{\"i\":" + std::to_string(i) + "}");
     text += "}";
     ASSERT_TRUE(eng::WriteFile(path_, text));
     const eng::Storage s = Reloaded();

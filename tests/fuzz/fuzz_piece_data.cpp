@@ -10,16 +10,33 @@ namespace {
 using game::PieceData;
 using Member = PieceData::WeightTable PieceData::*;
 
-const Member kTables[] = {
-    &PieceData::Percent0_15,          &PieceData::Percent15_50,          &PieceData::PercentLv13,
-    &PieceData::PercentLv48,          &PieceData::PercentLv66,           &PieceData::PercentLv71,
-    &PieceData::PercentLv97,          &PieceData::Percent0,              &PieceData::Percent200,
-    &PieceData::Percent300,           &PieceData::Percent700,            &PieceData::Percent800,
-    &PieceData::Percent1000,          &PieceData::Percent1100,           &PieceData::Percent1200,
-    &PieceData::Percent2000,          &PieceData::Percent3000,           &PieceData::ChallengerPercent0,
-    &PieceData::ChallengerPercent200, &PieceData::ChallengerPercent300,  &PieceData::ChallengerPercent700,
-    &PieceData::ChallengerPercent800, &PieceData::ChallengerPercent1000, &PieceData::ChallengerPercent1100,
-    &PieceData::ChallengerPercent1200, &PieceData::ChallengerPercent2000, &PieceData::ChallengerPercent3000};
+const Member kTables[] = {&PieceData::Percent0_15,
+                          &PieceData::Percent15_50,
+                          &PieceData::PercentLv13,
+                          &PieceData::PercentLv48,
+                          &PieceData::PercentLv66,
+                          &PieceData::PercentLv71,
+                          &PieceData::PercentLv97,
+                          &PieceData::Percent0,
+                          &PieceData::Percent200,
+                          &PieceData::Percent300,
+                          &PieceData::Percent700,
+                          &PieceData::Percent800,
+                          &PieceData::Percent1000,
+                          &PieceData::Percent1100,
+                          &PieceData::Percent1200,
+                          &PieceData::Percent2000,
+                          &PieceData::Percent3000,
+                          &PieceData::ChallengerPercent0,
+                          &PieceData::ChallengerPercent200,
+                          &PieceData::ChallengerPercent300,
+                          &PieceData::ChallengerPercent700,
+                          &PieceData::ChallengerPercent800,
+                          &PieceData::ChallengerPercent1000,
+                          &PieceData::ChallengerPercent1100,
+                          &PieceData::ChallengerPercent1200,
+                          &PieceData::ChallengerPercent2000,
+                          &PieceData::ChallengerPercent3000};
 
 // Every draw names a shape of the catalogue (or 0, the fallback).
 void DrawsStayInTheCatalogue(PieceData& pieces) {
@@ -29,7 +46,8 @@ void DrawsStayInTheCatalogue(PieceData& pieces) {
         pieces.InitPercentBlockData(pieces.*table);
         for (int i = 0; i < 4; ++i) {
             const int id = pieces.DrawBlockId(random);
-            if (id != 0 && (id < 0 || id >= count)) fuzz::Broken("a draw named a shape outside the catalogue");
+            if (id != 0 && (id < 0 || id >= count))
+                fuzz::Broken("a draw named a shape outside the catalogue");
         }
     }
 }
@@ -54,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         const std::string why = PieceData::RefuseShapes(text);
         const auto cubes = PieceData::ParseShapes(text);
-        if (why.empty() && (!cubes || cubes->size() < builtIn.size())) fuzz::Broken("accepted shapes are short");
+        if (why.empty() && (!cubes || cubes->size() < builtIn.size()))
+            fuzz::Broken("accepted shapes are short");
         if (cubes) pieces.BuildCatalogue(*cubes);
         if (pieces.listBlockData.size() > static_cast<size_t>(PieceData::kTableSize))
             fuzz::Broken("the catalogue outgrew the tables");

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     for (const app::RecordedFrame& f : r->frames)
-        if (!(f.dt >= 0 && f.dt <= app::kMaxRecordedStep)) fuzz::Broken("a time step out of range was accepted");
+        if (!(f.dt >= 0 && f.dt <= app::kMaxRecordedStep))
+            fuzz::Broken("a time step out of range was accepted");
     return 0;
 }

@@ -1,4 +1,5 @@
-// Fuzz target: the stored save text (plain JSON, Base64 of JSON, anything else) as the start-up load reads it.
+// Fuzz target: the stored save text (plain JSON, Base64 of JSON, anything else) as the start-up load reads
+// it.
 #include "FuzzCommon.h"
 #include "data/DataSaveModule.h"
 

@@ -327,9 +327,10 @@ TEST_F(LevelDataTest, ListMapKeepsEveryLevelAtItsNumber) {
     EXPECT_TRUE(AnyContains(problems, "level_003.json: CountX is 12")) << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "level_003.json: fails the level check (1 problem(s)); a stand-in"))
         << Joined(problems);
-    EXPECT_TRUE(AnyContains(problems,
-                            "level_005.json: missing, so the levels end at 4; 2 level file(s) numbered after it "
-                            "are not played"))
+    EXPECT_TRUE(
+        AnyContains(problems,
+                    "level_005.json: missing, so the levels end at 4; 2 level file(s) numbered after it "
+                    "are not played"))
         << Joined(problems);
     EXPECT_EQ(problems.size(), 4u) << Joined(problems);
     // The stand-in is a level one can play and win.

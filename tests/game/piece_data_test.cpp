@@ -559,24 +559,26 @@ TEST_F(PieceDataTest, BrokenDataFallsBackToTheDataBuiltIntoTheGame) {
         bool remove = false;
         const char* logged;
     } cases[] = {
-        {"shapes truncated", "shapes.json", shapes.substr(0, shapes.size() / 2), false, "not a shapes document"},
+        {"shapes truncated", "shapes.json", shapes.substr(0, shapes.size() / 2), false,
+         "not a shapes document"},
         {"shapes empty", "shapes.json", "", false, "not a shapes document"},
         {"shapes without the lesson's shapes", "shapes.json",
          R"({"shapes": [{"rows": ["00000", "00000", "00100", "00000", "00000"]}]})", false,
          "has 1 shapes; the game's lessons and tables use"},
         {"a broken shape", "shapes.json",
-         shapes.substr(0, shapes.find("\"rows\"")) + "\"rows\": [\"0\"]}," + shapes.substr(shapes.find('}') + 2),
+         shapes.substr(0, shapes.find("\"rows\"")) + "\"rows\": [\"0\"]}," +
+             shapes.substr(shapes.find('}') + 2),
          false, "broken shape(s) would shift the ids"},
         {"shapes missing", "shapes.json", "", true, "cannot be read"},
         {"table empty", "DataPercentClassic.txt", "", false, "column 1 gives no shape a chance"},
-        {"table of zeros", "DataPercentClassic.txt", header + "single,0,0,0,0,0,0,0,0,0,0\nline2_h,0\n", false,
-         "gives no shape a chance"},
+        {"table of zeros", "DataPercentClassic.txt", header + "single,0,0,0,0,0,0,0,0,0,0\nline2_h,0\n",
+         false, "gives no shape a chance"},
         {"negative weight", "DataPercentClassic.txt", header + "single,-5,1,1,1,1,1,1,1,1,1\n", false,
          "weight -5.000000 is not 0 to 100 per cent"},
         {"huge weight", "DataPercentClassic.txt", header + "single,3e38,1,1,1,1,1,1,1,1,1\n", false,
          "is not 0 to 100 per cent"},
-        {"a field that is no number", "DataPercentChallenger.txt",
-         "h\nsingle,x,1,1,1,1,1,1\n", false, "1 broken field(s) or line(s)"},
+        {"a field that is no number", "DataPercentChallenger.txt", "h\nsingle,x,1,1,1,1,1,1\n", false,
+         "1 broken field(s) or line(s)"},
         {"table missing", "DataPercentChallengerQuestScore.txt", "", true, "cannot be read"},
     };
     for (const auto& c : cases) {
@@ -592,10 +594,13 @@ TEST_F(PieceDataTest, BrokenDataFallsBackToTheDataBuiltIntoTheGame) {
         pieces.Reset();
         EXPECT_EQ(pieces.LoadFromFolder(dir.string()), 1) << c.what;
         const std::string expected = (dir / c.file).string();
-        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-            return e.find(expected) != std::string::npos && e.find(c.logged) != std::string::npos &&
-                   e.find("using the copy built into the game") != std::string::npos;
-        })) << c.what << ": " << (errors.empty() ? "nothing logged" : errors.back());
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) {
+                                    return e.find(expected) != std::string::npos &&
+                                           e.find(c.logged) != std::string::npos &&
+                                           e.find("using the copy built into the game") != std::string::npos;
+                                }))
+            << c.what << ": " << (errors.empty() ? "nothing logged" : errors.back());
         EXPECT_EQ(pieces.listBlockData, reference.listBlockData) << c.what;
         EXPECT_EQ(pieces.Percent0, reference.Percent0) << c.what;
         EXPECT_EQ(pieces.Percent15_50, reference.Percent15_50) << c.what;
