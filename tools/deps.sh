@@ -8,6 +8,8 @@ PKGS=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev li
 # How long to wait for another package manager to let go of the lock, in seconds.
 LOCK_WAIT="${BW_APT_LOCK_WAIT:-300}"
 LOCK_POLL="${BW_APT_LOCK_POLL:-5}"
+# `tools/deps.sh fuzz` also installs clang and libFuzzer's runtime for tools/fuzz.sh.
+if [ "${1:-}" = "fuzz" ]; then PKGS+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -13,6 +13,7 @@
 
 #include "app/Driver.h"
 #include "app/GameHooks.h"
+#include "app/Recording.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
@@ -261,64 +262,55 @@ int RunWindowed(const Options& o) {
 }
 
 /// Plays a recording back with the recorded time steps and touches; prints the final state as JSON.
+/// The whole recording is read and checked first, so a broken one changes nothing and exits with 2.
 int RunReplay(const Options& o) {
-    std::ifstream in(o.replay);
-    std::string line;
-    if (!in || !std::getline(in, line)) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(o.replay, ec); !ec && size > kMaxRecordingBytes) {
+        std::cerr << o.replay << ": not a recording (larger than " << (kMaxRecordingBytes >> 20) << " MiB)\n";
+        return 2;
+    }
+    const std::optional<std::string> text = eng::ReadFile(o.replay);
+    if (!text) {
         std::cerr << "cannot read the recording " << o.replay << "\n";
         return 2;
     }
-    eng::Json head;
-    try {
-        head = eng::Json::parse(line);
-    } catch (const std::exception& e) {
-        std::cerr << o.replay << ": not a recording (" << e.what() << ")\n";
-        return 2;
-    }
-    if (!head.is_object() || !head.contains("blockwise_recording")) {
-        std::cerr << o.replay << ": not a recording\n";
+    std::string error;
+    // Checked whole before anything plays; the frames are read again as they play.
+    const std::optional<Recording> rec = ParseRecording(*text, error, [](const RecordedFrame&) {});
+    if (!rec) {
+        std::cerr << o.replay << ": " << error << "\n";
         return 2;
     }
     Options r = o;
-    r.seed = head.value("seed", uint64_t{1});
+    r.seed = rec->seed;
     r.seedGiven = true;
-    if (head.contains("screen") && head["screen"].is_array() && head["screen"].size() == 2) {
-        r.screenW = head["screen"][0].get<int>();
-        r.screenH = head["screen"][1].get<int>();
+    if (rec->screenW > 0) {
+        r.screenW = rec->screenW;
+        r.screenH = rec->screenH;
     }
-    if (r.lang.empty()) r.lang = head.value("lang", std::string());
+    if (r.lang.empty()) r.lang = rec->lang;
     if (r.dataDir.empty()) {
         std::cerr << "--replay needs --data-dir (its save is replaced by the recording's)\n";
         return 2;
     }
-    std::filesystem::create_directories(r.dataDir);
-    eng::WriteFile(r.dataDir + "/prefs.json", head.value("prefs", std::string()));
+    std::filesystem::create_directories(r.dataDir, ec);
+    const std::string prefsPath = r.dataDir + "/prefs.json";
+    // A run that started without a save starts without one again; an empty file would read as a broken one.
+    if (rec->prefs.empty()) {
+        std::filesystem::remove(prefsPath, ec);
+    } else if (!eng::WriteFile(prefsPath, rec->prefs)) {
+        std::cerr << "cannot write " << prefsPath << "\n";
+        return 2;
+    }
     auto world = MakeHeadlessWorld(r);
     eng::World& w = *world;
     StartGame(w);
     Driver driver(w, [&w](const std::string& p) { return Screenshot(w, p); });
     RegisterGameHooks(driver, w);
-    int lineNo = 1;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (line.empty()) continue;
-        eng::Json f;
-        try {
-            f = eng::Json::parse(line);
-        } catch (const std::exception&) {
-            std::cerr << o.replay << ":" << lineNo << ": bad frame line, stopping here\n";
-            break;
-        }
-        if (f.contains("in"))
-            for (auto& ev : f["in"]) {
-                const std::string ph = ev[0].get<std::string>();
-                const eng::FingerPhase phase = ph == "down"   ? eng::FingerPhase::Down
-                                               : ph == "move" ? eng::FingerPhase::Move
-                                                              : eng::FingerPhase::Up;
-                w.input.Push(phase, {ev[1].get<float>(), ev[2].get<float>()});
-            }
-        w.Step(f.value("dt", Driver::kFrame));
-    }
+    ParseRecording(*text, error, [&w](const RecordedFrame& f) {
+        for (const RecordedTouch& t : f.in) w.input.Push(t.phase, {t.x, t.y});
+        w.Step(f.dt);
+    });
     if (!o.screenshot.empty() && !Screenshot(w, o.screenshot)) return 1;
     std::cout << driver.State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
 
 #include "engine/World.h"
@@ -61,12 +63,10 @@ eng::Json Driver::State() {
 }
 
 eng::Json Driver::Handle(const std::string& line) {
-    eng::Json cmd;
-    try {
-        cmd = eng::Json::parse(line);
-    } catch (const std::exception& e) {
-        return {{"error", std::string("malformed line: ") + e.what()}};
-    }
+    std::string parseError;
+    std::optional<eng::Json> parsed = eng::ParseJson(line, &parseError);
+    if (!parsed) return {{"error", "malformed line: " + parseError}};
+    eng::Json cmd = std::move(*parsed);
     if (!cmd.is_object() || !cmd.contains("cmd") || !cmd["cmd"].is_string())
         return {{"error", "expected an object with a string field \"cmd\""}};
     const std::string name = cmd["cmd"].get<std::string>();
@@ -125,9 +125,42 @@ eng::Json Driver::Handle(const std::string& line) {
     }
 }
 
+// Reads one line of at most `limit` bytes into `line`; a longer one is read to its end and dropped, and
+// `tooLong` says so. False at the end of the input.
+static bool ReadBoundedLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::istreambuf_iterator<char> it(in), end;
+    if (it == end) {
+        in.setstate(std::ios::eofbit);
+        return false;
+    }
+    for (; it != end; ++it) {
+        const char c = *it;
+        if (c == '\n') {
+            ++it;
+            return true;
+        }
+        if (line.size() < limit)
+            line.push_back(c);
+        else
+            tooLong = true;
+    }
+    return true;
+}
+
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    bool tooLong = false;
+    while (!quit_ && ReadBoundedLine(in, line, kMaxLineBytes, tooLong)) {
+        if (tooLong) {
+            out << eng::Json{{"error",
+                              "line longer than " + std::to_string(kMaxLineBytes) + " bytes; ignored"}}
+                       .dump()
+                << '\n'
+                << std::flush;
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank lines get no reply
         out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;

@@ -1,5 +1,6 @@
 // The headless driver: one JSON command per line in, exactly one JSON reply line out (contract: docs/driver.md).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -36,6 +37,8 @@ public:
 
     /// Fixed-step time: one frame is exactly 1/120 s.
     static constexpr float kFrame = 1.f / 120.f;
+    /// Longest command line read; a longer one is answered with an error and skipped.
+    static constexpr std::size_t kMaxLineBytes = 1u << 20;
     void Advance(double seconds);
     void StepFrames(int n);
     eng::Json State();

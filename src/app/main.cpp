@@ -3,8 +3,11 @@
 
 #include "app/App.h"
 #include "app/Options.h"
+#include "engine/Storage.h"
 
 int main(int argc, char** argv) {
+    // A save that runs into the file-size limit fails and is logged; the old save stays.
+    eng::IgnoreFileSizeSignal();
     std::string error;
     auto opts = app::ParseOptions(argc, argv, error);
     if (!opts) {

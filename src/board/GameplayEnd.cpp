@@ -9,6 +9,7 @@
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
 #include "data/GameManager.h"
+#include "engine/Math.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "items/Grid.h"
@@ -186,7 +187,7 @@ eng::Routine GameplayControl::WinCoroutine() {
 }
 
 void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
-    Level += 1;
+    Level = eng::SaturatingAdd(Level, 1);
     DataSaveModule& save = GameManager::dataSave;
     save.Level = Level;
     save.LevelMax = std::max(save.LevelMax, Level);

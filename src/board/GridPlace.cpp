@@ -8,6 +8,7 @@
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
+#include "engine/Math.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
 #include "items/CollectFx.h"
@@ -359,7 +360,7 @@ void Grid::CreateScoreEffectChallenge(int scoreAdd) {
     if (!gc) return;
     if (QuestOpen(gc->TransQuestScore, gc->QuestScore, gc->MapAt(gc->Level).CountQuestScore)) {
         PlayIconCollected(gc->TransQuestScore);
-        gc->QuestScore += scoreAdd;
+        gc->QuestScore = eng::SaturatingAdd(gc->QuestScore, scoreAdd);
         gc->CheckWin();
         if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
     }
@@ -374,7 +375,7 @@ eng::Routine Grid::CreateScoreEffectClassic(int scoreAdd, int score) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) co_return;
     int shown = gc->Score();
-    gc->SetScore(shown + scoreAdd + score);
+    gc->SetScore(eng::SaturatingAdd(shown, eng::SaturatingAdd(scoreAdd, score)));
     if (scoreAdd > 0 && gc->TextGetScoreEffect) {
         std::string label(1, '+');
         label += std::to_string(scoreAdd);

@@ -1,6 +1,7 @@
 // Save record encoding, the start-up load with its fallbacks, and the Classic fill.
 #include "data/DataSaveModule.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/Base64.h"
@@ -17,6 +18,16 @@ std::string WithoutWhitespace(const std::string& text) {
         if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') out.push_back(ch);
     }
     return out;
+}
+
+// The record with every list present, so the number check reaches the lists' entries too.
+const eng::Json& RecordShape() {
+    static const eng::Json shape = [] {
+        DataSaveModule record;
+        ClassicFill(record);
+        return eng::Json(record);
+    }();
+    return shape;
 }
 
 DataSaveModule FreshRecord() {
@@ -63,12 +74,14 @@ SaveLoadResult LoadSaveText(const std::string& stored) {
     bool loaded = false;
     if (!stored.empty()) {
         // Records written before the Base64 form are plain JSON; they are taken as they are.
-        if (std::optional<DataSaveModule> plain = eng::FromJsonText<DataSaveModule>(stored)) {
+        if (std::optional<DataSaveModule> plain =
+                eng::FromJsonText<DataSaveModule>(stored, nullptr, &RecordShape())) {
             result.record = std::move(*plain);
             result.path = SaveLoadPath::PlainJson;
             loaded = true;
         } else if (const std::optional<std::string> bytes = eng::Base64Decode(WithoutWhitespace(stored))) {
-            if (std::optional<DataSaveModule> decoded = eng::FromJsonText<DataSaveModule>(*bytes)) {
+            if (std::optional<DataSaveModule> decoded =
+                    eng::FromJsonText<DataSaveModule>(*bytes, nullptr, &RecordShape())) {
                 result.record = std::move(*decoded);
                 result.path = SaveLoadPath::Base64;
                 ClassicFill(result.record);
@@ -85,6 +98,9 @@ SaveLoadResult LoadSaveText(const std::string& stored) {
         result.unreadable = stored;
     }
     if (result.record.IndexCrossAds.empty()) result.record.IndexCrossAds = {-1, -1, -1};
+    // Challenge levels count from 1; entry 0 is the Classic board, and nothing below it exists.
+    result.record.Level = std::max(result.record.Level, 1);
+    result.record.LevelMax = std::max(result.record.LevelMax, 1);
     return result;
 }
 

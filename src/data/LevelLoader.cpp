@@ -119,6 +119,9 @@ constexpr int kMaxQuests = 4;
 constexpr int kFloatingBubbleRows = 6;
 constexpr int kFloatingBubbleMaxWidth = 8;
 
+constexpr size_t kMaxTutorialSteps = 16;
+constexpr size_t kMaxTrayEntries = 8;
+
 constexpr int kMinMoves = 5;
 constexpr int kMaxMoves = 300;
 constexpr int kMinSeconds = 30;
@@ -150,6 +153,18 @@ std::string Join(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
 }
 
+// The longest each list of a level may be, by field name. Far longer than any level needs, and short
+// enough that a hostile file cannot make the loader build millions of tiles: every introductory step
+// brings a board of its own.
+size_t MaxEntries(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const std::string field = dot == std::string::npos ? path : path.substr(dot + 1);
+    if (field == "ListTile") return static_cast<size_t>(kMaxBoardSide * kMaxBoardSide);
+    if (field == "LstTutorial" || field == "LstTutorialPlays") return kMaxTutorialSteps;
+    if (field == "startBlock") return kMaxTrayEntries;
+    return SIZE_MAX;
+}
+
 // Returns the problem with the value at `path`, or an empty text. Unknown fields go to `warnings`.
 std::string CheckShape(const eng::Json& value, const eng::Json& shape, const std::string& path,
                        std::vector<std::string>& warnings) {
@@ -170,6 +185,9 @@ std::string CheckShape(const eng::Json& value, const eng::Json& shape, const std
         }
         case eng::Json::value_t::array: {
             if (!value.is_array()) return where + "expected a list";
+            if (const size_t most = MaxEntries(path); value.size() > most)
+                return where + std::to_string(value.size()) + " entries; at most " + std::to_string(most) +
+                       " are read";
             if (shape.empty()) return {};
             for (size_t i = 0; i < value.size(); ++i) {
                 std::string problem =
@@ -229,6 +247,21 @@ struct LevelFolder {
     bool exists = false;
 };
 
+// The list holds levels 1 to the last number before the first missing one.
+int LastListedLevel(const std::map<int, fs::path>& files) {
+    int last = 0;
+    while (files.count(last + 1)) ++last;
+    return last;
+}
+
+// Level files numbered past `last` (after the first gap), which are never played.
+size_t FilesAfter(const std::map<int, fs::path>& files, int last) {
+    return static_cast<size_t>(std::distance(files.upper_bound(last), files.end()));
+}
+
+// Problems of a rejected level that go to the log one by one; the rest are counted.
+constexpr size_t kProblemsLoggedPerLevel = 3;
+
 LevelFolder ScanFolder(const std::string& dir) {
     LevelFolder folder;
     std::error_code ec;
@@ -273,18 +306,18 @@ std::optional<int> LevelNumberOfFileName(const std::string& fileName) {
 
 LevelLoadResult ParseLevel(const std::string& text, const std::string& name) {
     LevelLoadResult result;
-    eng::Json doc;
-    try {
-        doc = eng::Json::parse(text);
-    } catch (const eng::Json::parse_error& e) {
-        // Keep the position and the reason, drop the library's "[json.exception...]" tag.
-        std::string what = e.what();
-        if (const auto tag = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-            what = what.substr(tag + 2);
-        result.error = name + ": not valid JSON: " + what;
+    if (text.size() > kMaxLevelFileBytes) {
+        result.error = name + ": " + std::to_string(text.size()) + " bytes; a level file is at most " +
+                       std::to_string(kMaxLevelFileBytes);
         return result;
     }
+    std::string parseError;
+    std::optional<eng::Json> parsed = eng::ParseJson(text, &parseError);
+    if (!parsed) {
+        result.error = name + ": not valid JSON: " + parseError;
+        return result;
+    }
+    const eng::Json& doc = *parsed;
     std::vector<std::string> warnings;
     std::string problem = CheckShape(doc, LevelShape(), "", warnings);
     for (const std::string& w : warnings) result.warnings.push_back(name + ": " + w);
@@ -302,6 +335,13 @@ LevelLoadResult ParseLevel(const std::string& text, const std::string& name) {
 
 LevelLoadResult LoadLevelFile(const std::string& path) {
     const std::string name = fs::path(path).filename().string();
+    std::error_code ec;
+    if (const auto size = fs::file_size(path, ec); !ec && size > kMaxLevelFileBytes) {
+        LevelLoadResult result;
+        result.error = name + ": " + std::to_string(size) + " bytes; a level file is at most " +
+                       std::to_string(kMaxLevelFileBytes);
+        return result;
+    }
     const std::optional<std::string> text = eng::ReadFile(path);
     if (!text) {
         LevelLoadResult result;
@@ -360,14 +400,22 @@ MapInfor FallbackLevel() {
     return m;
 }
 
-std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::string>* problems) {
+std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::string>* problems,
+                                  const std::vector<BlockGrid>* shapes) {
     auto report = [problems](const std::string& msg) {
         eng::Log::Error("levels: " + msg);
         if (problems) problems->push_back(msg);
     };
     const LevelFolder folder = ScanFolder(dir);
     if (!folder.exists) report(dir + ": no level folder; playing stand-in levels");
-    const int last = folder.files.empty() ? 0 : folder.files.rbegin()->first;
+    const int last = LastListedLevel(folder.files);
+    if (const size_t beyond = FilesAfter(folder.files, last); beyond > 0) {
+        const std::string msg = LevelFileName(last + 1) + ": missing, so the levels end at " +
+                                std::to_string(last) + "; " + std::to_string(beyond) +
+                                " level file(s) numbered after it are not played";
+        eng::Log::Warning("levels: " + msg);
+        if (problems) problems->push_back(msg);
+    }
 
     std::vector<MapInfor> list;
     list.reserve(static_cast<size_t>(std::max(last, 1) + 1));
@@ -375,14 +423,32 @@ std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::strin
         const MapInfor standIn = n == 0 ? ClassicEntry() : FallbackLevel();
         const auto file = folder.files.find(n);
         if (file == folder.files.end()) {
+            // Only entry 0 can be missing here: the list ends before the first missing level.
             if (folder.exists) report(LevelFileName(n) + ": missing; a stand-in level takes its place");
             list.push_back(standIn);
             continue;
         }
         LevelLoadResult loaded = LoadLevelFile(file->second.string());
-        for (const std::string& w : loaded.warnings) eng::Log::Warning("levels: " + w);
+        for (size_t i = 0; i < loaded.warnings.size() && i < kProblemsLoggedPerLevel; ++i)
+            eng::Log::Warning("levels: " + loaded.warnings[i]);
+        if (loaded.warnings.size() > kProblemsLoggedPerLevel)
+            eng::Log::Warning("levels: " + file->second.filename().string() + ": " +
+                              std::to_string(loaded.warnings.size() - kProblemsLoggedPerLevel) +
+                              " more unknown field(s) ignored");
         if (!loaded.level) {
             report(loaded.error + "; a stand-in level takes its place");
+            list.push_back(standIn);
+            continue;
+        }
+        // What the checker turns down is never played: a board too big to show, a lesson that cannot be
+        // finished, a quest that can never be met.
+        const std::string name = file->second.filename().string();
+        const std::vector<std::string> found =
+            n == 0 ? CheckClassicEntry(*loaded.level, name, shapes) : CheckLevel(*loaded.level, name, shapes);
+        if (!found.empty()) {
+            for (size_t i = 0; i < found.size() && i < kProblemsLoggedPerLevel; ++i) report(found[i]);
+            report(name + ": fails the level check (" + std::to_string(found.size()) +
+                   " problem(s)); a stand-in level takes its place");
             list.push_back(standIn);
             continue;
         }
@@ -1086,10 +1152,11 @@ std::vector<std::string> CheckLevelFolder(const std::string& dir, const std::vec
         problems.push_back(LevelFileName(0) + ": missing; it holds the Classic entry");
     if (folder.files.empty() || folder.files.rbegin()->first < 1)
         problems.push_back("no Challenge levels in " + dir);
-    const int last = folder.files.empty() ? 0 : folder.files.rbegin()->first;
-    for (int n = 1; n < last; ++n)
-        if (!folder.files.count(n))
-            problems.push_back(LevelFileName(n) + ": missing; the game plays a stand-in level in its place");
+    const int last = LastListedLevel(folder.files);
+    if (const size_t beyond = FilesAfter(folder.files, last); beyond > 0 && last > 0)
+        problems.push_back(LevelFileName(last + 1) + ": missing, so the levels end at " +
+                           std::to_string(last) + "; " + std::to_string(beyond) +
+                           " level file(s) numbered after it are not played");
 
     for (const auto& [n, path] : folder.files) {
         LevelLoadResult loaded = LoadLevelFile(path.string());

@@ -1,6 +1,7 @@
 // Reading level files, the level list the play controller plays from, and the level checker behind
 // `blockwise --check-levels`.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace game {
 inline constexpr int kMaxBoardSide = 10;
 /// The Classic board (entry 0 of the level list).
 inline constexpr int kClassicBoardSide = 10;
+/// Largest level file read; the biggest shipped level is a few kilobytes.
+inline constexpr size_t kMaxLevelFileBytes = 256 * 1024;
 
 /// File name of level n ("level_007.json"); entry 0, the Classic entry, is "level_000.json".
 std::string LevelFileName(int level);
@@ -32,7 +35,8 @@ struct LevelLoadResult {
 };
 
 /// Reads a level from JSON text; `name` (usually the file name) starts every message. A field left out
-/// keeps its default; a field of the wrong type rejects the whole level. Never throws.
+/// keeps its default; a field of the wrong type, a number that is no int, a list longer than a level can
+/// use or a text over kMaxLevelFileBytes rejects the whole level. Never throws.
 LevelLoadResult ParseLevel(const std::string& text, const std::string& name);
 /// ParseLevel of a file, named by its file name.
 LevelLoadResult LoadLevelFile(const std::string& path);
@@ -47,11 +51,14 @@ MapInfor ClassicEntry();
 /// place (saves, tips and booster rules go by the number): an empty 8x8 board with a 300-point score quest.
 MapInfor FallbackLevel();
 
-/// The level list from a folder of level_NNN.json files: entry 0 from level_000.json, then levels 1 to the
-/// highest number found. A missing or unreadable entry is replaced (ClassicEntry for 0, FallbackLevel
-/// otherwise) and logged; so is an empty folder, which still yields a Classic entry and one level. Each
-/// problem is logged as an error and, when `problems` is given, appended to it.
-std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::string>* problems = nullptr);
+/// The level list from a folder of level_NNN.json files: entry 0 from level_000.json, then levels 1, 2, ...
+/// up to the first missing number, which ends the list (the files numbered after it are left out with one
+/// warning). An entry that cannot be read or that fails CheckLevel (CheckClassicEntry for entry 0; with
+/// `shapes`, tutorial pieces are test-fitted too) is replaced by ClassicEntry or FallbackLevel and logged;
+/// an empty folder still yields a Classic entry and one level. Each problem is logged and, when
+/// `problems` is given, appended to it.
+std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::string>* problems = nullptr,
+                                  const std::vector<BlockGrid>* shapes = nullptr);
 
 /// The index a Challenge start with `level` plays: past the end the last entry, below 0 entry 0.
 int ClampLevel(int level, int count);

@@ -2,12 +2,14 @@
 // draw.
 #include "data/PieceData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
 
+#include "data/BuiltinPieceData.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -207,9 +209,9 @@ TextTableResult PieceData::ReadTextTable(TextTable table, std::string_view text)
     return result;
 }
 
-std::optional<std::vector<Cube>> PieceData::ParseShapes(std::string_view jsonText) {
-    const eng::Json doc = eng::Json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+std::optional<std::vector<Cube>> PieceData::ParseShapes(std::string_view jsonText, int* skipped) {
+    const eng::Json doc = eng::ParseJson(jsonText).value_or(eng::Json());
+    if (!doc.is_object()) {
         eng::Log::Error("shapes: not a JSON object");
         return std::nullopt;
     }
@@ -224,6 +226,7 @@ std::optional<std::vector<Cube>> PieceData::ParseShapes(std::string_view jsonTex
         std::optional<Cube> cube = ParseShapeEntry((*shapes)[i], problem);
         if (!cube) {
             eng::Log::Error("shapes: entry " + std::to_string(i) + " " + problem + "; skipped");
+            if (skipped) ++*skipped;
             continue;
         }
         cubes.push_back(std::move(*cube));
@@ -256,34 +259,77 @@ void PieceData::BuildCatalogue(const std::vector<Cube>& DataCube) {
     }
 }
 
+std::string PieceData::RefuseShapes(std::string_view jsonText) {
+    int skipped = 0;
+    const std::optional<std::vector<Cube>> cubes = ParseShapes(jsonText, &skipped);
+    if (!cubes) return "is not a shapes document";
+    if (skipped > 0)
+        return std::to_string(skipped) + " broken shape(s) would shift the ids of the shapes after them";
+    static const size_t builtIn =
+        ParseShapes(BuiltinPieceFile("shapes.json")).value_or(std::vector<Cube>{}).size();
+    if (cubes->size() < builtIn)
+        return "has " + std::to_string(cubes->size()) + " shapes; the game's lessons and tables use " +
+               std::to_string(builtIn);
+    if (cubes->size() > static_cast<size_t>(kTableSize))
+        return "has " + std::to_string(cubes->size()) + " shapes; the weight tables hold " +
+               std::to_string(kTableSize);
+    return {};
+}
+
+std::string PieceData::RefuseTextTable(TextTable table, std::string_view text, int shapeCount) {
+    PieceData scratch;
+    const TextTableResult read = scratch.ReadTextTable(table, text);
+    if (read.errors > 0) return std::to_string(read.errors) + " broken field(s) or line(s)";
+    const std::vector<TableMember> columns = ColumnsOf(table);
+    const size_t shapes = static_cast<size_t>(std::clamp(shapeCount, 0, kTableSize));
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const WeightTable& column = scratch.*columns[k];
+        bool anyBand = false;
+        for (size_t i = 0; i < static_cast<size_t>(kTableSize); ++i) {
+            // Weights are per cent of the draw; anything outside 0 to 100 is a typo or worse, and a huge
+            // one would swallow every other band.
+            if (!(column[i] >= 0.0f && column[i] <= 100.0f))
+                return "column " + std::to_string(k + 1) + ", shape " + std::to_string(i) + ": weight " +
+                       std::to_string(column[i]) + " is not 0 to 100 per cent";
+            anyBand = anyBand || (i < shapes && TruncToInt(column[i] * 100.0f) >= 1);
+        }
+        if (!anyBand) return "column " + std::to_string(k + 1) + " gives no shape a chance";
+    }
+    return {};
+}
+
 int PieceData::LoadFromFolder(const std::string& dataDir) {
     int errors = 0;
+    // The text of one file, or the built-in copy when the file is missing or refused.
+    const auto take = [&](const std::string& file, const char* what, const auto& refuse) {
+        const std::string path = dataDir + "/" + file;
+        const std::optional<std::string> text = eng::ReadFile(path);
+        std::string why = text ? refuse(*text) : "cannot be read";
+        if (why.empty()) return *text;
+        eng::Log::Error(std::string(what) + ": " + path + " " + why + "; using the copy built into the game");
+        ++errors;
+        return std::string(BuiltinPieceFile(file));
+    };
+    const std::string shapesText =
+        take("shapes.json", "shapes", [](const std::string& t) { return RefuseShapes(t); });
+    const std::vector<Cube> cubes = ParseShapes(shapesText).value_or(std::vector<Cube>{});
+
     constexpr TextTable kOrder[] = {TextTable::DataPercentChallenger,
                                     TextTable::DataPercentChallengerQuestScore,
                                     TextTable::DataPercentClassic};
     for (const TextTable table : kOrder) {
-        const std::string path = dataDir + "/" + std::string(TextTableName(table)) + ".txt";
-        const std::optional<std::string> text = eng::ReadFile(path);
-        if (!text) {
-            eng::Log::Error("weights: cannot read " + path);
-            ++errors;
-            continue;
-        }
-        const TextTableResult result = ReadTextTable(table, *text);
-        errors += result.errors;
+        const std::string file = std::string(TextTableName(table)) + ".txt";
+        const int shapeCount = static_cast<int>(cubes.size());
+        const std::string text = take(file, "weights", [table, shapeCount](const std::string& t) {
+            return RefuseTextTable(table, t, shapeCount);
+        });
+        for (const TableMember column : ColumnsOf(table)) (this->*column).fill(0.0f);
+        const TextTableResult result = ReadTextTable(table, text);
         if (table != TextTable::DataPercentChallenger) {
             eng::Log::Info(std::string(TextTableName(table)) + " lines: " + std::to_string(result.lineCount));
         }
     }
-    const std::string shapesPath = dataDir + "/shapes.json";
-    const std::optional<std::string> shapesText = eng::ReadFile(shapesPath);
-    if (!shapesText) {
-        eng::Log::Error("shapes: cannot read " + shapesPath);
-        return errors + 1;
-    }
-    const std::optional<std::vector<Cube>> cubes = ParseShapes(*shapesText);
-    if (!cubes) return errors + 1;
-    BuildCatalogue(*cubes);
+    BuildCatalogue(cubes);
     return errors;
 }
 

@@ -51,8 +51,18 @@ class PieceData {
     TextTableResult ReadTextTable(TextTable table, std::string_view text);
 
     /// Parses shapes.json ({"shapes":[{"name":..., "rows":["00000", ...x5]}, ...]}). Broken entries are
-    /// logged and skipped; nullopt (logged) when the text is not such a document at all.
-    static std::optional<std::vector<Cube>> ParseShapes(std::string_view jsonText);
+    /// logged and skipped (counted in `skipped` when given); nullopt (logged) when the text is not such a
+    /// document at all.
+    static std::optional<std::vector<Cube>> ParseShapes(std::string_view jsonText, int* skipped = nullptr);
+
+    /// Why a text table's weights cannot be played with, or empty when they can: a broken field or line,
+    /// a weight outside 0 to 100 per cent, or a column that gives none of the first `shapeCount` shapes
+    /// a chance (empty, all zero). Reads the text on its own, leaving this object untouched.
+    static std::string RefuseTextTable(TextTable table, std::string_view text, int shapeCount);
+    /// Why a shapes.json text cannot be played with, or empty when it can: not a shapes document, a
+    /// broken entry (it would shift every later id), fewer shapes than the catalogue built into the game
+    /// (lessons and tables name those ids) or more than kTableSize.
+    static std::string RefuseShapes(std::string_view jsonText);
 
     /// Rebuilds listBlockData and listBlockDataStruct from the shapes, in order, with bands that follow
     /// Percent0_15. Shapes beyond kTableSize are logged and left out.
@@ -60,8 +70,9 @@ class PieceData {
 
     /// Start-up loading from a folder holding the three text tables and shapes.json: reads the tables
     /// in their fixed order (logging the line counts of the two ten-column ones), then builds the
-    /// catalogue. A missing shapes file leaves the catalogue as it was. Returns the number of data
-    /// errors found (missing files included).
+    /// catalogue. A file that is missing or that RefuseShapes / RefuseTextTable turns down is logged as an
+    /// error and replaced by the copy built into the game, so the player always gets playable pieces.
+    /// Returns the number of files replaced.
     int LoadFromFolder(const std::string& dataDir);
 
     // --- Active weights --------------------------------------------------------------------------

@@ -56,4 +56,13 @@ inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float kDeg2Rad = 3.14159265358979f / 180.f;
 
+/// a + b held at the int limits instead of overflowing: counters and scores read back from storage can
+/// be anything, and signed overflow is undefined behaviour.
+constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > 2147483647LL        ? 2147483647
+           : sum < -2147483647LL - 1 ? -2147483647 - 1
+                                     : static_cast<int>(sum);
+}
+
 }  // namespace eng

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -106,10 +107,10 @@ std::optional<std::variant<std::string, int>> DecodeValue(const Json& v) {
 }
 
 std::optional<std::map<std::string, std::variant<std::string, int>>> ParseEntries(const std::string& text) {
-    const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    const std::optional<Json> doc = ParseJson(text);
+    if (!doc || !doc->is_object()) return std::nullopt;
     std::map<std::string, std::variant<std::string, int>> entries;
-    for (const auto& [name, value] : doc.items()) {
+    for (const auto& [name, value] : doc->items()) {
         auto key = DecodeKey(name);
         auto decoded = DecodeValue(value);
         if (!key || !decoded) return std::nullopt;
@@ -215,6 +216,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::opt
         return false;
     }
     return true;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 Storage::Storage(std::string filePath) : path_(std::move(filePath)) {}

@@ -17,6 +17,10 @@ enum class WriteStep { OpenTemp, WriteTemp, SyncTemp, CloseTemp, Rename, SyncDir
 bool WriteFileAtomic(const std::string& path, const std::string& bytes,
                      std::optional<WriteStep> failAt = std::nullopt);
 
+/// Makes a write past the process's file-size limit fail with an error (logged, old file kept) instead of
+/// the system ending the process. Called once at start-up; harmless to call again.
+void IgnoreFileSizeSignal();
+
 class Storage {
 public:
     /// Backing file path; nothing is read until Load().

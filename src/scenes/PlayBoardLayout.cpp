@@ -85,7 +85,11 @@ eng::GameObject* MakeBreakBurst(eng::World& w, int colorIndex) {
 
 /// The level assets, read once per run (they never change while the game runs).
 const std::vector<MapInfor>& LevelAssets() {
-    static const std::vector<MapInfor> levels = LoadListMap(AssetPath("levels"));
+    static const std::vector<MapInfor> levels = [] {
+        // With the catalogue at hand the checker also makes sure every guided lesson piece fits.
+        const std::vector<BlockGrid>& shapes = GameManager::Pieces().listBlockData;
+        return LoadListMap(AssetPath("levels"), nullptr, shapes.empty() ? nullptr : &shapes);
+    }();
     return levels;
 }
 

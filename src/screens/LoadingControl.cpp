@@ -1,10 +1,14 @@
 // Start-up of a run: piece tables and catalogue, save load, app-start count, banner, number of modes.
 #include "screens/LoadingControl.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "data/GameManager.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
 #include "scenes/Scenes.h"
@@ -35,7 +39,7 @@ void LoadingControl::OnDestroy() {
 }
 
 void LoadingControl::Start() {
-    GameManager::dataSave.CountOpenApp += 1;
+    GameManager::dataSave.CountOpenApp = eng::SaturatingAdd(GameManager::dataSave.CountOpenApp, 1);
     GameManager::SaveData();
     ScreenServices::ShowBanner(false);
     StartCoroutine(ModeRoutine());
@@ -51,14 +55,15 @@ eng::Routine LoadingControl::ModeRoutine() {
     DataSaveModule& save = GameManager::dataSave;
     if (save.CountOpenApp == 1) {
         save.NumberModeOpen = ScreenServices::RemoteFetchSuccess()
-                                  ? static_cast<int>(ScreenServices::RemoteLong("NumberModeOpen"))
+                                  ? static_cast<int>(std::clamp<int64_t>(
+                                        ScreenServices::RemoteLong("NumberModeOpen"), INT_MIN, INT_MAX))
                                   : 1;
         eng::Log::Info("Number Mode Open: " + std::to_string(save.NumberModeOpen));
     } else if (save.NumberModeOpen == 0) {
         save.NumberModeOpen = 2;
     }
     if (eng::Storage* s = world().storage()) {
-        s->SetInt(kRatePopupActive, s->GetInt(kRatePopupActive, 0) - 1);
+        s->SetInt(kRatePopupActive, eng::SaturatingAdd(s->GetInt(kRatePopupActive, 0), -1));
         s->Flush();
     }
     modeDecided_ = true;

@@ -4,6 +4,7 @@
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
+#include "engine/Math.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
 #include "screens/LoadingControl.h"
@@ -28,7 +29,8 @@ void PanelHomeController::OnEnable() {
 
 void PanelHomeController::BtnClassic() {
     ScreenServices::PlaySound("Tap");
-    GameManager::dataSave.CountOpenModeClassic += 1;
+    GameManager::dataSave.CountOpenModeClassic =
+        eng::SaturatingAdd(GameManager::dataSave.CountOpenModeClassic, 1);
     GameManager::SaveData();
     GameManager::dataSave.ModeGame = 1;
     GameManager::SaveData();
@@ -38,7 +40,8 @@ void PanelHomeController::BtnClassic() {
 
 void PanelHomeController::BtnChallenge() {
     ScreenServices::PlaySound("Tap");
-    GameManager::dataSave.CountOpenModeChallenger += 1;
+    GameManager::dataSave.CountOpenModeChallenger =
+        eng::SaturatingAdd(GameManager::dataSave.CountOpenModeChallenger, 1);
     GameManager::SaveData();
     GameManager::dataSave.ModeGame = 2;
     GameManager::SaveData();

@@ -27,6 +27,8 @@ namespace {
 constexpr std::size_t kMaxNameLength = 128;
 // A document promotes a handful of games; anything far beyond that is not a document of ours.
 constexpr std::size_t kMaxGames = 256;
+// Largest document read; a handful of games fit in a few kilobytes.
+constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
 // Longest document text echoed to the log.
 constexpr std::size_t kMaxLoggedText = 4096;
 
@@ -105,13 +107,17 @@ void CrossAdsController::Record(const std::string& action, eng::Json fields) {
 bool CrossAdsController::ParseDocument(const std::string& text, CrossAdsDataGetFromServer& out,
                                        std::string& error) {
     out = {};
-    eng::Json j;
-    try {
-        j = eng::Json::parse(text);
-    } catch (const std::exception& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    if (text.size() > kMaxDocumentBytes) {
+        error = "larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
         return false;
     }
+    std::string parseError;
+    const std::optional<eng::Json> parsed = eng::ParseJson(text, &parseError);
+    if (!parsed) {
+        error = "not valid JSON: " + parseError;
+        return false;
+    }
+    const eng::Json& j = *parsed;
     if (!j.is_object()) {
         error = "not a JSON object";
         return false;

@@ -2,8 +2,11 @@
 #include "services/RemoteSettings.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/WebClient.h"
 #include "engine/World.h"
@@ -34,6 +37,7 @@ void RemoteSettings::FetchAsync() {
         }
         eng::WebRequestOptions opt;
         opt.totalTimeoutMs = timeoutMs;
+        opt.maxBytes = kMaxDocumentBytes;
         std::weak_ptr<int> alive = alive_;
         const std::string where = source;
         web->Get(
@@ -50,6 +54,13 @@ void RemoteSettings::FetchAsync() {
             opt);
         return;
     }
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(source, ec); !ec && size > kMaxDocumentBytes) {
+        eng::Log::Warning("remote settings: " + source + " is larger than " +
+                          std::to_string(kMaxDocumentBytes) + " bytes; the defaults stay");
+        StartCoroutine(AnswerNextFrame({}));
+        return;
+    }
     const auto text = eng::ReadFile(source);
     if (!text) {
         eng::Log::Warning("remote settings: cannot read " + source);
@@ -62,20 +73,25 @@ void RemoteSettings::FetchAsync() {
 
 RemoteSettings::FetchAnswer RemoteSettings::ReadDocument(const std::string& text, const std::string& where) {
     FetchAnswer a;
-    try {
-        const eng::Json doc = eng::Json::parse(text);
-        if (!doc.is_object()) {
-            eng::Log::Warning("remote settings: " + where + " is not a JSON object; the defaults stay");
-            return a;
-        }
-        a.values = eng::Json::object();
-        for (auto& [key, value] : doc.items())
-            if (!key.empty() && key[0] != '_') a.values[key] = value;
-        a.task = TaskState::Completed;
-        a.status = FetchStatus::Success;
-    } catch (const std::exception& e) {
-        eng::Log::Warning("remote settings: " + where + " is not valid JSON (" + e.what() + "); the defaults stay");
+    if (text.size() > kMaxDocumentBytes) {
+        eng::Log::Warning("remote settings: " + where + " is larger than " +
+                          std::to_string(kMaxDocumentBytes) + " bytes; the defaults stay");
+        return a;
     }
+    std::string error;
+    std::optional<eng::Json> doc = eng::ParseJson(text, &error);
+    if (!doc) {
+        eng::Log::Warning("remote settings: " + where + " is not valid JSON (" + error +
+                          "); the defaults stay");
+        return a;
+    }
+    if (!doc->is_object()) {
+        eng::Log::Warning("remote settings: " + where + " is not a JSON object; the defaults stay");
+        return a;
+    }
+    a.values = std::move(*doc);
+    a.task = TaskState::Completed;
+    a.status = FetchStatus::Success;
     return a;
 }
 
@@ -117,7 +133,9 @@ void RemoteSettings::SetDefaults(const eng::Json& defaults) {
 }
 
 RemoteValue RemoteSettings::GetValue(const std::string& key) const {
-    if (IsFetchSuccess && fetched_.contains(key)) return {fetched_.at(key), RemoteValue::Source::Remote};
+    const bool note = !key.empty() && key[0] == '_';
+    if (IsFetchSuccess && !note && fetched_.contains(key))
+        return {fetched_.at(key), RemoteValue::Source::Remote};
     if (defaults_.contains(key)) return {defaults_.at(key), RemoteValue::Source::Default};
     return {};
 }

@@ -27,10 +27,14 @@ public:
 
     /// Values used for keys the fetched document lacks (an object of key to value).
     void SetDefaults(const eng::Json& defaults);
-    /// The fetched value once the fetch succeeded, else the in-app default, else an empty value.
+    /// The fetched value once the fetch succeeded, else the in-app default, else an empty value. Keys
+    /// starting with '_' are notes in the document and never come from it.
     RemoteValue GetValue(const std::string& key) const;
 
-private:
+    /// Largest document accepted, from a web address or a file; the game's own is a few hundred bytes.
+    static constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
+
+  private:
     enum class TaskState { Canceled, Faulted, Completed };
     enum class FetchStatus { Success, Failure, Pending };
     enum class FailureReason { Error, Throttled };
@@ -43,7 +47,13 @@ private:
     };
 
     void FetchAsync();
+
+  public:
+    /// What a fetched document gives: its values, or the failure (logged with `where`) when it is
+    /// larger than kMaxDocumentBytes, not JSON or not an object.
     static FetchAnswer ReadDocument(const std::string& text, const std::string& where);
+
+  private:
     eng::Routine AnswerNextFrame(FetchAnswer answer);
     void HandleAnswer(const FetchAnswer& answer);
 

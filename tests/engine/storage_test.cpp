@@ -3,6 +3,8 @@
 #include "engine/Storage.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -281,6 +283,67 @@ TEST_F(StorageTest, MissingFileIsAnEmptyStoreAndHandWrittenFileLoads) {
     EXPECT_EQ(s.GetString("name"), "Ann");
     EXPECT_EQ(s.GetInt("coins"), -5);
     EXPECT_EQ(s.GetString("raw"), "\xff"s);
+}
+
+// A flush that cannot write, whatever the reason, is logged, reports false, and leaves the old file as it
+// was. Each case runs in a child process, because a file-size limit is a property of the process and, with
+// the signal it raises left at its default, kills it outright.
+TEST_F(StorageTest, AWriteThatFailsKeepsTheOldFileAndTheProcess) {
+    const std::string big(64 * 1024, 'x');
+    const struct {
+        const char* what;
+        void (*arrange)(const std::string& path);
+    } cases[] = {
+        {"file-size limit",
+         [](const std::string&) {
+             eng::IgnoreFileSizeSignal();
+             const rlimit limit{4096, 4096};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+        {"the temp file cannot be created",
+         [](const std::string& path) { fs::create_directories(path + ".tmp/in-the-way"); }},
+    };
+    for (const auto& c : cases) {
+        {
+            eng::Storage first(path_);
+            first.SetString("save", "old");
+            ASSERT_TRUE(first.Flush());
+        }
+        const std::string before = *eng::ReadFile(path_);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int errors = 0;
+            eng::Log::SetSink([&errors](eng::LogLevel level, const std::string&) {
+                errors += level == eng::LogLevel::Error;
+            });
+            eng::Storage s(path_);
+            s.Load();
+            c.arrange(path_);
+            s.SetString("save", big);
+            const bool flushed = s.Flush();
+            _exit(flushed ? 10 : errors == 0 ? 11 : s.Dirty() ? 0 : 12);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": the child died of signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << " (10: flushed, 11: nothing logged, 12: not dirty)";
+        EXPECT_EQ(eng::ReadFile(path_), before) << c.what;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+}
+
+// A store file with very many keys still reads (the reader appends members without searching them).
+TEST_F(StorageTest, AFileWithManyKeysLoadsWhole) {
+    std::string text = "{";
+    for (int i = 0; i < 20000; ++i)
+        text += (i ? "," : "") + ("\"k"s + std::to_string(i) + "\":{\"i\":" + std::to_string(i) + "}");
+    text += "}";
+    ASSERT_TRUE(eng::WriteFile(path_, text));
+    const eng::Storage s = Reloaded();
+    EXPECT_EQ(s.Entries().size(), 20000u);
+    EXPECT_EQ(s.GetInt("k19999"), 19999);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Classic scoring: squares placed plus a bonus by the lines one drop completes, counted up on screen.
+#include <limits>
 #include <vector>
 
 #include "board_test_fixture.h"
@@ -135,6 +136,20 @@ TEST_F(ScoringTest, TwoLineDropCountsUpAndShowsItsBonus) {
         BoardText(),
         "..........\n..........\n..........\n..........\n..........\n..........\n#.........\n#.........\n"
         "..........\n..........\n");
+}
+
+// A score read back from a save can be anything; a drop on top of the largest one stays there instead
+// of overflowing into a negative score.
+TEST_F(ScoringTest, TheScoreSaturatesAtTheIntLimit) {
+    StartClassic();
+    DrawBoard({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", ".#########", ".#########"});
+    gc->SetScore(std::numeric_limits<int>::max() - 5);
+    SetTray(kLine4V, kSingle, kSingle);
+    Drag(0, 0, 7);
+    EXPECT_EQ(gc->Score(), std::numeric_limits<int>::max());
+    Run(1.5f);
+    EXPECT_EQ(txtScore->text, std::to_string(std::numeric_limits<int>::max()));
 }
 
 TEST_F(ScoringTest, ANewDropStopsTheRunningCountUpAndKeepsTheTotal) {

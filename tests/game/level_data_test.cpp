@@ -308,7 +308,10 @@ TEST_F(LevelDataTest, ListMapKeepsEveryLevelAtItsNumber) {
     Write("level_000.json", game::FormatLevel(game::ClassicEntry()));
     Write("level_001.json", game::FormatLevel(first));
     Write("level_002.json", R"({"ListTile": [{"TypeId": true}]})");
+    Write("level_003.json", game::FormatLevel(Plain(12, 8)));  // reads, but the checker turns it down
     Write("level_004.json", game::FormatLevel(fourth));
+    Write("level_006.json", game::FormatLevel(first));  // after a gap: never played
+    Write("level_999999.json", game::FormatLevel(first));
     Write("notes.json", "{}");
 
     std::vector<std::string> problems;
@@ -317,12 +320,19 @@ TEST_F(LevelDataTest, ListMapKeepsEveryLevelAtItsNumber) {
     EXPECT_TRUE(list[0] == game::ClassicEntry());
     EXPECT_TRUE(list[1] == first);
     EXPECT_TRUE(list[2] == game::FallbackLevel());  // unreadable
-    EXPECT_TRUE(list[3] == game::FallbackLevel());  // missing
+    EXPECT_TRUE(list[3] == game::FallbackLevel());  // fails the check
     EXPECT_TRUE(list[4] == fourth);
     EXPECT_TRUE(AnyContains(problems, "level_002.json: ListTile[0].TypeId: expected an integer"))
         << Joined(problems);
-    EXPECT_TRUE(AnyContains(problems, "level_003.json: missing")) << Joined(problems);
-    EXPECT_EQ(problems.size(), 2u) << Joined(problems);
+    EXPECT_TRUE(AnyContains(problems, "level_003.json: CountX is 12")) << Joined(problems);
+    EXPECT_TRUE(AnyContains(problems, "level_003.json: fails the level check (1 problem(s)); a stand-in"))
+        << Joined(problems);
+    EXPECT_TRUE(
+        AnyContains(problems,
+                    "level_005.json: missing, so the levels end at 4; 2 level file(s) numbered after it "
+                    "are not played"))
+        << Joined(problems);
+    EXPECT_EQ(problems.size(), 4u) << Joined(problems);
     // The stand-in is a level one can play and win.
     EXPECT_TRUE(game::CheckLevel(game::FallbackLevel(), "fallback").empty());
 
@@ -580,8 +590,57 @@ TEST_F(LevelDataTest, CheckLevelFolderReportsNamesGapsAndLoadErrors) {
     const auto problems = game::CheckLevelFolder(dir_);
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "level_1.json: not a level file name (level_NNN.json); the game ignores it",
-                            "level_002.json: missing; the game plays a stand-in level in its place",
+                            "level_002.json: missing, so the levels end at 1; 1 level file(s) numbered after "
+                            "it are not played",
                             "level_003.json: CountX: expected an integer"}));
+}
+
+// Hostile level files: each is refused with a named problem, never thrown out of the loader (the overflows
+// once aborted the game on its first play scene and --check-levels), and within bounded time and memory.
+TEST_F(LevelDataTest, HostileFilesAreRefusedWithANamedProblem) {
+    std::string manyTiles = R"({"CountX": 100, "CountY": 100, "ListTile": [)";
+    for (int i = 0; i < 10000; ++i) manyTiles += i ? ",{}" : "{}";
+    manyTiles += "]}";
+    std::string manySteps = R"({"LstTutorial": [)";
+    for (int i = 0; i < 17; ++i) manySteps += i ? ",{}" : "{}";  // each step brings a board of its own
+    manySteps += "]}";
+    const struct {
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {R"({"CountX":1e400})", "h.json: not valid JSON: number overflow parsing '1e400'"},
+        {"{\"CountX\":" + std::string(400, '7') + "}", "h.json: not valid JSON: number overflow"},
+        {R"({"CountX": 2.5})", "h.json: CountX: expected an integer"},
+        {R"({"CountX": 4294967296})", "h.json: CountX: integer out of range"},
+        {manyTiles, "h.json: ListTile: 10000 entries; at most 100 are read"},
+        {manySteps, "h.json: LstTutorial: 17 entries; at most 16 are read"},
+        {R"({"LstTutorialPlays": [{"startBlock": [1,2,3,4,5,6,7,8,9]}]})",
+         "h.json: LstTutorialPlays[0].startBlock: 9 entries; at most 8 are read"},
+        {std::string(300 * 1024, ' ') + "{}", "h.json: 307202 bytes; a level file is at most 262144"},
+        {std::string(1000, '[') + std::string(1000, ']'), "h.json: not valid JSON: nested deeper than 64"},
+    };
+    for (const auto& c : cases) {
+        game::LevelLoadResult r;
+        EXPECT_NO_THROW(r = game::ParseLevel(c.text, "h.json")) << c.problem;
+        EXPECT_FALSE(r.level) << c.problem;
+        EXPECT_EQ(r.error.substr(0, c.problem.size()), c.problem) << r.error;
+    }
+
+    // The folder check and the level list name the same problems instead of stopping.
+    Folder();
+    Write("level_000.json", game::FormatLevel(game::ClassicEntry()));
+    Write("level_001.json", R"({"CountX":1e400})");
+    Write("level_002.json", manyTiles);
+    Write("level_003.json", R"({"CountX": 1000, "CountY": 1000})");
+    std::vector<std::string> checked;
+    EXPECT_NO_THROW(checked = game::CheckLevelFolder(dir_));
+    EXPECT_TRUE(AnyContains(checked, "level_001.json: not valid JSON: number overflow")) << Joined(checked);
+    EXPECT_TRUE(AnyContains(checked, "level_002.json: ListTile: 10000 entries")) << Joined(checked);
+    EXPECT_TRUE(AnyContains(checked, "level_003.json: CountX is 1000")) << Joined(checked);
+    std::vector<MapInfor> list;
+    EXPECT_NO_THROW(list = game::LoadListMap(dir_));
+    ASSERT_EQ(list.size(), 4u);
+    for (size_t n = 1; n < 4; ++n) EXPECT_TRUE(list[n] == game::FallbackLevel()) << n;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1,15 +1,18 @@
 // Piece catalogue and weights: table parsing, integer bands, table choice by level and score, the draw,
 // shipped data.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/PieceData.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -537,13 +540,86 @@ TEST_F(PieceDataTest, ShippedTablesGiveEveryColumnTheWholeHundredAndGrowHarder) 
     }
 }
 
-TEST_F(PieceDataTest, MissingDataFolderLeavesAnEmptyCatalogueThatDrawsZero) {
+// Broken piece data beside the game once left it dealing only shape 0 (or nothing) without a word. Each
+// broken file is now refused with a logged error and the copy built into the game takes its place, so
+// the catalogue and the tables are exactly the shipped ones and the draws spread over many shapes.
+TEST_F(PieceDataTest, BrokenDataFallsBackToTheDataBuiltIntoTheGame) {
+    namespace fs = std::filesystem;
+    const std::string shipped = std::string(BW_ASSETS_DIR) + "/data";
+    PieceData reference;
+    ASSERT_EQ(reference.LoadFromFolder(shipped), 0);
+
+    const std::string shapes = *eng::ReadFile(shipped + "/shapes.json");
+    const std::string classic = *eng::ReadFile(shipped + "/DataPercentClassic.txt");
+    const std::string header = classic.substr(0, classic.find('\n') + 1);
+    const struct {
+        const char* what;
+        const char* file;
+        std::string text;  // empty with `remove`: the file is missing
+        bool remove = false;
+        const char* logged;
+    } cases[] = {
+        {"shapes truncated", "shapes.json", shapes.substr(0, shapes.size() / 2), false,
+         "not a shapes document"},
+        {"shapes empty", "shapes.json", "", false, "not a shapes document"},
+        {"shapes without the lesson's shapes", "shapes.json",
+         R"({"shapes": [{"rows": ["00000", "00000", "00100", "00000", "00000"]}]})", false,
+         "has 1 shapes; the game's lessons and tables use"},
+        {"a broken shape", "shapes.json",
+         shapes.substr(0, shapes.find("\"rows\"")) + "\"rows\": [\"0\"]}," +
+             shapes.substr(shapes.find('}') + 2),
+         false, "broken shape(s) would shift the ids"},
+        {"shapes missing", "shapes.json", "", true, "cannot be read"},
+        {"table empty", "DataPercentClassic.txt", "", false, "column 1 gives no shape a chance"},
+        {"table of zeros", "DataPercentClassic.txt", header + "single,0,0,0,0,0,0,0,0,0,0\nline2_h,0\n",
+         false, "gives no shape a chance"},
+        {"negative weight", "DataPercentClassic.txt", header + "single,-5,1,1,1,1,1,1,1,1,1\n", false,
+         "weight -5.000000 is not 0 to 100 per cent"},
+        {"huge weight", "DataPercentClassic.txt", header + "single,3e38,1,1,1,1,1,1,1,1,1\n", false,
+         "is not 0 to 100 per cent"},
+        {"a field that is no number", "DataPercentChallenger.txt", "h\nsingle,x,1,1,1,1,1,1\n", false,
+         "1 broken field(s) or line(s)"},
+        {"table missing", "DataPercentChallengerQuestScore.txt", "", true, "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = fs::temp_directory_path() / ("bw_pieces_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& e : fs::directory_iterator(shipped)) fs::copy(e.path(), dir / e.path().filename());
+        if (c.remove)
+            fs::remove(dir / c.file);
+        else
+            ASSERT_TRUE(eng::WriteFile((dir / c.file).string(), c.text));
+        errors.clear();
+        pieces.Reset();
+        EXPECT_EQ(pieces.LoadFromFolder(dir.string()), 1) << c.what;
+        const std::string expected = (dir / c.file).string();
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [&](const std::string& e) {
+                                    return e.find(expected) != std::string::npos &&
+                                           e.find(c.logged) != std::string::npos &&
+                                           e.find("using the copy built into the game") != std::string::npos;
+                                }))
+            << c.what << ": " << (errors.empty() ? "nothing logged" : errors.back());
+        EXPECT_EQ(pieces.listBlockData, reference.listBlockData) << c.what;
+        EXPECT_EQ(pieces.Percent0, reference.Percent0) << c.what;
+        EXPECT_EQ(pieces.Percent15_50, reference.Percent15_50) << c.what;
+        EXPECT_EQ(pieces.ChallengerPercent3000, reference.ChallengerPercent3000) << c.what;
+        pieces.LoadDataBlockMoveModeClassic();
+        EXPECT_GT(CountDraws(500).size(), 10u) << c.what;
+        fs::remove_all(dir);
+    }
+}
+
+TEST_F(PieceDataTest, MissingDataFolderGivesTheBuiltInCatalogueAndTables) {
+    PieceData reference;
+    ASSERT_EQ(reference.LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data"), 0);
     EXPECT_EQ(pieces.LoadFromFolder("/nonexistent/blockwise/data"), 4);
     EXPECT_EQ(errors.size(), 4u);
-    EXPECT_TRUE(pieces.listBlockData.empty());
+    EXPECT_EQ(pieces.listBlockData, reference.listBlockData);
     eng::Random random(1);
     pieces.LoadDataBlockMoveModeClassic();
-    EXPECT_EQ(pieces.GetRandomBlockId_ModeClassic(900, random), 0);
+    EXPECT_GT(CountDraws(500).size(), 10u);
 }
 
 }  // namespace

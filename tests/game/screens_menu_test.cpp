@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +371,46 @@ TEST_F(MenuTest, EachStartCountsTheOpeningAndTheRateCountdown) {
     Run(0.2f);
     EXPECT_EQ(GameManager::dataSave.CountOpenApp, 2);
     EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), 999);
+}
+
+// Counters read back from storage can hold anything; counting on from the int limits stays at them
+// (signed overflow is undefined behaviour), and a level below the first reads as the first.
+TEST_F(MenuTest, CountersFromStorageSaturateAtTheIntLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    {
+        eng::Storage s((dir / "prefs.json").string());
+        game::DataSaveModule record;
+        record.CountOpenApp = kMax;
+        record.CountOpenModeClassic = kMax;
+        record.CountOpenModeChallenger = kMax;
+        record.Level = -5;
+        record.LevelMax = kMin;
+        s.SetString(game::kSaveKey, game::EncodeSave(record));
+        s.SetInt(game::LoadingControl::kRatePopupActive, kMin);
+        ASSERT_TRUE(s.Flush());
+    }
+    for (const char* button : {"BtnClassic", "BtnChallenge"}) {
+        SCOPED_TRACE(button);
+        StartApp();
+        RunPastIntro();
+        EXPECT_EQ(GameManager::dataSave.CountOpenApp, kMax);
+        EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), kMin);
+        EXPECT_EQ(GameManager::dataSave.Level, 1);
+        EXPECT_EQ(GameManager::dataSave.LevelMax, 1);
+        Press(button, Obj("TwoMode"));
+        Run(kFrame);
+        EXPECT_EQ(GameManager::dataSave.CountOpenModeClassic, kMax);
+        EXPECT_EQ(GameManager::dataSave.CountOpenModeChallenger, kMax);
+    }
+    // A stored number past the int range (written by some other program) saturates too.
+    eng::Storage s((dir / "prefs.json").string());
+    s.Load();
+    s.SetString(game::kSaveKey, R"({"CountOpenApp": 99999999999, "HighScore": -99999999999})");
+    ASSERT_TRUE(s.Flush());
+    StartApp();
+    Run(0.1f);
+    EXPECT_EQ(GameManager::dataSave.CountOpenApp, kMax);
+    EXPECT_EQ(GameManager::dataSave.HighScore, kMin);
 }
 
 // ---------------------------------------------------------------- home buttons

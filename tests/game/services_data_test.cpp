@@ -111,9 +111,20 @@ TEST_F(RemoteTest, FetchedValuesOverDefaultsAndBrokenDocumentsKeepTheDefaults) {
         int64_t numberModeOpen, showFull;
         std::string cross;
     };
+    // Documents may come from a web address: bounded in size, read in linear time whatever their keys.
+    std::string manyKeys = "{";
+    for (int i = 0; i < 4000; ++i) manyKeys += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    const std::string tooLarge =
+        manyKeys + "\"pad\":\"" + std::string(64 * 1024, 'x') + "\",\"NumberModeOpen\":2}";
+    manyKeys += "\"NumberModeOpen\":2}";
     const Case cases[] = {
-        {"document", R"({"_note":"x","NumberModeOpen":2,"ShowFull":"1","CrossAdsDataGetFromServer_ver2":{"v":3}})",
-         true, 2, 1, R"({"v":3})"},
+        {"many keys", manyKeys, true, 2, 0, ""},
+        {"larger than a document may be", tooLarge, false, 0, 0, ""},
+        {"a number that overflows", R"({"NumberModeOpen": 1e400})", false, 0, 0, ""},
+        {"nested without end", std::string(5000, '[') + std::string(5000, ']'), false, 0, 0, ""},
+        {"document",
+         R"({"_note":"x","NumberModeOpen":2,"ShowFull":"1","CrossAdsDataGetFromServer_ver2":{"v":3}})", true,
+         2, 1, R"({"v":3})"},
         {"empty object", "{}", true, 0, 0, ""},
         {"not JSON", "{\"NumberModeOpen\": 2,", false, 0, 0, ""},
         {"not an object", "[1, 2]", false, 0, 0, ""},

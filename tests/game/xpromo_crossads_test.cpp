@@ -570,6 +570,10 @@ TEST_F(CrossAdsTest, BrokenDocumentsGiveNoPopupAndNeverCrash) {
          2, true},
         {"a start that names no game",
          R"({"CrossAdsVersion": "1", "CrossAdsDatas": [], "BundleIdsStart": ["nope"]})", 0, true},
+        {"larger than a document may be",
+         R"({"CrossAdsVersion": "1", "pad": ")" + std::string(70 * 1024, 'x') + R"("})", 0, false},
+        {"a number that overflows", R"({"CrossAdsVersion": "1", "CrossAdsDatas": [{"Position": 1e400}]})", 0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
