@@ -8,6 +8,7 @@
 #include "app/BoosterDriver.h"
 #include "app/Driver.h"
 #include "app/GuideDriver.h"
+#include "app/UiDriver.h"
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "data/GameManager.h"
@@ -308,6 +309,7 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     RegisterBoosterDriver(driver, world);
     // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
     RegisterGuideDriver(driver, world);
+    RegisterUiDriver(driver, world);
 }
 
 }  // namespace app
