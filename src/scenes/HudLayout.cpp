@@ -122,8 +122,11 @@ void BuildScreenView(eng::World& w, eng::GameObject* canvas, UiManager* m) {
 
 eng::GameObject* TopBarObject(eng::World& w, eng::GameObject* canvas) {
     // The play scene may already carry a plain bar; it becomes the live one.
-    for (eng::GameObject* ch : canvas->children())
+    for (eng::GameObject* ch : canvas->children()) {
         if (ch->name == "TopBar") return ch;
+        for (eng::GameObject* inner : ch->children())
+            if (inner->name == "TopBar") return inner;
+    }
     eng::GameObject* bar = w.CreateObject("TopBar", canvas);
     auto* rt = bar->AddComponent<eng::RectTransform>();
     rt->anchorMin = {0, 1};

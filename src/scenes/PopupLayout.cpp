@@ -278,7 +278,8 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Button* next = ui::MakeButton(w, "ButtonNext", "bNext", c, "btn_pill_green", {0, -210}, {480, 150},
                                        [pop] { pop->bNext(); });
     PictureCaption(w, next->gameObject(), "NextLevel", Localized(lang, "NextLevel"), 56, ui::kWhite, {0, 4},
-                   {420, 110}, true);
+                   ui::CaptionBox({480, 150}), true);
+    ui::FitOneLine(next->gameObject());
     BuildRoundButtons(w, c, pop);
 
     // Over the card when there is no next level yet.
@@ -334,7 +335,8 @@ void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {-175, -170},
                                           {330, 128}, [rate] { rate->Rate(); });
     PictureCaption(w, rateBtn->gameObject(), "Rate", Localized(lang, "Rate"), 48, ui::kWhite, {0, 4},
-                   {290, 100}, true);
+                   ui::CaptionBox({330, 128}), true);
+    ui::FitOneLine(rateBtn->gameObject());
     eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {175, -170},
                                         {330, 128}, [rate] { rate->Later(); });
     ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {0, 4}, {84, 84});
@@ -353,8 +355,9 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
                    true);
     eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", card, "btn_pill_red", {0, -150}, {400, 136},
                                       [quit] { quit->BYes(); });
-    PictureCaption(w, yes->gameObject(), "Exit", Localized(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100},
-                   true);
+    PictureCaption(w, yes->gameObject(), "Exit", Localized(lang, "Exit"), 54, ui::kWhite, {0, 4},
+                   ui::CaptionBox({400, 136}), true);
+    ui::FitOneLine(yes->gameObject());
     ui::MakeButton(w, "BNo", "BNo", card, "btn_close", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
 }
 

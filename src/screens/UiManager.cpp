@@ -5,7 +5,9 @@
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "screens/ScreenFit.h"
 #include "screens/ScreenServices.h"
+#include <algorithm>
 
 namespace game {
 
@@ -13,8 +15,23 @@ UiManager* UiManager::Instance = nullptr;
 
 namespace {
 
-/// World units a ten-row Challenge board sits below the usual board position.
-constexpr float kTallBoardDrop = 0.8f;
+/// How the stack of a mode looks: margins under the bars and above the banner (canvas units) and the
+/// gap between board and tray (world units). Classic's are the design screen's own spacing.
+struct StackLook {
+    float marginTop, marginBottom, gap;
+};
+constexpr StackLook kClassicStack{26.9f, 74.7f, 0.95f};
+constexpr StackLook kChallengeStack{6.f, 20.f, 0.f};
+/// Where the top bar and the booster bar (with its round button) end, from the top of the safe area.
+constexpr float kTopBarBottom = 220.f;
+constexpr float kBoosterBarBottom = 360.f;
+/// Half the Classic board panel, the outline's rim around a Challenge board's cells, half a tray slot
+/// (world units); the slots' spacing on the design screen (canvas units); the least side margin.
+constexpr float kClassicPanelHalf = 5.25f;
+constexpr float kOutlineRim = 0.2f;
+constexpr float kSlotHalf = 1.6f;
+constexpr float kSlotSpacingDesign = 344.6f;
+constexpr float kSideMargin = 10.f;
 
 void MoveTo(eng::GameObject* obj, const eng::GameObject* marker) {
     if (obj && marker) obj->SetPosition(marker->position());
@@ -71,24 +88,91 @@ void UiManager::SetBottomOffset(float bottom) {
 void UiManager::OnBannerShow() {
     SetBottomOffset(ScreenServices::BannerHeight() * sizeScale + kBannerMargin);
     if (ShowAdsBanner) ShowAdsBanner->SetActive(ScreenServices::BannerLoaded());
+    Relayout();
 }
 
 void UiManager::OnBannerHide() {
     SetBottomOffset(0.f);
     if (ShowAdsBanner) ShowAdsBanner->SetActive(false);
+    Relayout();
 }
 
 void UiManager::SetPossBoardBackGround() {
-    MoveTo(BlockBg, BgPossBot);
+    eng::World& w = world();
+    GameplayControl* gc = GameplayControl::instance;
     const bool challenge = GameManager::dataSave.ModeGame == 2;
-    MoveTo(BlockBgMove1, challenge ? BlockMove1 : BlockMoveClassic1);
-    MoveTo(BlockBgMove2, challenge ? BlockMove2 : BlockMoveClassic2);
-    MoveTo(BlockBgMove3, challenge ? BlockMove3 : BlockMoveClassic3);
+    const StackLook& look = challenge ? kChallengeStack : kClassicStack;
+    const float scale = ScreenFit::CanvasScale(w);
+    const float canvasH = static_cast<float>(w.camera.screenHeight) / scale;
+    const float canvasW = static_cast<float>(w.camera.screenWidth) / scale;
+    const ScreenFit::Insets in = ScreenFit::SafeInsets(w);
+    const float columnW = std::min(ScreenFit::kColumnWidth, canvasW - in.left - in.right);
+    const float columnX = (in.left - in.right) * 0.5f;
+
+    // The room between the bars, in canvas units from the canvas centre (y up).
+    const bool boosterShown = gc && gc->TopAdsBar && gc->TopAdsBar->activeInHierarchy();
+    const float roomTop = canvasH * 0.5f - in.top - (boosterShown ? kBoosterBarBottom : kTopBarBottom);
+    const float banner = ScreenServices::BannerLoaded() ? ScreenServices::BannerHeight() * sizeScale + kBannerMargin : 0.f;
+    const float roomBottom = -canvasH * 0.5f + std::max(in.bottom, banner);
+
+    // The stack in world units: board, gap, tray.
+    const int rows = challenge && gc ? std::max(1, gc->SizeMatrixY) : 10;
+    const int cols = challenge && gc ? std::max(1, gc->SizeMatrixX) : 10;
+    const float boardHalfH = challenge ? rows * 0.5f + kOutlineRim : kClassicPanelHalf;
+    const float boardHalfW = challenge ? cols * 0.5f + kOutlineRim : kClassicPanelHalf;
+    const float stackH = 2 * boardHalfH + look.gap + 2 * kSlotHalf;
+
+    // Canvas units per world unit at the mode's own camera, then the zoom that makes the stack fit.
+    const float k0 = w.camera.PixelsPerUnit() / scale;
+    const float avail = roomTop - roomBottom - look.marginTop - look.marginBottom;
+    float zoom = std::min(1.f, avail / (stackH * k0));
+    zoom = std::min(zoom, (columnW - 2 * kSideMargin) / (2 * boardHalfW * k0));
+    zoom = std::max(zoom, 0.2f);
+    if (zoom < 1.f) w.camera.orthographicSize /= zoom;
+    const float k = k0 * zoom;
+
+    // Extra height is shared above and below; the board's top edge sets the rest.
+    const float extra = std::max(0.f, avail - stackH * k);
+    const float boardTop = roomTop - look.marginTop - extra * 0.5f;
+    const float boardY = boardTop - boardHalfH * k;
+    const float trayY = boardTop - (2 * boardHalfH + look.gap + kSlotHalf) * k;
+    // Slots keep the design's spacing on screen at the mode's own camera.
+    const float spacing = kSlotSpacingDesign * zoom;
+
+    auto place = [&](eng::GameObject* marker, float x, float y) {
+        if (!marker) return;
+        // Canvas units to world: the canvas stands centred on the camera.
+        marker->SetPosition({w.camera.position.x + x / k, w.camera.position.y + y / k, marker->position().z});
+    };
+    place(BoardPossMid, columnX, boardY);
+    place(BgPossBot, columnX, trayY);
+    eng::GameObject* markers[3] = {challenge ? BlockMove1 : BlockMoveClassic1, challenge ? BlockMove2 : BlockMoveClassic2,
+                                   challenge ? BlockMove3 : BlockMoveClassic3};
+    for (int i = 0; i < 3; ++i) place(markers[i], columnX + static_cast<float>(i - 1) * spacing, trayY);
+
+    MoveTo(BlockBg, BgPossBot);
+    MoveTo(BlockBgMove1, markers[0]);
+    MoveTo(BlockBgMove2, markers[1]);
+    MoveTo(BlockBgMove3, markers[2]);
     MoveTo(Board, BoardPossMid);
-    // A ten-row board would reach under the booster bar; it sits a little lower, centred in the room
-    // between the bar and the tray.
-    if (challenge && Board && GameplayControl::instance && GameplayControl::instance->SizeMatrixY >= 10)
-        Board->SetPosition(Board->position() + eng::Vec3{0, -kTallBoardDrop, 0});
+}
+
+void UiManager::Relayout() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc || !Board) return;
+    // The stack may have zoomed the camera out last time: it starts again from the mode's own view.
+    gc->InitCamera();
+    SetPossBoardBackGround();
+}
+
+void UiManager::LateUpdate() {
+    // The booster bar comes and goes with the mode; the board keeps clear of it.
+    const GameplayControl* gc = GameplayControl::instance;
+    const bool shown = gc && gc->TopAdsBar && gc->TopAdsBar->activeInHierarchy();
+    if (shown != boosterShown_) {
+        boosterShown_ = shown;
+        Relayout();
+    }
 }
 
 }  // namespace game
