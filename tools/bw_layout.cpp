@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  at each screen size, checks the layout rules and prints one line per problem; exit 1 on any.\n"
     "  --screens LIST  sizes, e.g. 1080x1920,1536x2048 (default: the phones, tablets of the matrix)\n"
     "  --langs LIST    language tags (default: en,ja,es,pt,zh,de,ar,ko)\n"
-    "  --sheet DIR     also writes DIR/layout_WxH.png: a row per language, a column per screen\n";
+    "  --sheet DIR     also writes DIR/layout_WxH.png: a row per language, a column per screen (the\n"
+    "                  screenshots stay in DIR/WxH/LANG/SCREEN.png)\n";
 
 const std::vector<std::string> kScreens = {"720x1280",  "1080x1920", "1080x2340", "1080x2400",
                                            "1440x3200", "1536x2048", "1668x2388"};
@@ -236,6 +237,8 @@ void Tour(Run& r) {
                 r.Cmd(Press("BNo"));
             }
             r.Advance(1);
+            r.Cmd(Press("ButtonContinue"));
+            r.Advance(1);
         }
         if (r.Cmd(R"({"cmd":"show","name":"PanelTips"})")) {
             r.Advance(1.5);
@@ -329,7 +332,6 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::vector<std::vector<Shot>> rows;
-        TempFolder shots("bw_layout_shots");
         for (const std::string& lang : langs) {
             TempFolder temp("bw_layout");
             // A returning player: the first-start lessons are done, so each screen shows as it usually does.
@@ -349,6 +351,9 @@ int main(int argc, char** argv) {
             {
                 auto world = app::MakeHeadlessWorld(o);
                 app::StartGame(*world);
+                eng::Log::SetSink([](eng::LogLevel level, const std::string& msg) {
+                    if (level == eng::LogLevel::Error) std::cerr << "error: " << msg << "\n";
+                });
                 app::Driver driver(*world, [&world](const std::string& p) {
                     eng::IRenderBackend* r = world->renderer();
                     if (!r) return false;
@@ -356,7 +361,7 @@ int main(int argc, char** argv) {
                     return r->SavePng(p);
                 });
                 app::RegisterGameHooks(driver, *world);
-                const std::string dir = sheetDir.empty() ? "" : shots.path() + "/" + lang;
+                const std::string dir = sheetDir.empty() ? "" : sheetDir + "/" + size + "/" + lang;
                 if (!dir.empty()) std::filesystem::create_directories(dir);
                 Run run(*world, driver, size + " " + lang, sw, sh, dir);
                 Tour(run);

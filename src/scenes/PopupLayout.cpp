@@ -332,12 +332,14 @@ void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     PictureCaption(w, card, "IfYouLikeThisGame", Localized(lang, "IfYouLikeThisGame"), 48, ui::kWhite,
                    {0, 40}, {700, 150}, true);
 
-    eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {-175, -170},
+    // Right-to-left readers meet the main choice first on the right.
+    const float rateX = lang == Lang::Arab ? 175.f : -175.f;
+    eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {rateX, -170},
                                           {330, 128}, [rate] { rate->Rate(); });
     PictureCaption(w, rateBtn->gameObject(), "Rate", Localized(lang, "Rate"), 48, ui::kWhite, {0, 4},
                    ui::CaptionBox({330, 128}), true);
     ui::FitOneLine(rateBtn->gameObject());
-    eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {175, -170},
+    eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {-rateX, -170},
                                         {330, 128}, [rate] { rate->Later(); });
     ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {0, 4}, {84, 84});
     ui::MakeButton(w, "BtnCloseRate", "CloseRate", card, "btn_close", {380, 270}, {104, 104},
