@@ -225,6 +225,13 @@ void Tour(Run& r) {
     if (r.Cmd(R"({"cmd":"finish","result":"lose"})")) {
         CloseAd(r);
         r.Look("gameover", false);
+        // The game-over card's leaderboard button opens the local leaderboards.
+        if (r.Cmd(Press("ButtonRate"))) {
+            r.Advance(1);
+            r.Look("leaderboard", false);
+            r.Quiet(Press("BtnCloseLeaderboard"));
+            r.Advance(1);
+        }
     }
     if (r.Cmd(R"({"cmd":"level","n":)" + std::to_string(kMostQuestsLevel) + "}")) {
         r.Advance(4);
