@@ -44,7 +44,13 @@ void ScreenFit::PlaceColumn(eng::World& w, eng::RectTransform& column) {
     const Insets in = SafeInsets(w);
     const float safeW = std::max(0.f, cw - in.left - in.right);
     const float side = std::max(0.f, safeW - kColumnWidth) * 0.5f;
-    column.Stretch(in.left + side, in.bottom, in.right + side, in.top);
+    // A strip along the top edge: what hangs from it keeps its place inside the strip whatever the screen's
+    // height, so animations that hold a position stay right after a resize.
+    column.anchorMin = {0, 1};
+    column.anchorMax = {1, 1};
+    column.pivot = {0.5f, 1};
+    column.sizeDelta = {-(in.left + in.right + 2 * side), kStripHeight};
+    column.SetAnchoredPosition({(in.left + side - in.right - side) * 0.5f, -in.top});
 }
 
 float ScreenFit::OrthoFor(const eng::World& w, float orthoFor916) {

@@ -33,9 +33,10 @@ class ScreenFit : public eng::Component {
         float left = 0, bottom = 0, right = 0, top = 0;
     };
     static Insets SafeInsets(eng::World& w);
-    /// Places a rectangle stretched over its parent canvas on the safe area, at most kColumnWidth wide
-    /// and centred.
+    /// Places a rectangle of the canvas as the top of the safe area: kStripHeight tall, at most
+    /// kColumnWidth wide and centred. The bars hang from its top edge.
     static void PlaceColumn(eng::World& w, eng::RectTransform& column);
+    static constexpr float kStripHeight = 400.f;
 
     /// Half the view height that keeps a 9:16 view of `orthoFor916` (the camera's orthographic size)
     /// on any screen: longer screens see more height, wider ones more width.
@@ -45,7 +46,7 @@ class ScreenFit : public eng::Component {
     float ortho = 0;
     /// Sprite that covers the whole view; resized to cover when the view changes.
     eng::GameObject* background = nullptr;
-    /// Safe columns of the scene's canvas (several, where draw order splits the column's contents).
+    /// Safe top strips of the scene's canvas (several, where draw order splits what hangs from them).
     std::vector<eng::RectTransform*> columns;
     /// Called after every re-fit caused by a change of the screen (not on the first fit).
     std::function<void()> onScreenChanged;

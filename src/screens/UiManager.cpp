@@ -86,12 +86,14 @@ void UiManager::SetBottomOffset(float bottom) {
 }
 
 void UiManager::OnBannerShow() {
+    bannerShown_ = true;
     SetBottomOffset(ScreenServices::BannerHeight() * sizeScale + kBannerMargin);
     if (ShowAdsBanner) ShowAdsBanner->SetActive(ScreenServices::BannerLoaded());
     Relayout();
 }
 
 void UiManager::OnBannerHide() {
+    bannerShown_ = false;
     SetBottomOffset(0.f);
     if (ShowAdsBanner) ShowAdsBanner->SetActive(false);
     Relayout();
@@ -112,7 +114,9 @@ void UiManager::SetPossBoardBackGround() {
     // The room between the bars, in canvas units from the canvas centre (y up).
     const bool boosterShown = gc && gc->TopAdsBar && gc->TopAdsBar->activeInHierarchy();
     const float roomTop = canvasH * 0.5f - in.top - (boosterShown ? kBoosterBarBottom : kTopBarBottom);
-    const float banner = ScreenServices::BannerLoaded() ? ScreenServices::BannerHeight() * sizeScale + kBannerMargin : 0.f;
+    // The banner's room is the screen view's raised bottom edge (kept even while the banner still loads).
+    float banner = 0;
+    if (ScreenView) banner = ScreenView->anchoredPosition().y - ScreenView->sizeDelta.y * ScreenView->pivot.y;
     const float roomBottom = -canvasH * 0.5f + std::max(in.bottom, banner);
 
     // The stack in world units: board, gap, tray.
@@ -160,6 +164,12 @@ void UiManager::SetPossBoardBackGround() {
 void UiManager::Relayout() {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc || !Board) return;
+    // A new screen shape has its own canvas units: the banner's room is measured again.
+    if (canvasScaler)
+        sizeScale = SizeScale(canvasScaler->referenceResolution.x, canvasScaler->referenceResolution.y,
+                              static_cast<float>(world().camera.screenWidth),
+                              static_cast<float>(world().camera.screenHeight));
+    if (bannerShown_) SetBottomOffset(ScreenServices::BannerHeight() * sizeScale + kBannerMargin);
     // The stack may have zoomed the camera out last time: it starts again from the mode's own view.
     gc->InitCamera();
     SetPossBoardBackGround();

@@ -66,6 +66,7 @@ class UiManager : public eng::Component {
     void SetBottomOffset(float bottom);
     bool boardMoveDue_ = false;
     bool boosterShown_ = false;
+    bool bannerShown_ = false;
 };
 
 }  // namespace game
