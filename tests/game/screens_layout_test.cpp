@@ -186,7 +186,9 @@ TEST(TextFit, LabelsWrapThenShrinkToTheirFloorAndCaptionsStayOnOneLine) {
         const eng::TextLayout l = eng::FitText(m, c.text, c.px, c.minPx, c.boxW, c.boxH, true, c.fit);
         EXPECT_EQ(l.px, c.wantPx) << c.text << " in " << c.boxW << "x" << c.boxH;
         EXPECT_EQ(l.lines.size(), c.wantLines) << c.text << " in " << c.boxW << "x" << c.boxH;
-        if (c.wantPx > c.minPx) EXPECT_TRUE(l.Fits(c.boxW, c.boxH)) << c.text;
+        if (c.wantPx > c.minPx) {
+            EXPECT_TRUE(l.Fits(c.boxW, c.boxH)) << c.text;
+        }
     }
 }
 
