@@ -164,11 +164,16 @@ class Run {
         }
         return true;
     }
-    void Advance(double s) { d_.Advance(s); }
+    /// Coarser frames than the driver's: the check looks at where things come to rest, not at timing.
+    void Advance(double s) {
+        for (int i = 0, n = static_cast<int>(s * kStepsPerSecond + 0.5); i < n; ++i) w_.Step(1.f / kStepsPerSecond);
+    }
+    static constexpr int kStepsPerSecond = 30;
     /// A command that may find nothing to do.
     void Quiet(const std::string& line) { d_.Handle(line); }
     void Look(const std::string& screen, bool play) {
-        const eng::Json state = d_.State();
+        // Only what the rules read: the full driver state also holds the board's cells and the storage.
+        const eng::Json state{{"ui", app::UiElements(w_)}, {"board", app::BoardBox(w_)}};
         for (std::string& p : Check(state, where_ + " " + screen, sw_, sh_, play)) problems.push_back(std::move(p));
         if (!shotDir_.empty()) {
             const std::string file = shotDir_ + "/" + screen + ".png";
@@ -192,9 +197,9 @@ std::string Press(const std::string& b) { return R"({"cmd":"press","button":")" 
 
 /// Waits out the end-of-game sweep; a full-screen ad that comes before the popup is closed.
 void CloseAd(Run& r) {
-    r.Advance(6);
+    r.Advance(5.5);
     r.Quiet(Press("BtnCloseAd"));
-    r.Advance(3);
+    r.Advance(2);
 }
 
 /// Every screen of the game in one world, in an order the game allows.
@@ -202,35 +207,35 @@ void Tour(Run& r) {
     r.Advance(4);
     r.Look("home", false);
     if (r.Cmd(Press("BtnQuitGame"))) {
-        r.Advance(1);
+        r.Advance(0.7);
         r.Look("quit", false);
         r.Cmd(Press("BNo"));
-        r.Advance(1);
+        r.Advance(0.5);
     }
     r.Cmd(Press("BtnClassic"));
-    r.Advance(3);
+    r.Advance(2.5);
     r.Look("classic", true);
     if (r.Cmd(Press("BtnPause"))) {
-        r.Advance(1);
+        r.Advance(0.8);
         r.Look("pause", true);
         r.Cmd(Press("ButtonContinue"));
-        r.Advance(1);
+        r.Advance(0.6);
     }
     if (r.Cmd(R"({"cmd":"show","name":"RatePopup"})")) {
-        r.Advance(1);
+        r.Advance(0.8);
         r.Look("rate", false);
         r.Cmd(Press("BtnCloseRate"));
-        r.Advance(1);
+        r.Advance(0.6);
     }
     if (r.Cmd(R"({"cmd":"finish","result":"lose"})")) {
         CloseAd(r);
         r.Look("gameover", false);
         // The game-over card's leaderboard button opens the local leaderboards.
         if (r.Cmd(Press("ButtonRate"))) {
-            r.Advance(1);
+            r.Advance(0.6);
             r.Look("leaderboard", false);
             r.Quiet(Press("BtnCloseLeaderboard"));
-            r.Advance(1);
+            r.Advance(0.4);
         }
     }
     if (r.Cmd(R"({"cmd":"level","n":)" + std::to_string(kMostQuestsLevel) + "}")) {

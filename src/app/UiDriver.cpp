@@ -80,17 +80,6 @@ struct Walker {
     }
 };
 
-eng::Json BoardBox(eng::World& w) {
-    const GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !gc->Board || gc->SizeMatrixX <= 0 || gc->SizeMatrixY <= 0) return nullptr;
-    const eng::Vec3 c = gc->Board->position();
-    const eng::Vec3 s = gc->Board->lossyScale();
-    const float hx = gc->SizeMatrixX * 0.5f * std::fabs(s.x), hy = gc->SizeMatrixY * 0.5f * std::fabs(s.y);
-    const eng::Vec2 a = w.camera.WorldToScreenPoint({c.x - hx, c.y + hy});
-    const eng::Vec2 b = w.camera.WorldToScreenPoint({c.x + hx, c.y - hy});
-    return Box({a.x, a.y, b.x - a.x, b.y - a.y});
-}
-
 eng::Json Show(eng::World& w, const eng::Json& cmd) {
     if (!cmd.contains("name") || !cmd["name"].is_string()) return {{"error", "show needs \"name\""}};
     eng::GameObject* g = w.FindObject(cmd["name"].get<std::string>(), true);
@@ -157,6 +146,17 @@ eng::Json UiElements(eng::World& world) {
     Walker walker{world};
     for (const auto& [order, g] : canvases) walker.Walk(g, nullptr);
     return std::move(walker.out);
+}
+
+eng::Json BoardBox(eng::World& w) {
+    const GameplayControl* gc = GameplayControl::instance;
+    if (!gc || !gc->Board || gc->SizeMatrixX <= 0 || gc->SizeMatrixY <= 0) return nullptr;
+    const eng::Vec3 c = gc->Board->position();
+    const eng::Vec3 s = gc->Board->lossyScale();
+    const float hx = gc->SizeMatrixX * 0.5f * std::fabs(s.x), hy = gc->SizeMatrixY * 0.5f * std::fabs(s.y);
+    const eng::Vec2 a = w.camera.WorldToScreenPoint({c.x - hx, c.y + hy});
+    const eng::Vec2 b = w.camera.WorldToScreenPoint({c.x + hx, c.y - hy});
+    return Box({a.x, a.y, b.x - a.x, b.y - a.y});
 }
 
 void RegisterUiDriver(Driver& driver, eng::World& world) {

@@ -16,5 +16,7 @@ void RegisterUiDriver(Driver& driver, eng::World& world);
 
 /// The `ui` list of the current frame (also used by the layout checks).
 eng::Json UiElements(eng::World& world);
+/// The `board` box: the screen box of the board's cells, null without a board.
+eng::Json BoardBox(eng::World& world);
 
 }  // namespace app
