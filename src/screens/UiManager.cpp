@@ -15,13 +15,14 @@ UiManager* UiManager::Instance = nullptr;
 
 namespace {
 
-/// How the stack of a mode looks: margins under the bars and above the banner (canvas units) and the
-/// gap between board and tray (world units). Classic's are the design screen's own spacing.
-struct StackLook {
-    float marginTop, marginBottom, gap;
-};
-constexpr StackLook kClassicStack{26.9f, 74.7f, 0.95f};
-constexpr StackLook kChallengeStack{6.f, 20.f, 0.f};
+/// The design screen's places of the board's and the tray's centres, from the middle of the room between
+/// the top bar and the banner (canvas units, y up); both modes share them.
+constexpr float kBoardOffsetDesign = 228.15f;
+constexpr float kTrayOffsetDesign = -539.8f;
+/// The least room kept under the bars, above the banner and between board and tray (canvas units).
+constexpr float kMarginUnderBars = 6.f;
+constexpr float kMarginOverBanner = 20.f;
+constexpr float kMarginBoardTray = 0.f;
 /// Where the top bar and the booster bar (with its round button) end, from the top of the safe area.
 constexpr float kTopBarBottom = 220.f;
 constexpr float kBoosterBarBottom = 360.f;
@@ -103,7 +104,6 @@ void UiManager::SetPossBoardBackGround() {
     eng::World& w = world();
     GameplayControl* gc = GameplayControl::instance;
     const bool challenge = GameManager::dataSave.ModeGame == 2;
-    const StackLook& look = challenge ? kChallengeStack : kClassicStack;
     const float scale = ScreenFit::CanvasScale(w);
     const float canvasH = static_cast<float>(w.camera.screenHeight) / scale;
     const float canvasW = static_cast<float>(w.camera.screenWidth) / scale;
@@ -111,35 +111,42 @@ void UiManager::SetPossBoardBackGround() {
     const float columnW = std::min(ScreenFit::kColumnWidth, canvasW - in.left - in.right);
     const float columnX = (in.left - in.right) * 0.5f;
 
-    // The room between the bars, in canvas units from the canvas centre (y up).
+    // The room between the bars and the banner, in canvas units from the canvas centre (y up).
+    const float barBottom = canvasH * 0.5f - in.top - kTopBarBottom;
     const bool boosterShown = gc && gc->TopAdsBar && gc->TopAdsBar->activeInHierarchy();
-    const float roomTop = canvasH * 0.5f - in.top - (boosterShown ? kBoosterBarBottom : kTopBarBottom);
+    const float limitTop =
+        (boosterShown ? canvasH * 0.5f - in.top - kBoosterBarBottom : barBottom) - kMarginUnderBars;
     // The banner's room is the screen view's raised bottom edge (kept even while the banner still loads).
     float banner = 0;
     if (ScreenView) banner = ScreenView->anchoredPosition().y - ScreenView->sizeDelta.y * ScreenView->pivot.y;
     const float roomBottom = -canvasH * 0.5f + std::max(in.bottom, banner);
+    const float limitBottom = roomBottom + kMarginOverBanner;
+    const float middle = (barBottom + roomBottom) * 0.5f;
 
-    // The stack in world units: board, gap, tray.
+    // Sizes in world units.
     const int rows = challenge && gc ? std::max(1, gc->SizeMatrixY) : 10;
     const int cols = challenge && gc ? std::max(1, gc->SizeMatrixX) : 10;
     const float boardHalfH = challenge ? rows * 0.5f + kOutlineRim : kClassicPanelHalf;
     const float boardHalfW = challenge ? cols * 0.5f + kOutlineRim : kClassicPanelHalf;
-    const float stackH = 2 * boardHalfH + look.gap + 2 * kSlotHalf;
 
-    // Canvas units per world unit at the mode's own camera, then the zoom that makes the stack fit.
+    // Canvas units per world unit at the mode's own camera; the board and tray stand where the design
+    // puts them, the board drops below a bar it would reach under and pushes the tray down before it.
     const float k0 = w.camera.PixelsPerUnit() / scale;
-    const float avail = roomTop - roomBottom - look.marginTop - look.marginBottom;
-    float zoom = std::min(1.f, avail / (stackH * k0));
-    zoom = std::min(zoom, (columnW - 2 * kSideMargin) / (2 * boardHalfW * k0));
-    zoom = std::max(zoom, 0.2f);
+    float zoom = std::min(1.f, (columnW - 2 * kSideMargin) / (2 * boardHalfW * k0));
+    float k = k0 * zoom;
+    float boardY = middle + kBoardOffsetDesign * zoom;
+    float trayY = middle + kTrayOffsetDesign * zoom;
+    boardY = std::min(boardY, limitTop - boardHalfH * k);
+    trayY = std::min(trayY, boardY - boardHalfH * k - kMarginBoardTray - kSlotHalf * k);
+    if (trayY - kSlotHalf * k < limitBottom) {
+        // Too short a room: the camera draws board and tray smaller, packed from the top.
+        const float need = (2 * boardHalfH + 2 * kSlotHalf) * k0 + kMarginBoardTray;
+        zoom = std::clamp((limitTop - limitBottom - kMarginBoardTray) / (need - kMarginBoardTray), 0.2f, zoom);
+        k = k0 * zoom;
+        boardY = limitTop - boardHalfH * k;
+        trayY = boardY - boardHalfH * k - kMarginBoardTray - kSlotHalf * k;
+    }
     if (zoom < 1.f) w.camera.orthographicSize /= zoom;
-    const float k = k0 * zoom;
-
-    // Extra height is shared above and below; the board's top edge sets the rest.
-    const float extra = std::max(0.f, avail - stackH * k);
-    const float boardTop = roomTop - look.marginTop - extra * 0.5f;
-    const float boardY = boardTop - boardHalfH * k;
-    const float trayY = boardTop - (2 * boardHalfH + look.gap + kSlotHalf) * k;
     // Slots keep the design's spacing on screen at the mode's own camera.
     const float spacing = kSlotSpacingDesign * zoom;
 
