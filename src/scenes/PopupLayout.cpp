@@ -197,10 +197,12 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
     anim->controller = ChallengePopupController();
     eng::GameObject* ribbon =
         ui::Picture(w, "Ribbon", card->gameObject(), "ribbon_title", {0, 500}, {860, 200})->gameObject();
-    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, Localized(lang, "Level"), 44, ui::kWhite, {-70, 16}, {260, 60},
-                      nullptr);
-    *levelNumber =
-        ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110, 14}, {200, 100}, nullptr);
+    // "Level 12" reads caption first: right-to-left, the caption stands on the right.
+    const float side = lang == Lang::Arab ? -1.f : 1.f;
+    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, Localized(lang, "Level"), 44, ui::kWhite, {-70 * side, 16},
+                      {260, 60}, nullptr);
+    *levelNumber = ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110 * side, 14}, {200, 100},
+                                     nullptr);
     return card;
 }
 
