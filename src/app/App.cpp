@@ -24,6 +24,7 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/FontMetrics.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlRasterizer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -168,6 +169,7 @@ int RunWindowed(const Options& o) {
     eng::SpriteCatalog& sprites = *cfg.sprites;
     auto fonts = std::make_unique<plat::FontSet>();
     cfg.renderer = std::make_unique<plat::SdlRasterizer>(window.Renderer(), sprites, *fonts);
+    cfg.textMetrics = std::make_unique<plat::FontMetrics>(*fonts);
     cfg.audio = std::make_unique<plat::SdlAudio>();
     auto device = std::make_unique<plat::SdlDevice>(kAppId, &window);
     std::string lang = o.lang;
@@ -334,6 +336,7 @@ std::unique_ptr<eng::World> MakeHeadlessWorld(const Options& o) {
     cfg.screenHeight = o.screenH > 0 ? o.screenH : 1920;
     FillCommon(cfg, o, o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
     cfg.renderer = std::make_unique<plat::HeadlessRenderer>(*cfg.sprites);
+    cfg.textMetrics = std::make_unique<plat::FontMetrics>();
     auto world = std::make_unique<eng::World>(std::move(cfg));
     // Audio and device record into the world's own event log, so they are attached after it exists.
     world->SetAudio(std::make_unique<plat::HeadlessAudio>(world->events));

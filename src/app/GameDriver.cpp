@@ -10,6 +10,7 @@
 #include "app/Driver.h"
 #include "app/GuideDriver.h"
 #include "app/LocateDriver.h"
+#include "app/UiDriver.h"
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "data/GameManager.h"
@@ -325,6 +326,7 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
     RegisterGuideDriver(driver, world);
     RegisterLocateDriver(driver, world);
+    RegisterUiDriver(driver, world);
 }
 
 }  // namespace app

@@ -1,11 +1,13 @@
 // UI: canvas with a scaler, rect transforms with anchors, images, texts, buttons and a UI mesh.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/DrawList.h"
+#include "engine/TextFit.h"
 
 namespace eng {
 
@@ -61,6 +63,16 @@ public:
     Color color;
     TextAlign alignment = TextAlign::Center;
     bool bold = true;
+    /// How the string keeps inside the element's box (see TextFit).
+    TextFit fit = TextFit::WrapOrShrink;
+    /// The smallest size fitting may step down to, in canvas units; 0 = 60% of fontSize.
+    float minFontSize = 0;
+    float MinFontSize() const { return minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize * 0.6f; }
+
+    /// The last layout in screen pixels and what it was made from (kept by the world's drawing, so
+    /// fitting runs only when the string, the size or the box changes).
+    TextLayout layout;
+    std::string layoutKey;
 };
 
 class Button : public Component {

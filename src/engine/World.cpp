@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/SpriteCatalog.h"
+#include "engine/TextMetrics.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/WebClient.h"

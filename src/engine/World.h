@@ -27,6 +27,7 @@ class Storage;
 class SpriteCatalog;
 class WebClient;
 class DataFolder;
+class ITextMetrics;
 
 /// Everything a world is built with. Backends may be null (then nothing is drawn or played).
 struct WorldConfig {
@@ -44,6 +45,8 @@ struct WorldConfig {
     std::unique_ptr<Storage> storage;
     std::unique_ptr<DataFolder> dataFolder;
     std::unique_ptr<WebClient> web;
+    /// Font measurements for fitting UI texts to their boxes; without them texts are drawn as set.
+    std::unique_ptr<ITextMetrics> textMetrics;
 };
 
 class World {
@@ -108,6 +111,7 @@ public:
     DataFolder* dataFolder() const { return cfg_.dataFolder.get(); }
     SpriteCatalog* sprites() const { return cfg_.sprites.get(); }
     WebClient* web() const { return cfg_.web.get(); }
+    ITextMetrics* textMetrics() const { return cfg_.textMetrics.get(); }
     std::map<std::string, AudioClip>& clips() { return clips_; }
     /// The clip of that name, made on first use by the clip loader when it is not in the bank yet.
     const AudioClip* FindClip(const std::string& name);

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/SpriteCatalog.h"
+#include "engine/TextMetrics.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 
@@ -368,6 +369,16 @@ DrawList World::BuildDrawList() {
                 d.h = h;
                 d.text = tx->text;
                 d.fontPx = tx->fontSize * std::fabs(s.y) * ppu * press;
+                if (ITextMetrics* metrics = cfg_.textMetrics.get()) {
+                    // Fitted unpressed, so a pressed button's caption keeps its lines.
+                    const float k = std::fabs(s.y) * ppu;
+                    const TextLayout& l = UpdateTextLayout(*metrics, *tx, tx->fontSize * k, tx->MinFontSize() * k,
+                                                           w / press, h / press);
+                    d.text = l.joined;
+                    d.fontPx = static_cast<float>(l.px) * press;
+                    // Whole lines are handed over; a rounding pixel must not wrap them again.
+                    d.w = std::max(d.w, l.Width() * press + 2);
+                }
                 d.align = tx->alignment;
                 d.bold = tx->bold;
                 d.color = tx->color;

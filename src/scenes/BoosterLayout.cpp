@@ -406,7 +406,9 @@ void BuildBoosterBar(eng::World& w, eng::GameObject* canvas) {
     const Lang lang = DeviceLang(w.device() ? w.device()->Language() : std::string());
 
     // The bar: a track with its fill, and the round button at its right end.
-    eng::GameObject* barGo = ui::Node(w, "TopAdsBar", canvas, {0, -kBarTop}, kBarSize, {0.5f, 1});
+    // Both halves stand in the safe column under the top bar, each at its own place in the drawing order.
+    eng::GameObject* barColumn = ui::Fill(w, "SafeColumnBooster", canvas);
+    eng::GameObject* barGo = ui::Node(w, "TopAdsBar", barColumn, {0, -kBarTop}, kBarSize, {0.5f, 1});
     barGo->SetActive(false);
     auto* bar = barGo->AddComponent<TopAdsbar>();
     ui::Picture(w, "IconScoreBooster", barGo, "icon_star", {kTrackPos.x - kTrackSize.x * 0.5f - 8, 0},
@@ -435,7 +437,8 @@ void BuildBoosterBar(eng::World& w, eng::GameObject* canvas) {
     bar->FullBlackBoard = {BuildOverlay(w, canvas, "FullBlackBoard", false, Word(lang, "TapACell"))};
     bar->FullBlackBottom = BuildOverlay(w, canvas, "FullBlackBottom", true, Word(lang, "TapAPiece"));
     // The icon moves in front of them: a rectangle laid exactly over the button, after the overlays.
-    eng::GameObject* front = ui::Node(w, "TopAdsBarFront", canvas, {0, -kBarTop}, kBarSize, {0.5f, 1});
+    eng::GameObject* frontColumn = ui::Fill(w, "SafeColumnFront", canvas);
+    eng::GameObject* front = ui::Node(w, "TopAdsBarFront", frontColumn, {0, -kBarTop}, kBarSize, {0.5f, 1});
     bar->IconFront = ui::Node(w, "IconFront", front, kButtonPos, kButtonSize);
 
     BuildVideoOffer(w, canvas, lang);

@@ -12,6 +12,8 @@
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "engine/Device.h"
+#include "screens/Lang.h"
 #include "screens/SuperImage.h"
 #include "screens/TipsController.h"
 #include "screens/TutorialControl.h"
@@ -171,7 +173,9 @@ void BuildTipsPanel(eng::World& w, eng::GameObject* canvas) {
     tips->BubbleBigLv2Tips18 = StagePicture(w, "BubbleBigLv2Tips18", card, "big_bubble_2", 6, 2);
 
     // The staged tray of the hammer tip: three small pieces.
-    eng::GameObject* tray = Node(w, "Tip4", card, {110, -130}, {420, 120});
+    // Low enough to stay clear of the staged board, high enough that the hand striking it stays off the
+    // tip's text.
+    eng::GameObject* tray = Node(w, "Tip4", card, {110, -110}, {420, 120});
     for (int i = 0; i < 3; ++i)
         Picture(w, "Tip4Piece", tray, reg->GetBlockSpriteByColor(static_cast<BlockColor>(i * 2)),
                 {(i - 1) * 130.f, 0}, {86, 86});
@@ -187,10 +191,13 @@ void BuildTipsPanel(eng::World& w, eng::GameObject* canvas) {
     for (int i = 0; i < 3; ++i)
         tips->BlockMove.push_back(StagePicture(w, "BlockMove", card, "block_challenge_3", 2.f + i, 2, 92));
     eng::GameObject* transHand = Node(w, "TransHand", card, StageCell(3, 1), {10, 10});
-    Picture(w, "TransHandPicture", transHand, "icon_hand", {38, -62}, {160, 160});
+    // The fingertip is the picture's top-left corner; right-to-left, the hand comes from the other side.
+    const bool rtl = DeviceLang(w.device() ? w.device()->Language() : std::string()) == Lang::Arab;
+    eng::Image* handPic = Picture(w, "TransHandPicture", transHand, "icon_hand", {rtl ? -38.f : 38.f, -62}, {160, 160});
+    if (rtl) handPic->gameObject()->localScale = {-1, 1, 1};
     tips->TransHand = transHand;
 
-    tips->TextTips = UiKit::Label(w, "TextTips", card, "", 44, UiKit::kWhite, {0, -318}, {800, 150});
+    tips->TextTips = UiKit::Label(w, "TextTips", card, "", 44, UiKit::kWhite, {0, -328}, {800, 130});
     UiKit::MakeButton(w, "BtnTipsContinue", "TipsOnComplete", card, "btn_play", {0, -470}, {150, 150},
                       [tips] { tips->TipsOnComplete(); });
 

@@ -73,6 +73,8 @@ const std::array<QuestSlot, 18> kQuestSlots{{
 
 constexpr float kQuestRowWidth = 520.f;
 constexpr float kQuestSpacing = 128.f;
+/// A slot's texts stay narrower than the spacing, so neighbouring numbers never touch.
+constexpr float kSlotTextWidth = 112.f;
 
 /// Keeps the shown quest slots inside the right half: up to four stand at full size, more share the
 /// width and shrink alike.
@@ -124,8 +126,11 @@ void BuildScreenView(eng::World& w, eng::GameObject* canvas, UiManager* m) {
 
 eng::GameObject* TopBarObject(eng::World& w, eng::GameObject* canvas) {
     // The play scene may already carry a plain bar; it becomes the live one.
-    for (eng::GameObject* ch : canvas->children())
+    for (eng::GameObject* ch : canvas->children()) {
         if (ch->name == "TopBar") return ch;
+        for (eng::GameObject* inner : ch->children())
+            if (inner->name == "TopBar") return inner;
+    }
     eng::GameObject* bar = w.CreateObject("TopBar", canvas);
     auto* rt = bar->AddComponent<eng::RectTransform>();
     rt->anchorMin = {0, 1};
@@ -188,11 +193,11 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
             ui::Picture(w, std::string("TransQuest") + q.kind, slot, QuestPicture(q.kind), {0, 30}, {92, 92});
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
         top->*q.field =
-            ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {130, 64});
+            ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {kSlotTextWidth, 64});
         // The score quest's picture alone does not say "points": it carries a localised caption.
         if (std::string(q.kind) == "Score")
             ui::Label(w, "TxtQuestScoreCaption", slot, Localized(lang, "QuestScore"), 24, ui::kLavender, {0, 80},
-                      {150, 36});
+                      {kSlotTextWidth, 36});
         slot->SetActive(false);
     }
     top->ModeChallengerLeft = hl;
@@ -236,6 +241,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     top->BtnAudio = audio->gameObject();
     panel->SetActive(false);
 
+    // Every text of the bar keeps to one line in its own box: numbers shrink rather than run together.
+    ui::FitOneLine(bar);
     bar->SetActive(true);
 }
 

@@ -19,6 +19,7 @@
 #include "screens/PanelHomeController.h"
 #include "screens/PanelLoadingController.h"
 #include "screens/PanelQuitGame.h"
+#include "screens/ScreenFit.h"
 #include "screens/UiKit.h"
 
 namespace game {
@@ -51,8 +52,8 @@ eng::Button* ModeButton(eng::World& w, const std::string& name, eng::GameObject*
     eng::Button* b =
         ui::MakeButton(w, name, name, parent, sprite, pos, size, [home, handler] { (home->*handler)(); });
     ui::AddAnimator(b->gameObject(), "ModeButton");
-    *caption = Caption(w, captionName, b->gameObject(), {0, 6}, {size.x - 60, size.y - 40}, size.y * 0.36f,
-                       ui::kWhite);
+    *caption = Caption(w, captionName, b->gameObject(), {0, 6}, ui::CaptionBox(size), size.y * 0.36f, ui::kWhite);
+    ui::FitOneLine((*caption)->gameObject());
     return b;
 }
 
@@ -78,7 +79,8 @@ eng::GameObject* BuildQuitGamePanel(eng::World& w, eng::GameObject* canvas, Lang
     eng::Button* yes =
         ui::MakeButton(w, "BYes", "BYes", c, "btn_pill_red", {0, -150}, {400, 136}, [quit] { quit->BYes(); });
     ui::OutlinedLabel(w, "TxtYes", yes->gameObject(), Localized(lang, "Exit"), 54, ui::kWhite, {0, 4},
-                      {340, 100}, nullptr);
+                      ui::CaptionBox({400, 136}), nullptr);
+    ui::FitOneLine(yes->gameObject());
     // Cancel is blue: only the way out is red.
     ui::MakeButton(w, "BNo", "BNo", c, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
     return root;
@@ -98,12 +100,12 @@ void BuildSurvivors(eng::World& w) {
 void BuildMenuScene(eng::World& w) {
     w.camera.orthographicSize = std::max(kOrtho, kOrtho * 0.5625f / w.camera.aspect());
     w.camera.position = {0, 0};
-    MakeBackground(w, w.camera.orthographicSize);
+    eng::GameObject* background = MakeBackground(w, w.camera.orthographicSize);
     BuildSurvivors(w);
 
     const Lang lang = MenuLang(w);
     eng::GameObject* canvas = w.CreateObject("Canvas");
-    canvas->AddComponent<eng::Canvas>();
+    ScreenFit::FitCanvas(w, *canvas->AddComponent<eng::Canvas>());
 
     // ------------------------------------------------------------ loading panel
     eng::GameObject* loading = ui::Fill(w, "PanelLoading", canvas);
@@ -155,11 +157,21 @@ void BuildMenuScene(eng::World& w) {
 
     // ------------------------------------------------------------ quit panel and the button that opens it
     eng::GameObject* quitPanel = BuildQuitGamePanel(w, canvas, lang);
-    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", homeGo, "btn_close", {-70, -90}, {110, 110},
+    // In the corner of the safe area, within a phone's width.
+    eng::GameObject* corner = ui::Fill(w, "SafeColumnHome", homeGo);
+    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-70, -90}, {110, 110},
                    [quitPanel] { quitPanel->SetActive(true); }, {1, 1});
 
     loader->PanelHome = homeGo;
     loading->SetActive(true);
+
+    auto* fitGo = w.CreateObject("ScreenFit");
+    fitGo->SetActive(false);
+    auto* fit = fitGo->AddComponent<ScreenFit>();
+    fit->ortho = kOrtho;
+    fit->background = background;
+    fit->columns.push_back(corner->GetComponent<eng::RectTransform>());
+    fitGo->SetActive(true);
 }
 
 }  // namespace game

@@ -13,6 +13,9 @@
 #include "scenes/PopupLayout.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadLanguage.h"
+#include "screens/ScreenFit.h"
+#include "screens/UiKit.h"
+#include "screens/UiManager.h"
 
 namespace game {
 
@@ -20,13 +23,15 @@ void BuildPlayScene(eng::World& w) {
     constexpr float kOrtho = 9.75f;
     w.camera.orthographicSize = std::max(kOrtho, kOrtho * 0.5625f / w.camera.aspect());
     w.camera.position = {0, 0};
-    MakeBackground(w, w.camera.orthographicSize);
+    eng::GameObject* background = MakeBackground(w, w.camera.orthographicSize);
 
     BuildPlayBoard(w);
 
     auto* canvasGo = w.CreateObject("Canvas");
-    canvasGo->AddComponent<eng::Canvas>();
-    auto* top = w.CreateObject("TopBar", canvasGo);
+    ScreenFit::FitCanvas(w, *canvasGo->AddComponent<eng::Canvas>());
+    // The bar stands at the top of the safe area, as wide as a phone at most.
+    eng::GameObject* column = UiKit::Fill(w, "SafeColumn", canvasGo);
+    auto* top = w.CreateObject("TopBar", column);
     auto* rt = top->AddComponent<eng::RectTransform>();
     rt->anchorMin = {0, 1};
     rt->anchorMax = {1, 1};
@@ -49,8 +54,24 @@ void BuildPlayScene(eng::World& w) {
     // @quests: wire calls go here.
     WireGoal(w);
     WireLanguage(w);
+    FitPlayScreen(w, background);
     // Without a tips panel nothing would start a Challenge level: it starts by itself.
     if (GameplayControl* gc = GameplayControl::instance; gc && !gc->PanelTips) gc->StartLevelWithoutTips = true;
+}
+
+void FitPlayScreen(eng::World& w, eng::GameObject* background) {
+    auto* go = w.CreateObject("ScreenFit");
+    go->SetActive(false);
+    auto* fit = go->AddComponent<ScreenFit>();
+    fit->background = background;
+    for (const char* name : {"SafeColumn", "SafeColumnBooster", "SafeColumnFront"})
+        if (eng::GameObject* c = w.FindObject(name, true)) fit->columns.push_back(c->GetComponent<eng::RectTransform>());
+    // The camera belongs to the play controller (each mode has its own view); a new screen shape lays the
+    // board and tray out again.
+    fit->onScreenChanged = [] {
+        if (UiManager::Instance) UiManager::Instance->Relayout();
+    };
+    go->SetActive(true);
 }
 
 void WireLanguage(eng::World& w) {

@@ -207,10 +207,12 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
     anim->controller = ChallengePopupController();
     eng::GameObject* ribbon =
         ui::Picture(w, "Ribbon", card->gameObject(), "ribbon_title", {0, 500}, {860, 200})->gameObject();
-    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, ShippedText(lang, "Level"), 44, ui::kWhite, {-70, 16}, {260, 60},
-                      nullptr);
-    *levelNumber =
-        ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110, 14}, {200, 100}, nullptr);
+    // "Level 12" reads caption first: right-to-left, the caption stands on the right.
+    const float side = lang == Lang::Arab ? -1.f : 1.f;
+    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, ShippedText(lang, "Level"), 44, ui::kWhite, {-70 * side, 16},
+                      {260, 60}, nullptr);
+    *levelNumber = ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110 * side, 14}, {200, 100},
+                                     nullptr);
     return card;
 }
 
@@ -290,7 +292,8 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Button* next = ui::MakeButton(w, "ButtonNext", "bNext", c, "btn_pill_green", {0, -210}, {480, 150},
                                        [pop] { pop->bNext(); });
     PictureCaption(w, next->gameObject(), "NextLevel", ShippedText(lang, "NextLevel"), 56, ui::kWhite, {0, 4},
-                   {420, 110}, true);
+                   ui::CaptionBox({480, 150}), true);
+    ui::FitOneLine(next->gameObject());
     BuildRoundButtons(w, c, pop);
 
     // Over the card when there is no next level yet.
@@ -344,11 +347,14 @@ void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     PictureCaption(w, card, "IfYouLikeThisGame", ShippedText(lang, "IfYouLikeThisGame"), 48, ui::kWhite,
                    {0, 40}, {700, 150}, true);
 
-    eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {-175, -170},
+    // Right-to-left readers meet the main choice first on the right.
+    const float rateX = lang == Lang::Arab ? 175.f : -175.f;
+    eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {rateX, -170},
                                           {330, 128}, [rate] { rate->Rate(); });
     PictureCaption(w, rateBtn->gameObject(), "Rate", ShippedText(lang, "Rate"), 48, ui::kWhite, {0, 4},
-                   {290, 100}, true);
-    eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {175, -170},
+                   ui::CaptionBox({330, 128}), true);
+    ui::FitOneLine(rateBtn->gameObject());
+    eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {-rateX, -170},
                                         {330, 128}, [rate] { rate->Later(); });
     ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {-112, 4}, {64, 64});
     ui::OutlinedLabel(w, "TxtLater", later->gameObject(), Word(lang, "Later"), 44, ui::kWhite, {28, 4}, {230, 90},
@@ -368,8 +374,9 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
                    true);
     eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", card, "btn_pill_red", {0, -150}, {400, 136},
                                       [quit] { quit->BYes(); });
-    PictureCaption(w, yes->gameObject(), "Exit", ShippedText(lang, "Exit"), 54, ui::kWhite, {0, 4}, {340, 100},
-                   true);
+    PictureCaption(w, yes->gameObject(), "Exit", ShippedText(lang, "Exit"), 54, ui::kWhite, {0, 4},
+                   ui::CaptionBox({400, 136}), true);
+    ui::FitOneLine(yes->gameObject());
     // Cancel is blue: only the way out is red.
     ui::MakeButton(w, "BNo", "BNo", card, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
 }

@@ -1,6 +1,8 @@
 // Builders for rectangles, pictures, texts, buttons, dims and the screens' animator controllers.
 #include "screens/UiKit.h"
 
+#include <algorithm>
+
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
@@ -72,6 +74,21 @@ eng::Button* MakeButton(eng::World& w, const std::string& name, const std::strin
     b->handlerName = handler;
     if (onClick) b->AddListener(std::move(onClick));
     return b;
+}
+
+eng::Vec2 CaptionBox(eng::Vec2 buttonSize) {
+    // A pill's ends are round: a quarter of its height at each end holds no letters.
+    const float inset = std::max(20.f, buttonSize.y * 0.25f);
+    return {std::max(10.f, buttonSize.x - 2 * inset), buttonSize.y * 0.72f};
+}
+
+void FitOneLine(eng::GameObject* obj, float minScale) {
+    if (!obj) return;
+    if (auto* t = obj->GetComponent<eng::Text>()) {
+        t->fit = eng::TextFit::Shrink;
+        t->minFontSize = t->fontSize * minScale;
+    }
+    for (eng::GameObject* ch : obj->children()) FitOneLine(ch, minScale);
 }
 
 eng::Image* Dim(eng::World& w, eng::GameObject* parent, float alpha) {

@@ -47,6 +47,11 @@ eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject
 eng::Button* MakeButton(eng::World& w, const std::string& name, const std::string& handler,
                         eng::GameObject* parent, const std::string& sprite, eng::Vec2 pos, eng::Vec2 size,
                         std::function<void()> onClick, eng::Vec2 anchor = {0.5f, 0.5f});
+/// The box a button's caption may fill: clear of the rounded ends and of the rim.
+eng::Vec2 CaptionBox(eng::Vec2 buttonSize);
+/// Every text on `obj` and its children (an outlined label's copy too) stays on one line and shrinks
+/// to its floor when too wide: for captions on buttons, numbers and titles.
+void FitOneLine(eng::GameObject* obj, float minScale = 0.55f);
 /// A full-screen dark veil that swallows touches behind a popup.
 eng::Image* Dim(eng::World& w, eng::GameObject* parent, float alpha = 0.62f);
 

@@ -43,12 +43,18 @@ class UiManager : public eng::Component {
     /// Works out sizeScale, then asks for the banner (which calls OnBannerShow).
     void Start() override;
     void OnDestroy() override;
+    /// Lays out again when the booster bar appears or goes.
+    void LateUpdate() override;
 
     void OnBannerShow();
     void OnBannerHide();
-    /// Moves the tray background, the three slot backgrounds (to the current mode's markers) and the
-    /// board to their markers, whole positions copied.
+    /// Lays the play area out as a stack inside the safe column: top bar, booster bar (when shown), board,
+    /// tray, banner, none over another. The board and the tray share what is left between the bars; extra
+    /// height becomes margin, and when the room is short the camera draws the board and tray smaller.
+    /// Moves the markers, then the tray background, the three slot backgrounds and the board to them.
     void SetPossBoardBackGround();
+    /// Lays out again from the mode's own camera (the screen changed shape, the banner came or went).
+    void Relayout();
 
     /// The larger of referenceHeight / screenHeight and referenceWidth / screenWidth.
     static float SizeScale(float referenceWidth, float referenceHeight, float screenWidth,
@@ -59,6 +65,8 @@ class UiManager : public eng::Component {
   private:
     void SetBottomOffset(float bottom);
     bool boardMoveDue_ = false;
+    bool boosterShown_ = false;
+    bool bannerShown_ = false;
 };
 
 }  // namespace game

@@ -76,8 +76,8 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     dim->raycastTarget = true;
 
     eng::GameObject* panel = ImageAt(world, "AdCard", card.root, "panel_popup", {900, 1100}, {0, -10});
-    ImageAt(world, "AdRibbon", panel, "ribbon_title", {688, 160}, {0, 540});
-    TextAt(world, "AdLabel", panel, rewarded ? "Rewarded video" : "Advertisement", 54, {600, 90}, {0, 556});
+    eng::GameObject* ribbon = ImageAt(world, "AdRibbon", panel, "ribbon_title", {688, 160}, {0, 540});
+    TextAt(world, "AdLabel", ribbon, rewarded ? "Rewarded video" : "Advertisement", 54, {560, 90}, {0, 16});
     ImageAt(world, "AdLogo", panel, "logo", {760, 304}, {0, 250});
     TextAt(world, "AdTitle", panel, settings.title, 100, {820, 130}, {0, 20});
     TextAt(world, "AdTagline", panel, settings.tagline, 42, {800, 70}, {0, -80}, kLavender);

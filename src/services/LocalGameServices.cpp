@@ -68,6 +68,7 @@ eng::Text* AddText(eng::World& w, eng::GameObject* parent, const std::string& na
     t->text = text;
     t->fontSize = fontSize;
     t->alignment = align;
+    t->fit = eng::TextFit::Shrink;  // rows and titles stay on their line
     return t;
 }
 
@@ -352,7 +353,11 @@ void LocalGameServices::BuildScreen() {
     eng::GameObject* root = w.CreateObject("LeaderboardScreen");
     root->dontDestroyOnLoad = true;
     root->AddComponent<ScreenGuard>()->slot = screen_;
-    root->AddComponent<eng::Canvas>()->sortingOrder = 900;
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    canvas->sortingOrder = 900;
+    // Like the game's canvases: the 1080x1920 design fits inside the screen, whatever its shape.
+    canvas->matchWidthOrHeight =
+        static_cast<float>(w.camera.screenWidth) * 1920.f <= static_cast<float>(w.camera.screenHeight) * 1080.f ? 0.f : 1.f;
     *screen_ = root;
 
     auto* dim = w.CreateObject("LeaderboardDim", root);
@@ -401,11 +406,12 @@ void LocalGameServices::BuildScreen() {
             y -= kRow;
         }
         for (const LeaderboardEntry& e : boards[b]) {
-            AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + e.playerName, {400, 56},
-                    {-180, y}, 38, eng::TextAlign::Left);
-            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {220, 56}, {90, y}, 38,
+            // Name, score and date columns with room between them and inside the card's rim.
+            AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + e.playerName, {380, 56},
+                    {-190, y}, 38, eng::TextAlign::Left);
+            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {170, 56}, {95, y}, 38,
                     eng::TextAlign::Right);
-            AddText(w, panel, "LeaderboardRowDate", FormatDate(e.postedAt), {220, 56}, {310, y}, 32,
+            AddText(w, panel, "LeaderboardRowDate", FormatDate(e.postedAt), {170, 56}, {295, y}, 32,
                     eng::TextAlign::Right);
             y -= kRow;
             ++rows;

@@ -1,0 +1,171 @@
+// Driver state of the interface as drawn (names, kinds, screen boxes, nesting, shown strings) and the
+// QA commands that bring up end-of-game popups without playing a whole game.
+#include "app/UiDriver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "app/Driver.h"
+#include "board/Block.h"
+#include "board/GameplayControl.h"
+#include "board/PlayServices.h"
+#include "engine/SpriteCatalog.h"
+#include "engine/TextFit.h"
+#include "engine/TextMetrics.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "screens/UITopControl.h"
+
+namespace app {
+namespace {
+
+using game::GameplayControl;
+
+eng::Json Box(eng::Rect r) {
+    auto round1 = [](float v) { return std::round(v * 10.f) / 10.f; };
+    return eng::Json::array({round1(r.x), round1(r.y), round1(r.w), round1(r.h)});
+}
+
+struct Walker {
+    eng::World& w;
+    eng::Json out = eng::Json::array();
+
+    /// The drawn box of an image: its rectangle, narrowed to the sprite's shape when it keeps its aspect.
+    eng::Rect ImageBox(const eng::Image& img, eng::Rect r) const {
+        if (!img.preserveAspect || img.sprite.empty() || !w.sprites()) return r;
+        const eng::SpriteInfo* s = w.sprites()->Find(img.sprite);
+        if (!s || s->width <= 0 || s->height <= 0) return r;
+        const float k = std::min(r.w / static_cast<float>(s->width), r.h / static_cast<float>(s->height));
+        const float dw = static_cast<float>(s->width) * k, dh = static_cast<float>(s->height) * k;
+        return {r.x + (r.w - dw) / 2, r.y + (r.h - dh) / 2, dw, dh};
+    }
+
+    eng::Rect TextBox(eng::Text& t, const eng::GameObject* g, eng::Rect r) const {
+        eng::ITextMetrics* m = w.textMetrics();
+        if (!m) return r;
+        const float k = std::fabs(g->lossyScale().y) * w.camera.PixelsPerUnit();
+        const eng::TextLayout& l = eng::UpdateTextLayout(*m, t, t.fontSize * k, t.MinFontSize() * k, r.w, r.h);
+        return eng::GlyphBox(l, r.x + r.w / 2, r.y + r.h / 2, r.w, t.alignment);
+    }
+
+    void Add(const std::string& name, const char* kind, eng::Rect r, const eng::Json& parent) {
+        out.push_back({{"name", name}, {"kind", kind}, {"rect", Box(r)}, {"parent", parent}});
+    }
+
+    void Walk(eng::GameObject* g, const eng::Json& parent) {
+        if (!g->activeSelf()) return;
+        eng::Json nearest = parent;
+        if (g->GetComponent<eng::RectTransform>()) {
+            const eng::Rect r = w.UiScreenRect(g);
+            auto* img = g->GetComponent<eng::Image>();
+            auto* btn = g->GetComponent<eng::Button>();
+            auto* mesh = g->GetComponent<eng::UIMesh>();
+            auto* txt = g->GetComponent<eng::Text>();
+            const bool imageDrawn = img && img->isActiveAndEnabled() && img->color.a > 0.f && img->fillAmount > 0.f;
+            const bool meshDrawn = mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty();
+            if (imageDrawn || meshDrawn) {
+                const bool isButton = btn && btn->isActiveAndEnabled();
+                Add(g->name, isButton ? "button" : "image", imageDrawn ? ImageBox(*img, r) : r, parent);
+                nearest = g->name;
+            }
+            if (txt && txt->isActiveAndEnabled() && !txt->text.empty() && txt->color.a > 0.f) {
+                Add(g->name, "text", TextBox(*txt, g, r), nearest);
+                out.back()["text"] = txt->text;
+                nearest = g->name;
+            }
+        }
+        for (eng::GameObject* ch : g->children()) Walk(ch, nearest);
+    }
+};
+
+eng::Json Show(eng::World& w, const eng::Json& cmd) {
+    if (!cmd.contains("name") || !cmd["name"].is_string()) return {{"error", "show needs \"name\""}};
+    eng::GameObject* g = w.FindObject(cmd["name"].get<std::string>(), true);
+    if (!g) return {{"error", "show: no object named " + cmd["name"].get<std::string>()}};
+    g->SetActive(true);
+    return {{"ok", true}};
+}
+
+/// QA aid: a won game meets every quest of the level; a lost one has no piece that fits anywhere.
+eng::Json Finish(eng::World& w, const eng::Json& cmd) {
+    (void)w;
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return {{"error", "finish: no board in this scene"}};
+    const std::string result = cmd.value("result", std::string());
+    if (result == "win") {
+        if (!game::PlayServices::IsChallengeMode()) return {{"error", "finish: only a Challenge level is won"}};
+        const game::MapInfor& L = gc->MapAt(gc->Level);
+        const std::pair<int GameplayControl::*, int game::MapInfor::*> quests[] = {
+            {&GameplayControl::QuestDog, &game::MapInfor::CountQuest},
+            {&GameplayControl::QuestBlock, &game::MapInfor::CountQuestBlock},
+            {&GameplayControl::QuestIronBox, &game::MapInfor::CountQuestIronBox},
+            {&GameplayControl::QuestGosh, &game::MapInfor::CountQuestGosh},
+            {&GameplayControl::QuestIce, &game::MapInfor::CountQuestIce},
+            {&GameplayControl::QuestScore, &game::MapInfor::CountQuestScore},
+            {&GameplayControl::QuestBoomSp1, &game::MapInfor::CountQuestBoomSp1},
+            {&GameplayControl::QuestBoomSp2, &game::MapInfor::CountQuestBoomSp2},
+            {&GameplayControl::QuestBubbleBig, &game::MapInfor::CountQuestBubbleBig},
+            {&GameplayControl::QuestCakeCream, &game::MapInfor::CountQuestCakeCream},
+            {&GameplayControl::QuestRocket, &game::MapInfor::CountQuestRocket},
+            {&GameplayControl::QuestWaterMelon, &game::MapInfor::CountQuestWaterMelon},
+            {&GameplayControl::QuestChainIron, &game::MapInfor::CountQuestChainIron},
+            {&GameplayControl::QuestBrick, &game::MapInfor::CountQuestBrick},
+            {&GameplayControl::QuestBalloon, &game::MapInfor::CountQuestBalloon},
+            {&GameplayControl::QuestBoxRed, &game::MapInfor::CountQuestBoxRed},
+            {&GameplayControl::QuestBoxYellow, &game::MapInfor::CountQuestBoxYellow},
+            {&GameplayControl::QuestBoxBlue, &game::MapInfor::CountQuestBoxBlue},
+        };
+        for (const auto& [counter, target] : quests) (*gc).*counter = std::max((*gc).*counter, L.*target);
+        gc->CheckWin();
+        if (game::UITopControl::instance) game::UITopControl::instance->UpdateQuestController();
+        else gc->ShowWin();
+        return {{"ok", true}};
+    }
+    if (result == "lose") {
+        for (game::Block* b : gc->listStartBlock)
+            if (b) b->SethaveMatchPos(false);
+        gc->CheckLose();
+        return {{"ok", true}};
+    }
+    return {{"error", "finish needs \"result\": \"win\" or \"lose\""}};
+}
+
+}  // namespace
+
+eng::Json UiElements(eng::World& world) {
+    // Root canvases in drawing order: the lower sorting order first, then the order they were made.
+    std::vector<std::pair<int, eng::GameObject*>> canvases;
+    for (eng::GameObject* g : world.Roots()) {
+        auto* cv = g->GetComponent<eng::Canvas>();
+        if (cv && cv->isActiveAndEnabled()) canvases.emplace_back(cv->sortingOrder, g);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Walker walker{world};
+    for (const auto& [order, g] : canvases) walker.Walk(g, nullptr);
+    return std::move(walker.out);
+}
+
+eng::Json BoardBox(eng::World& w) {
+    const GameplayControl* gc = GameplayControl::instance;
+    if (!gc || !gc->Board || gc->SizeMatrixX <= 0 || gc->SizeMatrixY <= 0) return nullptr;
+    const eng::Vec3 c = gc->Board->position();
+    const eng::Vec3 s = gc->Board->lossyScale();
+    const float hx = gc->SizeMatrixX * 0.5f * std::fabs(s.x), hy = gc->SizeMatrixY * 0.5f * std::fabs(s.y);
+    const eng::Vec2 a = w.camera.WorldToScreenPoint({c.x - hx, c.y + hy});
+    const eng::Vec2 b = w.camera.WorldToScreenPoint({c.x + hx, c.y - hy});
+    return Box({a.x, a.y, b.x - a.x, b.y - a.y});
+}
+
+void RegisterUiDriver(Driver& driver, eng::World& world) {
+    driver.AddCommand("show", [&world](const eng::Json& cmd) { return Show(world, cmd); });
+    driver.AddCommand("finish", [&world](const eng::Json& cmd) { return Finish(world, cmd); });
+    driver.AddStateField([&world](eng::Json& s) {
+        s["ui"] = UiElements(world);
+        s["board"] = BoardBox(world);
+    });
+}
+
+}  // namespace app
