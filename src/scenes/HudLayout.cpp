@@ -217,7 +217,7 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     veil->color.a = 0.55f;
     veil->raycastTarget = false;
     veil->preserveAspect = false;
-    ui::OutlinedLabel(w, "TxtPaused", veil->gameObject(), Word(lang, "Paused"), 96, ui::kWhite, {0, 1180},
+    ui::OutlinedLabel(w, "TxtPaused", veil->gameObject(), Word(lang, "Paused"), 96, ui::kWhite, {0, 1520},
                       {900, 130}, nullptr);
     veil->gameObject()->SetActive(false);
     eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {-88, -64}, {140, 600}, {1, 0.5f});
