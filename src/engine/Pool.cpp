@@ -9,30 +9,51 @@
 
 namespace eng {
 
-void Pool::RegisterTemplate(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+void Pool::RegisterTemplate(const std::string& name, Factory factory) {
+    templates_[name].factory = std::move(factory);
+}
+
+Pool::Entry* Pool::Find(const GameObject* obj) {
+    auto it = slotOf_.find(obj);
+    return it == slotOf_.end() ? nullptr : &entries_[it->second];
+}
+
+const Pool::Entry* Pool::Find(const GameObject* obj) const {
+    auto it = slotOf_.find(obj);
+    return it == slotOf_.end() ? nullptr : &entries_[it->second];
+}
+
+void Pool::MarkFree(size_t slot) {
+    Entry& e = entries_[slot];
+    e.spawned = false;
+    --e.templ->spawned;
+    e.templ->free.insert(slot);
+}
 
 GameObject* Pool::Spawn(const std::string& name, Vec3 position, float rotationDeg, GameObject* parent) {
-    auto f = factories_.find(name);
-    if (f == factories_.end()) {
+    auto t = templates_.find(name);
+    if (t == templates_.end()) {
         Log::Error("pool: no template '" + name + "'");
         return nullptr;
     }
-    Entry* e = nullptr;
-    for (auto& en : entries_)
-        if (!en.spawned && en.templ == name) {
-            e = &en;
-            break;
-        }
-    if (!e) {
-        GameObject* g = f->second(world_);
+    Template& templ = t->second;
+    size_t slot = 0;
+    if (!templ.free.empty()) {
+        slot = *templ.free.begin();
+        templ.free.erase(templ.free.begin());
+    } else {
+        GameObject* g = templ.factory(world_);
         if (!g) return nullptr;
         g->SetActive(false);
-        entries_.push_back({g, name, false, 0});
-        e = &entries_.back();
+        slot = entries_.size();
+        entries_.push_back({g, &templ, false, 0});
+        slotOf_[g] = slot;
     }
-    e->spawned = true;
-    e->spawnSeq = ++seq_;
-    GameObject* g = e->obj;
+    Entry& e = entries_[slot];
+    e.spawned = true;
+    e.spawnSeq = ++seq_;
+    ++templ.spawned;
+    GameObject* g = e.obj;  // `e` may move from here on: showing the object runs game code
     g->SetParent(parent);
     g->SetPosition(position);
     g->SetRotation(rotationDeg);
@@ -42,55 +63,79 @@ GameObject* Pool::Spawn(const std::string& name, Vec3 position, float rotationDe
 
 void Pool::Despawn(GameObject* obj, float delay) {
     if (!obj) return;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.obj == obj; });
-    if (it == entries_.end()) {
+    auto it = slotOf_.find(obj);
+    if (it == slotOf_.end()) {
         world_.Destroy(obj, delay);  // not ours: behave like a plain destroy
         return;
     }
+    Entry& e = entries_[it->second];
     if (delay > 0) {
-        delayed_.push_back({obj, delay, it->spawnSeq});
+        delayed_.push_back({obj, delay, e.spawnSeq});
         return;
     }
-    if (!it->spawned) return;
-    it->spawned = false;
+    if (!e.spawned) return;
+    MarkFree(it->second);
     obj->SetActive(false);
 }
 
 void Pool::DespawnAll() {
     delayed_.clear();
-    for (auto& e : entries_)
-        if (e.spawned) {
-            e.spawned = false;
-            e.obj->SetActive(false);
+    // By index: hiding runs game code, which may spawn more.
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].obj && entries_[i].spawned) {
+            MarkFree(i);
+            entries_[i].obj->SetActive(false);
         }
 }
 
 bool Pool::IsSpawned(const GameObject* obj) const {
-    for (auto& e : entries_)
-        if (e.obj == obj) return e.spawned;
-    return false;
+    const Entry* e = Find(obj);
+    return e && e->spawned;
 }
 
 int Pool::SpawnedCount(const std::string& name) const {
-    return static_cast<int>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.spawned && e.templ == name; }));
+    auto t = templates_.find(name);
+    return t == templates_.end() ? 0 : t->second.spawned;
 }
 
 std::vector<GameObject*> Pool::Spawned() const {
     std::vector<const Entry*> v;
     for (auto& e : entries_)
-        if (e.spawned) v.push_back(&e);
+        if (e.obj && e.spawned) v.push_back(&e);
     std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->spawnSeq < b->spawnSeq; });
     std::vector<GameObject*> out;
+    out.reserve(v.size());
     for (auto* e : v) out.push_back(e->obj);
     return out;
 }
 
 void Pool::Forget(const GameObject* obj) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.obj == obj; }),
-                   entries_.end());
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.obj == obj; }),
-                   delayed_.end());
+    auto it = slotOf_.find(obj);
+    if (it == slotOf_.end()) return;
+    Entry& e = entries_[it->second];
+    if (e.spawned)
+        --e.templ->spawned;
+    else
+        e.templ->free.erase(it->second);
+    e.obj = nullptr;
+    slotOf_.erase(it);
+    ++holes_;
+    // A delayed despawn still waiting for it is dropped when due: its spawn number no longer matches.
+    if (holes_ * 2 > entries_.size() + 64) Squeeze();
+}
+
+void Pool::Squeeze() {
+    size_t n = 0;
+    for (auto& t : templates_) t.second.free.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].obj) continue;
+        entries_[n] = entries_[i];
+        slotOf_[entries_[n].obj] = n;
+        if (!entries_[n].spawned) entries_[n].templ->free.insert(n);
+        ++n;
+    }
+    entries_.resize(n);
+    holes_ = 0;
 }
 
 void Pool::Tick(float dt) {
@@ -104,9 +149,9 @@ void Pool::Tick(float dt) {
                    delayed_.end());
     for (auto& d : due) {
         // A delayed despawn only applies to the spawn it was asked for, not to a later reuse.
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.obj == d.obj; });
-        if (it != entries_.end() && it->spawned && it->spawnSeq == d.spawnSeq) {
-            it->spawned = false;
+        auto it = slotOf_.find(d.obj);
+        if (it != slotOf_.end() && entries_[it->second].spawned && entries_[it->second].spawnSeq == d.spawnSeq) {
+            MarkFree(it->second);
             d.obj->SetActive(false);
         }
     }
