@@ -10,6 +10,8 @@
 
 namespace eng {
 
+struct TimedCall;
+
 class Component {
 public:
     virtual ~Component();
@@ -74,8 +76,8 @@ private:
     int typeIndex_ = -1;       ///< detail::TypeIndex of the most derived class
     uint64_t seq_ = 0;         ///< creation order in the world
     size_t slot_ = 0;          ///< index in the world's component table
-    int liveRoutines_ = 0;     ///< routines owned and not finished
-    int liveCalls_ = 0;        ///< timed calls pending and not cancelled
+    std::vector<RoutineCore*> ownRoutines_;  ///< started and not finished, in start order
+    std::vector<TimedCall*> ownCalls_;       ///< pending and not cancelled
     std::map<std::string, std::function<void()>> handlers_;
 };
 

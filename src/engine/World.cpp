@@ -14,6 +14,15 @@
 #include "engine/WebClient.h"
 
 namespace eng {
+namespace {
+
+template <class T>
+void Unlink(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+
+}  // namespace
 
 WorldConfig::WorldConfig() = default;
 WorldConfig::~WorldConfig() = default;
@@ -42,7 +51,7 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name, ++nextId_));
     GameObject* g = objects_.back().get();
     g->slot_ = objects_.size() - 1;
-    byId_.emplace(g->id_, g);
+    ids_.push_back(g->id_);
     if (parent) g->SetParent(parent);
     return g;
 }
@@ -53,8 +62,11 @@ void World::Destroy(GameObject* obj, float delay) {
 }
 
 GameObject* World::ById(uint64_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() || it->second->destroyed_ ? nullptr : it->second;
+    // Ids grow with creation, and so does the table: a binary search, holes included.
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (it == ids_.end() || *it != id) return nullptr;
+    GameObject* g = objects_[static_cast<size_t>(it - ids_.begin())].get();
+    return g && !g->destroyed_ ? g : nullptr;
 }
 
 void World::DestroyImmediate(GameObject* obj) {
@@ -85,7 +97,6 @@ void World::DestroyNow(GameObject* obj) {
     obj->RemoveFromParent();
     for (auto& c : obj->components_) Unregister(c.get());
     // A pending Destroy of it finds it gone by its id.
-    byId_.erase(obj->id_);
     objects_[obj->slot_].reset();
     ++deadObjects_;
     if (deadObjects_ * 2 > objects_.size() + 64) SqueezeTables();
@@ -97,9 +108,11 @@ void World::SqueezeTables() {
         for (auto& o : objects_)
             if (o) {
                 o->slot_ = n;
+                ids_[n] = o->id_;
                 objects_[n++] = std::move(o);
             }
         objects_.resize(n);
+        ids_.resize(n);
         deadObjects_ = 0;
     }
     if (deadComponents_ > 0) {
@@ -257,14 +270,14 @@ RoutineHandle World::StartRoutine(Component* owner, Routine r) {
 }
 
 void World::StartRoutineCore(std::shared_ptr<RoutineCore> core) {
-    if (core->owner) ++core->owner->liveRoutines_;
+    if (core->owner) core->owner->ownRoutines_.push_back(core.get());
     routines_.push_back(core);
     Resume(core.get());
 }
 
 void World::FinishRoutine(RoutineCore* core) {
     core->finished = true;
-    if (core->owner) --core->owner->liveRoutines_;
+    if (core->owner) Unlink(core->owner->ownRoutines_, core);
     if (core->handle) core->handle.destroy();
     core->handle = nullptr;
 }
@@ -288,16 +301,21 @@ void World::StopRoutine(RoutineCore* core) {
 }
 
 void World::StopRoutinesOf(Component* owner) {
-    if (owner && owner->liveRoutines_ == 0) return;
-    // By index: destroying a frame may run destructors that start (append) or stop other routines.
-    const size_t n = routines_.size();
-    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
-        RoutineCore* c = routines_[i].get();
+    if (!owner) {
+        const size_t n = routines_.size();
+        for (size_t i = 0; i < n && i < routines_.size(); ++i)
+            if (!routines_[i]->owner) StopRoutine(routines_[i].get());
+        return;
+    }
+    if (owner->ownRoutines_.empty()) return;
+    // Copy: destroying a frame may run destructors that start or stop other routines.
+    const std::vector<RoutineCore*> snap = owner->ownRoutines_;
+    for (RoutineCore* c : snap) {
         if (c->owner != owner || c->finished) continue;
-        if (c->running && owner && owner->go_ && owner->go_->destroyed_) {
+        if (c->running && owner->go_ && owner->go_->destroyed_) {
             // A routine that destroyed its own object ends at its next wait, with no owner to go back to.
             c->stopRequested = true;
-            --owner->liveRoutines_;
+            Unlink(owner->ownRoutines_, c);
             c->owner = nullptr;
             continue;
         }
@@ -362,23 +380,34 @@ void World::AddTimedCall(Component* owner, const std::string& name, float delay,
     call->rate = rate;
     call->fn = std::move(fn);
     call->addedFrame = time.frameCount;
-    if (owner) ++owner->liveCalls_;
+    if (owner) owner->ownCalls_.push_back(call.get());
     calls_.push_back(std::move(call));
 }
 
+void World::CancelCall(TimedCall* call) {
+    call->cancelled = true;
+    if (call->owner) Unlink(call->owner->ownCalls_, call);
+}
+
 void World::CancelTimedCalls(Component* owner, const std::string* name) {
-    if (owner && owner->liveCalls_ == 0) return;
-    for (auto& c : calls_)
-        if (c->owner == owner && !c->cancelled && (!name || c->name == *name)) {
-            c->cancelled = true;
-            if (owner) --owner->liveCalls_;
-        }
+    if (!owner) {
+        for (auto& c : calls_)
+            if (!c->owner && !c->cancelled && (!name || c->name == *name)) CancelCall(c.get());
+        return;
+    }
+    const std::vector<TimedCall*> snap = owner->ownCalls_;
+    for (TimedCall* c : snap)
+        if (!name || c->name == *name) CancelCall(c);
 }
 
 bool World::HasTimedCall(const Component* owner, const std::string& name) const {
-    if (owner && owner->liveCalls_ == 0) return false;
+    if (owner) {
+        for (const TimedCall* c : owner->ownCalls_)
+            if (c->name == name) return true;
+        return false;
+    }
     for (auto& c : calls_)
-        if (c->owner == owner && c->name == name && !c->cancelled) return true;
+        if (!c->owner && c->name == name && !c->cancelled) return true;
     return false;
 }
 
@@ -392,8 +421,7 @@ void World::TickCalls() {
         c->remaining -= time.deltaTime;
         if (c->remaining > 1e-6) continue;
         if (c->rate < 0) {
-            c->cancelled = true;
-            if (c->owner) --c->owner->liveCalls_;
+            CancelCall(c);
             auto fn = std::move(c->fn);
             fn();
         } else {

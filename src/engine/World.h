@@ -31,6 +31,17 @@ class RectTransform;
 class WebClient;
 class DataFolder;
 
+/// A named call waiting for its time (Component::Invoke).
+struct TimedCall {
+    Component* owner;
+    std::string name;
+    double remaining;
+    float rate;  ///< < 0: once
+    std::function<void()> fn;
+    int64_t addedFrame;
+    bool cancelled = false;
+};
+
 /// Everything a world is built with. Backends may be null (then nothing is drawn or played).
 struct WorldConfig {
     WorldConfig();
@@ -157,6 +168,7 @@ private:
     GameObject* HitTestWorld(Vec2 screen) const;
     GameObject* ById(uint64_t id) const;
     void FinishRoutine(RoutineCore* core);
+    void CancelCall(TimedCall* call);
     void Unregister(Component* c);
     void SqueezeTables();
     void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot, std::vector<RectTransform*>* laid);
@@ -166,7 +178,7 @@ private:
     // so that removing is O(1). Each knows its own slot.
     std::vector<std::unique_ptr<GameObject>> objects_;
     size_t deadObjects_ = 0;
-    std::unordered_map<uint64_t, GameObject*> byId_;
+    std::vector<uint64_t> ids_;  ///< the id in each slot of objects_, holes too: ascending
     std::vector<Component*> components_;
     size_t deadComponents_ = 0;
     uint64_t nextComponentSeq_ = 0;
@@ -179,15 +191,6 @@ private:
     bool layoutDirty_ = true;
     uint64_t layoutStamp_ = 0;
     std::vector<std::shared_ptr<RoutineCore>> routines_;
-    struct TimedCall {
-        Component* owner;
-        std::string name;
-        double remaining;
-        float rate;  ///< < 0: once
-        std::function<void()> fn;
-        int64_t addedFrame;
-        bool cancelled = false;
-    };
     std::vector<std::unique_ptr<TimedCall>> calls_;
     struct PendingDestroy {
         GameObject* obj;
