@@ -278,7 +278,7 @@ DrawList World::BuildDrawList() {
     for (Component* c : components_) {
         if (!c || !c->isActiveAndEnabled()) continue;
         GameObject* g = c->gameObject();
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        if (auto* sr = detail::As<SpriteRenderer>(c)) {
             if (sr->sprite.empty() || sr->color.a <= 0.f || CanvasOf(g)) continue;
             const Vec2 units = (sr->size.x > 0 && sr->size.y > 0) ? sr->size : spriteSize(sr->sprite);
             const Vec3 s = g->lossyScale();
@@ -295,7 +295,7 @@ DrawList World::BuildDrawList() {
             d.flipY = sr->flipY != (s.y < 0);
             d.color = sr->color;
             items.push_back({sr->sortingOrder, 0, sr->creationIndex, std::move(d)});
-        } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+        } else if (auto* tm = detail::As<TextMesh>(c)) {
             if (tm->text.empty() || tm->color.a <= 0.f || CanvasOf(g)) continue;
             const Vec3 s = g->lossyScale();
             DrawCmd d;
@@ -310,7 +310,7 @@ DrawList World::BuildDrawList() {
             d.align = tm->alignment;
             d.color = tm->color;
             items.push_back({tm->sortingOrder, 0, tm->creationIndex, std::move(d)});
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        } else if (auto* mr = detail::As<MeshRenderer>(c)) {
             if (mr->vertices.empty() || CanvasOf(g)) continue;
             const Affine m = g->LocalToWorld();
             DrawCmd d;
@@ -401,7 +401,7 @@ DrawList World::BuildDrawList() {
         for (GameObject* ch : g->children()) walk(ch, order);
     };
     for (Component* c : components_) {
-        auto* cv = dynamic_cast<Canvas*>(c);
+        auto* cv = c ? detail::As<Canvas>(c) : nullptr;
         if (!cv || !cv->isActiveAndEnabled()) continue;
         if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;
         walk(cv->gameObject(), cv->sortingOrder);

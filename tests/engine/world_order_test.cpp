@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
+#include "engine/UI.h"
 #include "engine/World.h"
 
 namespace {
@@ -176,6 +177,52 @@ TEST_F(WorldOrderTest, PoolReusesTheOldestFreeInstanceAndForgetsDestroyedOnes) {
     EXPECT_EQ(w.pool().Spawn("fx", {}), fx[2]);
     for (int i = 0; i < 8; ++i) w.Step(kStep);
     EXPECT_TRUE(fx[2]->activeSelf());
+}
+
+// The layout is redone only when something changed: each kind of change must still be seen.
+TEST_F(WorldOrderTest, LayoutFollowsEveryKindOfUiChange) {
+    auto* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    auto* panel = w.CreateObject("panel", canvas);
+    auto* panelRt = panel->AddComponent<eng::RectTransform>();
+    panelRt->sizeDelta = {200, 100};
+    auto corner = [&](eng::GameObject* parent) {  // pinned to the parent's top-right corner
+        auto* g = w.CreateObject("corner", parent);
+        auto* rt = g->AddComponent<eng::RectTransform>();
+        rt->anchorMin = rt->anchorMax = {1, 1};
+        rt->SetAnchoredPosition({0, 0});
+        return g;
+    };
+    eng::GameObject* a = corner(panel);
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(a->localPosition.x, 100);
+    EXPECT_FLOAT_EQ(a->localPosition.y, 50);
+
+    panelRt->sizeDelta.x = 400;  // a plain field written directly
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(a->localPosition.x, 200);
+
+    auto* holder = w.CreateObject("holder");  // built outside the canvas, then moved in
+    eng::GameObject* b = corner(holder);
+    w.Step(kStep);
+    EXPECT_FALSE(b->GetComponent<eng::RectTransform>()->laidOut);
+    holder->SetParent(panel);
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(b->localPosition.x, 200);
+    EXPECT_FLOAT_EQ(b->localPosition.y, 50);
+
+    a->GetComponent<eng::RectTransform>()->SetAnchoredPosition({-10, -5});
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(a->localPosition.x, 190);
+
+    const float before = w.UiScreenRect(panel).w;
+    w.SetScreenSize(540, 960);  // half the reference: the canvas keeps its units, the panel its pixels halve
+    EXPECT_GT(before, 0);
+    EXPECT_NEAR(w.UiScreenRect(panel).w, before / 2, 1e-3);
+    w.camera.position = {3, 4};  // canvases follow the camera every frame
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(canvas->localPosition.x, 3);
+    EXPECT_FLOAT_EQ(canvas->localPosition.y, 4);
 }
 
 }  // namespace
