@@ -135,6 +135,7 @@ public:
 
 private:
     friend class World;
+    friend class Pool;
     void AttachComponent(std::unique_ptr<Component> c, int typeIndex, uint8_t hooks);
     void PropagateActive(bool wasActive);
     /// Brings the cached active-in-hierarchy flag of this subtree up to date, before anyone is told.
@@ -144,6 +145,7 @@ private:
     World* world_;
     uint64_t id_;
     size_t slot_ = 0;        ///< index in the world's object table
+    size_t poolSlot_ = SIZE_MAX;  ///< index in the pool's instance table; SIZE_MAX when not pooled
     uint64_t uiStamp_ = 0;   ///< layout pass that last reached this object (under a canvas)
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

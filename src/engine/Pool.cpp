@@ -13,14 +13,15 @@ void Pool::RegisterTemplate(const std::string& name, Factory factory) {
     templates_[name].factory = std::move(factory);
 }
 
+// An instance knows its slot; a slot of another world's pool never matches the object.
 Pool::Entry* Pool::Find(const GameObject* obj) {
-    auto it = slotOf_.find(obj);
-    return it == slotOf_.end() ? nullptr : &entries_[it->second];
+    const size_t slot = obj->poolSlot_;
+    return slot < entries_.size() && entries_[slot].obj == obj ? &entries_[slot] : nullptr;
 }
 
 const Pool::Entry* Pool::Find(const GameObject* obj) const {
-    auto it = slotOf_.find(obj);
-    return it == slotOf_.end() ? nullptr : &entries_[it->second];
+    const size_t slot = obj->poolSlot_;
+    return slot < entries_.size() && entries_[slot].obj == obj ? &entries_[slot] : nullptr;
 }
 
 void Pool::MarkFree(size_t slot) {
@@ -47,7 +48,7 @@ GameObject* Pool::Spawn(const std::string& name, Vec3 position, float rotationDe
         g->SetActive(false);
         slot = entries_.size();
         entries_.push_back({g, &templ, false, 0});
-        slotOf_[g] = slot;
+        g->poolSlot_ = slot;
     }
     Entry& e = entries_[slot];
     e.spawned = true;
@@ -63,23 +64,24 @@ GameObject* Pool::Spawn(const std::string& name, Vec3 position, float rotationDe
 
 void Pool::Despawn(GameObject* obj, float delay) {
     if (!obj) return;
-    auto it = slotOf_.find(obj);
-    if (it == slotOf_.end()) {
+    Entry* e = Find(obj);
+    if (!e) {
         world_.Destroy(obj, delay);  // not ours: behave like a plain destroy
         return;
     }
-    Entry& e = entries_[it->second];
     if (delay > 0) {
-        delayed_.push_back({obj, delay, e.spawnSeq});
+        ++e->delayed;
+        delayed_.push_back({obj, delay, e->spawnSeq});
         return;
     }
-    if (!e.spawned) return;
-    MarkFree(it->second);
+    if (!e->spawned) return;
+    MarkFree(obj->poolSlot_);
     obj->SetActive(false);
 }
 
 void Pool::DespawnAll() {
     delayed_.clear();
+    for (auto& e : entries_) e.delayed = 0;
     // By index: hiding runs game code, which may spawn more.
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].obj && entries_[i].spawned) {
@@ -110,17 +112,21 @@ std::vector<GameObject*> Pool::Spawned() const {
 }
 
 void Pool::Forget(const GameObject* obj) {
-    auto it = slotOf_.find(obj);
-    if (it == slotOf_.end()) return;
-    Entry& e = entries_[it->second];
-    if (e.spawned)
-        --e.templ->spawned;
+    Entry* e = Find(obj);
+    if (!e) return;
+    const size_t slot = obj->poolSlot_;
+    if (e->spawned)
+        --e->templ->spawned;
     else
-        e.templ->free.erase(it->second);
-    e.obj = nullptr;
-    slotOf_.erase(it);
+        e->templ->free.erase(slot);
+    if (e->delayed > 0) {
+        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.obj == obj; }),
+                       delayed_.end());
+    }
+    for (auto& d : due_)
+        if (d.obj == obj) d.obj = nullptr;
+    e->obj = nullptr;
     ++holes_;
-    // A delayed despawn still waiting for it is dropped when due: its spawn number no longer matches.
     if (holes_ * 2 > entries_.size() + 64) Squeeze();
 }
 
@@ -130,7 +136,7 @@ void Pool::Squeeze() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i].obj) continue;
         entries_[n] = entries_[i];
-        slotOf_[entries_[n].obj] = n;
+        entries_[n].obj->poolSlot_ = n;
         if (!entries_[n].spawned) entries_[n].templ->free.insert(n);
         ++n;
     }
@@ -147,14 +153,21 @@ void Pool::Tick(float dt) {
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.remaining <= 1e-6f; }),
                    delayed_.end());
-    for (auto& d : due) {
+    for (auto& d : due)
+        if (Entry* e = Find(d.obj)) --e->delayed;
+    // Hiding one runs game code, which may destroy another that is due: Forget clears it from due_.
+    due_ = std::move(due);
+    for (size_t i = 0; i < due_.size(); ++i) {
+        const Delayed d = due_[i];
+        if (!d.obj) continue;
         // A delayed despawn only applies to the spawn it was asked for, not to a later reuse.
-        auto it = slotOf_.find(d.obj);
-        if (it != slotOf_.end() && entries_[it->second].spawned && entries_[it->second].spawnSeq == d.spawnSeq) {
-            MarkFree(it->second);
+        Entry* e = Find(d.obj);
+        if (e && e->spawned && e->spawnSeq == d.spawnSeq) {
+            MarkFree(d.obj->poolSlot_);
             d.obj->SetActive(false);
         }
     }
+    due_.clear();
 }
 
 }  // namespace eng

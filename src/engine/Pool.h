@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -45,6 +44,7 @@ private:
         Template* templ;
         bool spawned;
         uint64_t spawnSeq;
+        int delayed = 0;  ///< delayed despawns waiting for this instance
     };
     struct Delayed {
         GameObject* obj;
@@ -60,8 +60,8 @@ private:
     // Instances in the order they were built; a forgotten one leaves a hole (squeezed out now and then).
     std::vector<Entry> entries_;
     size_t holes_ = 0;
-    std::unordered_map<const GameObject*, size_t> slotOf_;
     std::vector<Delayed> delayed_;
+    std::vector<Delayed> due_;  ///< the delayed despawns Tick is carrying out
     uint64_t seq_ = 0;
 };
 

@@ -163,6 +163,7 @@ TEST_F(WorldOrderTest, PoolReusesTheOldestFreeInstanceAndForgetsDestroyedOnes) {
     w.pool().Despawn(fx[2], 0.05f);  // delayed
     EXPECT_EQ(w.pool().SpawnedCount("fx"), 2);
     EXPECT_EQ(w.pool().Spawn("fx", {}), fx[1]);  // oldest free first, not the last despawned
+    w.pool().Despawn(fx[3], 0.02f);  // still waiting when the instance is destroyed
     w.DestroyImmediate(fx[3]);
     for (int i = 0; i < 8; ++i) w.Step(kStep);
     EXPECT_FALSE(fx[2]->activeSelf());
