@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <time.h>
 
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
@@ -31,6 +32,13 @@ using game::GameplayControl;
 using game::Grid;
 
 constexpr float kFrame = 1.f / 60.f;
+
+/// CPU seconds this thread has used: a frame's own cost, whatever else the machine is doing.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 constexpr int kSize = 10;
 
 // Top row first. 15 cross bomb, 17 area bomb, 12 triple rocket, 10 iron box, 1 block.
@@ -146,7 +154,8 @@ void BM_FrameDuringACrossBombChain(benchmark::State& state) {
     constexpr int kChainFrames = 70;
     int frame = kChainFrames;
     size_t peakObjects = 0;
-    double slowest = 0;  // the heaviest single frame of all the chains
+    double slowest = 0;     // the heaviest single frame of all the chains
+    double slowestCpu = 0;  // the same in CPU time, which a busy machine does not inflate
     int freed = 0;       // by the end of the window: shows the chain went all the way
     for (auto _ : state) {
         if (frame == kChainFrames) {
@@ -156,7 +165,9 @@ void BM_FrameDuringACrossBombChain(benchmark::State& state) {
             frame = 0;
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         b.world->Step(kFrame);
+        slowestCpu = std::max(slowestCpu, ThreadCpuSeconds() - cpuStart);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -173,6 +184,7 @@ void BM_FrameDuringACrossBombChain(benchmark::State& state) {
     }
     state.counters["cells_freed"] = freed;
     state.counters["slowest_frame_us"] = slowest * 1e6;
+    state.counters["slowest_frame_cpu_us"] = slowestCpu * 1e6;
     state.counters["effects_peak"] = static_cast<double>(peakObjects);
 }
 BENCHMARK(BM_FrameDuringACrossBombChain)->UseManualTime()->Iterations(70 * 30)->Unit(benchmark::kMicrosecond);

@@ -7,13 +7,21 @@ namespace eng {
 
 Component::~Component() = default;
 
+int detail::NewTypeIndex() {
+    static int next = 0;
+    return next++;
+}
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!go_ || !go_->activeInHierarchy()) return;
-    if (on)
+    if (on) {
         world().ActivateComponent(this);
-    else if (enableNotified_) {
+        return;
+    }
+    world().Track(this);
+    if (enableNotified_) {
         enableNotified_ = false;
         OnDisable();
     }

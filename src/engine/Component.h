@@ -3,11 +3,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
 namespace eng {
+
+struct TimedCall;
 
 class Component {
 public:
@@ -58,12 +61,48 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <class T>
+    friend bool detail::IsA(const Component* c);
+    template <class T>
+    friend T* detail::As(Component* c);
     GameObject* go_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  ///< OnEnable has been called and OnDisable not yet
+    // The world's bookkeeping: which frame hooks the class has, which lists the component is in.
+    uint8_t hooks_ = 0;  ///< detail::kHasStart | kHasUpdate | kHasLateUpdate
+    bool startQueued_ = false, inUpdates_ = false, inLateUpdates_ = false;
+    int typeIndex_ = -1;       ///< detail::TypeIndex of the most derived class
+    uint64_t seq_ = 0;         ///< creation order in the world
+    size_t slot_ = 0;          ///< index in the world's component table
+    std::vector<RoutineCore*> ownRoutines_;  ///< started and not finished, in start order
+    std::vector<TimedCall*> ownCalls_;       ///< pending and not cancelled
     std::map<std::string, std::function<void()>> handlers_;
 };
+
+namespace detail {
+template <class T>
+bool IsA(const Component* c) {
+    static std::vector<int8_t> known;  // by type index: -1 not asked yet
+    const auto i = static_cast<size_t>(c->typeIndex_);
+    if (i >= known.size()) known.resize(i + 1, -1);
+    if (known[i] < 0) known[i] = dynamic_cast<const T*>(c) != nullptr ? 1 : 0;
+    return known[i] == 1;
+}
+
+template <class T>
+T* As(Component* c) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);
+    } else {
+        if (c->typeIndex_ == TypeIndex<std::remove_cv_t<T>>()) return static_cast<T*>(c);
+        if constexpr (std::is_final_v<T>)
+            return nullptr;
+        else
+            return IsA<T>(c) ? static_cast<T*>(c) : nullptr;
+    }
+}
+}  // namespace detail
 
 }  // namespace eng

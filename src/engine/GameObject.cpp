@@ -28,10 +28,21 @@ GameObject::GameObject(World& world, std::string n, uint64_t id) : name(std::mov
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent_)
-        if (!g->activeSelf_ || g->destroyed_) return false;
-    return true;
+void GameObject::RefreshActive() {
+    const bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (GameObject* ch : children_) ch->RefreshActive();
+}
+
+void GameObject::RemoveFromParent() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    if (!sib.empty() && sib.back() == this)
+        sib.pop_back();  // the usual case when a whole subtree goes, newest child first
+    else
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
 }
 
 void GameObject::PropagateActive(bool wasActive) {
@@ -52,6 +63,7 @@ void GameObject::SetActive(bool on) {
     if (activeSelf_ == on || destroyed_) return;
     const bool was = activeInHierarchy();
     activeSelf_ = on;
+    RefreshActive();
     PropagateActive(was);
 }
 
@@ -62,12 +74,11 @@ void GameObject::SetParent(GameObject* p, bool keepWorld) {
     const bool was = activeInHierarchy();
     const Vec3 wp = position();
     const float wr = rotation();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    }
+    world_->NoteReparent(this, parent_, p);
+    RemoveFromParent();
     parent_ = p;
     if (p) p->children_.push_back(this);
+    RefreshActive();
     if (keepWorld) {
         SetPosition(wp);
         SetRotation(wr);
@@ -138,9 +149,11 @@ Vec3 GameObject::lossyScale() const {
     return {localScale.x * ps.x, localScale.y * ps.y, localScale.z * ps.z};
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, int typeIndex, uint8_t hooks) {
     Component* raw = c.get();
     raw->go_ = this;
+    raw->typeIndex_ = typeIndex;
+    raw->hooks_ = hooks;
     components_.push_back(std::move(c));
     world_->RegisterComponent(raw);
     if (activeInHierarchy()) world_->ActivateComponent(raw);

@@ -13,6 +13,31 @@ namespace eng {
 class Component;
 class World;
 
+namespace detail {
+/// Frame hooks a component class overrides (the world only calls what a class has).
+enum : uint8_t { kHasStart = 1, kHasUpdate = 2, kHasLateUpdate = 4 };
+template <class T>
+constexpr uint8_t HooksOf() {
+    using Plain = void (Component::*)();
+    return static_cast<uint8_t>((std::is_same_v<decltype(&T::Start), Plain> ? 0 : kHasStart) |
+                                (std::is_same_v<decltype(&T::Update), Plain> ? 0 : kHasUpdate) |
+                                (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : kHasLateUpdate));
+}
+int NewTypeIndex();
+/// A small number per component class, handed out on first use.
+template <class T>
+int TypeIndex() {
+    static const int index = NewTypeIndex();
+    return index;
+}
+/// Whether the component is a T, worked out once per most-derived class (defined in Component.h).
+template <class T>
+bool IsA(const Component* c);
+/// The component as a T, or null: a number compare for the class itself, no cast in the common case.
+template <class T>
+T* As(Component* c);
+}  // namespace detail
+
 /// 2D affine transform (column-major a b / c d, translation tx ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -40,7 +65,8 @@ public:
 
     // --- shown / hidden
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    /// Shown, and every parent too (kept up to date on SetActive, SetParent and destroy).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     // --- hierarchy
@@ -74,13 +100,13 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), detail::TypeIndex<T>(), detail::HooksOf<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -95,7 +121,7 @@ public:
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::As<T>(c.get())) out.push_back(t);
         for (auto* ch : children_)
             if (includeInactive || ch->activeSelf()) ch->GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -109,12 +135,20 @@ public:
 
 private:
     friend class World;
-    void AttachComponent(std::unique_ptr<Component> c);
+    friend class Pool;
+    void AttachComponent(std::unique_ptr<Component> c, int typeIndex, uint8_t hooks);
     void PropagateActive(bool wasActive);
+    /// Brings the cached active-in-hierarchy flag of this subtree up to date, before anyone is told.
+    void RefreshActive();
+    void RemoveFromParent();
 
     World* world_;
     uint64_t id_;
+    size_t slot_ = 0;        ///< index in the world's object table
+    size_t poolSlot_ = SIZE_MAX;  ///< index in the pool's instance table; SIZE_MAX when not pooled
+    uint64_t uiStamp_ = 0;   ///< layout pass that last reached this object (under a canvas)
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

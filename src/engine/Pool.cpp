@@ -9,30 +9,52 @@
 
 namespace eng {
 
-void Pool::RegisterTemplate(const std::string& name, Factory factory) { factories_[name] = std::move(factory); }
+void Pool::RegisterTemplate(const std::string& name, Factory factory) {
+    templates_[name].factory = std::move(factory);
+}
+
+// An instance knows its slot; a slot of another world's pool never matches the object.
+Pool::Entry* Pool::Find(const GameObject* obj) {
+    const size_t slot = obj->poolSlot_;
+    return slot < entries_.size() && entries_[slot].obj == obj ? &entries_[slot] : nullptr;
+}
+
+const Pool::Entry* Pool::Find(const GameObject* obj) const {
+    const size_t slot = obj->poolSlot_;
+    return slot < entries_.size() && entries_[slot].obj == obj ? &entries_[slot] : nullptr;
+}
+
+void Pool::MarkFree(size_t slot) {
+    Entry& e = entries_[slot];
+    e.spawned = false;
+    --e.templ->spawned;
+    e.templ->free.insert(slot);
+}
 
 GameObject* Pool::Spawn(const std::string& name, Vec3 position, float rotationDeg, GameObject* parent) {
-    auto f = factories_.find(name);
-    if (f == factories_.end()) {
+    auto t = templates_.find(name);
+    if (t == templates_.end()) {
         Log::Error("pool: no template '" + name + "'");
         return nullptr;
     }
-    Entry* e = nullptr;
-    for (auto& en : entries_)
-        if (!en.spawned && en.templ == name) {
-            e = &en;
-            break;
-        }
-    if (!e) {
-        GameObject* g = f->second(world_);
+    Template& templ = t->second;
+    size_t slot = 0;
+    if (!templ.free.empty()) {
+        slot = *templ.free.begin();
+        templ.free.erase(templ.free.begin());
+    } else {
+        GameObject* g = templ.factory(world_);
         if (!g) return nullptr;
         g->SetActive(false);
-        entries_.push_back({g, name, false, 0});
-        e = &entries_.back();
+        slot = entries_.size();
+        entries_.push_back({g, &templ, false, 0});
+        g->poolSlot_ = slot;
     }
-    e->spawned = true;
-    e->spawnSeq = ++seq_;
-    GameObject* g = e->obj;
+    Entry& e = entries_[slot];
+    e.spawned = true;
+    e.spawnSeq = ++seq_;
+    ++templ.spawned;
+    GameObject* g = e.obj;  // `e` may move from here on: showing the object runs game code
     g->SetParent(parent);
     g->SetPosition(position);
     g->SetRotation(rotationDeg);
@@ -42,55 +64,84 @@ GameObject* Pool::Spawn(const std::string& name, Vec3 position, float rotationDe
 
 void Pool::Despawn(GameObject* obj, float delay) {
     if (!obj) return;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.obj == obj; });
-    if (it == entries_.end()) {
+    Entry* e = Find(obj);
+    if (!e) {
         world_.Destroy(obj, delay);  // not ours: behave like a plain destroy
         return;
     }
     if (delay > 0) {
-        delayed_.push_back({obj, delay, it->spawnSeq});
+        ++e->delayed;
+        delayed_.push_back({obj, delay, e->spawnSeq});
         return;
     }
-    if (!it->spawned) return;
-    it->spawned = false;
+    if (!e->spawned) return;
+    MarkFree(obj->poolSlot_);
     obj->SetActive(false);
 }
 
 void Pool::DespawnAll() {
     delayed_.clear();
-    for (auto& e : entries_)
-        if (e.spawned) {
-            e.spawned = false;
-            e.obj->SetActive(false);
+    for (auto& e : entries_) e.delayed = 0;
+    // By index: hiding runs game code, which may spawn more.
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].obj && entries_[i].spawned) {
+            MarkFree(i);
+            entries_[i].obj->SetActive(false);
         }
 }
 
 bool Pool::IsSpawned(const GameObject* obj) const {
-    for (auto& e : entries_)
-        if (e.obj == obj) return e.spawned;
-    return false;
+    const Entry* e = Find(obj);
+    return e && e->spawned;
 }
 
 int Pool::SpawnedCount(const std::string& name) const {
-    return static_cast<int>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.spawned && e.templ == name; }));
+    auto t = templates_.find(name);
+    return t == templates_.end() ? 0 : t->second.spawned;
 }
 
 std::vector<GameObject*> Pool::Spawned() const {
     std::vector<const Entry*> v;
     for (auto& e : entries_)
-        if (e.spawned) v.push_back(&e);
+        if (e.obj && e.spawned) v.push_back(&e);
     std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->spawnSeq < b->spawnSeq; });
     std::vector<GameObject*> out;
+    out.reserve(v.size());
     for (auto* e : v) out.push_back(e->obj);
     return out;
 }
 
 void Pool::Forget(const GameObject* obj) {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.obj == obj; }),
-                   entries_.end());
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.obj == obj; }),
-                   delayed_.end());
+    Entry* e = Find(obj);
+    if (!e) return;
+    const size_t slot = obj->poolSlot_;
+    if (e->spawned)
+        --e->templ->spawned;
+    else
+        e->templ->free.erase(slot);
+    if (e->delayed > 0) {
+        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.obj == obj; }),
+                       delayed_.end());
+    }
+    for (auto& d : due_)
+        if (d.obj == obj) d.obj = nullptr;
+    e->obj = nullptr;
+    ++holes_;
+    if (holes_ * 2 > entries_.size() + 64) Squeeze();
+}
+
+void Pool::Squeeze() {
+    size_t n = 0;
+    for (auto& t : templates_) t.second.free.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].obj) continue;
+        entries_[n] = entries_[i];
+        entries_[n].obj->poolSlot_ = n;
+        if (!entries_[n].spawned) entries_[n].templ->free.insert(n);
+        ++n;
+    }
+    entries_.resize(n);
+    holes_ = 0;
 }
 
 void Pool::Tick(float dt) {
@@ -102,14 +153,21 @@ void Pool::Tick(float dt) {
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.remaining <= 1e-6f; }),
                    delayed_.end());
-    for (auto& d : due) {
+    for (auto& d : due)
+        if (Entry* e = Find(d.obj)) --e->delayed;
+    // Hiding one runs game code, which may destroy another that is due: Forget clears it from due_.
+    due_ = std::move(due);
+    for (size_t i = 0; i < due_.size(); ++i) {
+        const Delayed d = due_[i];
+        if (!d.obj) continue;
         // A delayed despawn only applies to the spawn it was asked for, not to a later reuse.
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.obj == d.obj; });
-        if (it != entries_.end() && it->spawned && it->spawnSeq == d.spawnSeq) {
-            it->spawned = false;
+        Entry* e = Find(d.obj);
+        if (e && e->spawned && e->spawnSeq == d.spawnSeq) {
+            MarkFree(d.obj->poolSlot_);
             d.obj->SetActive(false);
         }
     }
+    due_.clear();
 }
 
 }  // namespace eng

@@ -30,6 +30,7 @@ Tween& TweenManager::Add(GameObject* obj, float duration) {
     auto t = std::make_unique<Tween>();
     t->target = obj;
     t->duration = std::max(0.f, duration);
+    ++perTarget_[obj];
     tweens_.push_back(std::move(t));
     return *tweens_.back();
 }
@@ -116,8 +117,12 @@ Tween& TweenManager::DOValue(GameObject* owner, float from, float to, float dura
 }
 
 int TweenManager::Kill(GameObject* obj, bool complete) {
+    if (!perTarget_.count(obj)) return 0;
     int n = 0;
-    for (auto& t : tweens_) {
+    // By index over the tweens there are now: a completion callback may start new ones.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Tween* t = tweens_[i].get();
         if (t->target != obj || !t->IsActive()) continue;
         ++n;
         if (complete) {
@@ -171,7 +176,13 @@ void TweenManager::Tick(float scaledDt, float unscaledDt) {
             }
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->IsActive(); }),
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                                 [this](auto& t) {
+                                     if (t->IsActive()) return false;
+                                     auto it = perTarget_.find(t->target);
+                                     if (it != perTarget_.end() && --it->second <= 0) perTarget_.erase(it);
+                                     return true;
+                                 }),
                   tweens_.end());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -70,6 +71,9 @@ public:
 private:
     Tween& Add(GameObject* obj, float duration);
     std::vector<std::unique_ptr<Tween>> tweens_;
+    /// How many of tweens_ (finished ones too, until they are dropped) each object has: destroying an
+    /// object without tweens costs nothing.
+    std::unordered_map<const GameObject*, int> perTarget_;
 };
 
 }  // namespace eng

@@ -44,6 +44,12 @@ public:
     bool laidOut = false;
     Vec2 pendingAnchored{0, 0};
     bool hasPendingAnchored = true;
+    /// The placement the last layout used: the world lays out again only when one of them changed.
+    Vec2 laidAnchorMin, laidAnchorMax, laidPivot, laidSizeDelta;
+    bool ChangedSinceLayout() const {
+        return hasPendingAnchored || !(anchorMin == laidAnchorMin) || !(anchorMax == laidAnchorMax) ||
+               !(pivot == laidPivot) || !(sizeDelta == laidSizeDelta);
+    }
 };
 
 class Image : public Component {

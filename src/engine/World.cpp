@@ -15,6 +15,15 @@
 #include "engine/WebClient.h"
 
 namespace eng {
+namespace {
+
+template <class T>
+void Unlink(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+
+}  // namespace
 
 WorldConfig::WorldConfig() = default;
 WorldConfig::~WorldConfig() = default;
@@ -42,20 +51,23 @@ World::~World() {
 GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name, ++nextId_));
     GameObject* g = objects_.back().get();
+    g->slot_ = objects_.size() - 1;
+    ids_.push_back(g->id_);
     if (parent) g->SetParent(parent);
     return g;
 }
 
 void World::Destroy(GameObject* obj, float delay) {
     if (!obj || obj->destroyed_) return;
-    destroyQueue_.push_back({obj, delay});
+    destroyQueue_.push_back({obj, obj->id_, delay});
 }
 
 GameObject* World::ById(uint64_t id) const {
-    if (id == 0) return nullptr;
-    for (auto& o : objects_)
-        if (o->id_ == id) return o->destroyed_ ? nullptr : o.get();
-    return nullptr;
+    // Ids grow with creation, and so does the table: a binary search, holes included.
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (it == ids_.end() || *it != id) return nullptr;
+    GameObject* g = objects_[static_cast<size_t>(it - ids_.begin())].get();
+    return g && !g->destroyed_ ? g : nullptr;
 }
 
 void World::DestroyImmediate(GameObject* obj) {
@@ -74,6 +86,7 @@ void World::DestroyNow(GameObject* obj) {
         }
     }
     obj->destroyed_ = true;
+    obj->RefreshActive();
     for (auto& c : obj->components_) {
         if (c->awoken_) c->OnDestroy();
         StopRoutinesOf(c.get());
@@ -81,44 +94,58 @@ void World::DestroyNow(GameObject* obj) {
     }
     tweens_.Kill(obj);
     pool_.Forget(obj);
-    if (obj->parent_) {
-        auto& sib = obj->parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
-        obj->parent_ = nullptr;
+    if (obj->uiStamp_ == layoutStamp_) layoutDirty_ = true;  // the list of laid-out rects holds it
+    obj->RemoveFromParent();
+    for (auto& c : obj->components_) Unregister(c.get());
+    // A pending Destroy of it finds it gone by its id.
+    objects_[obj->slot_].reset();
+    ++deadObjects_;
+    if (deadObjects_ * 2 > objects_.size() + 64) SqueezeTables();
+}
+
+void World::SqueezeTables() {
+    if (deadObjects_ > 0) {
+        size_t n = 0;
+        for (auto& o : objects_)
+            if (o) {
+                o->slot_ = n;
+                ids_[n] = o->id_;
+                objects_[n++] = std::move(o);
+            }
+        objects_.resize(n);
+        ids_.resize(n);
+        deadObjects_ = 0;
     }
-    for (auto& c : obj->components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;  // compacted after the frame
+    if (deadComponents_ > 0) {
+        size_t n = 0;
+        for (Component* c : components_)
+            if (c) {
+                c->slot_ = n;
+                components_[n++] = c;
+            }
+        components_.resize(n);
+        deadComponents_ = 0;
     }
-    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                       [&](const PendingDestroy& p) { return p.obj == obj; }),
-                        destroyQueue_.end());
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == obj; });
-    if (it != objects_.end()) objects_.erase(it);
 }
 
 GameObject* World::FindObject(const std::string& name, bool includeInactive) const {
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy())) return o.get();
+        if (o && !o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy())) return o.get();
     return nullptr;
 }
 
-GameObject* World::FindById(uint64_t id) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->Id() == id) return o.get();
-    return nullptr;
-}
+GameObject* World::FindById(uint64_t id) const { return ById(id); }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+        if (o && !o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> r;
     for (auto& o : objects_)
-        if (!o->parent_) r.push_back(o.get());
+        if (o && !o->parent_) r.push_back(o.get());
     return r;
 }
 
@@ -126,13 +153,80 @@ std::vector<GameObject*> World::AllObjects() const {
     std::vector<GameObject*> r;
     r.reserve(objects_.size());
     for (auto& o : objects_)
-        if (!o->destroyed_) r.push_back(o.get());
+        if (o && !o->destroyed_) r.push_back(o.get());
     return r;
 }
 
 // ---------------------------------------------------------------- components
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    c->seq_ = ++nextComponentSeq_;
+    c->slot_ = components_.size();
+    components_.push_back(c);
+    if (detail::IsA<Canvas>(c)) {
+        canvases_.Insert(c, c->seq_);
+        layoutDirty_ = true;
+    } else if (detail::IsA<RectTransform>(c)) {
+        layoutDirty_ = true;
+    } else if (detail::IsA<Collider2D>(c)) {
+        colliders_.Insert(c, c->seq_);
+    }
+}
+
+void World::Unregister(Component* c) {
+    if (c->startQueued_) starting_.Remove(c->seq_);
+    if (c->inUpdates_) updates_.Remove(c->seq_);
+    if (c->inLateUpdates_) lateUpdates_.Remove(c->seq_);
+    c->startQueued_ = c->inUpdates_ = c->inLateUpdates_ = false;
+    if (detail::IsA<Canvas>(c)) {
+        canvases_.Remove(c->seq_);
+        layoutDirty_ = true;
+    } else if (detail::IsA<Collider2D>(c)) {
+        colliders_.Remove(c->seq_);
+    }
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+        components_[c->slot_] = nullptr;
+        ++deadComponents_;
+    }
+}
+
+void World::Track(Component* c) {
+    if (!c->hooks_) return;
+    const bool live = c->isActiveAndEnabled();
+    if (!c->started_) {
+        // Started in the next start pass, in creation order, when still live by then.
+        if (live && !c->startQueued_) {
+            c->startQueued_ = true;
+            starting_.Insert(c, c->seq_);
+        }
+        return;
+    }
+    if ((c->hooks_ & detail::kHasUpdate) && live != c->inUpdates_) {
+        c->inUpdates_ = live;
+        if (live)
+            updates_.Insert(c, c->seq_);
+        else
+            updates_.Remove(c->seq_);
+    }
+    if ((c->hooks_ & detail::kHasLateUpdate) && live != c->inLateUpdates_) {
+        c->inLateUpdates_ = live;
+        if (live)
+            lateUpdates_.Insert(c, c->seq_);
+        else
+            lateUpdates_.Remove(c->seq_);
+    }
+}
+
+void World::NoteReparent(const GameObject* g, const GameObject* from, const GameObject* to) {
+    if (layoutDirty_) return;
+    if (g->uiStamp_ == layoutStamp_ || (from && from->uiStamp_ == layoutStamp_) ||
+        (to && to->uiStamp_ == layoutStamp_)) {
+        layoutDirty_ = true;
+        return;
+    }
+    for (auto& c : g->components_)
+        if (detail::IsA<RectTransform>(c.get()) || detail::IsA<Canvas>(c.get())) layoutDirty_ = true;
+}
 
 void World::ActivateComponent(Component* c) {
     if (!c->awoken_) {
@@ -141,6 +235,7 @@ void World::ActivateComponent(Component* c) {
         // Awake may have hidden or destroyed the object.
         if (!c->go_->activeInHierarchy()) return;
     }
+    Track(c);
     if (c->enabled_ && !c->enableNotified_) {
         c->enableNotified_ = true;
         c->OnEnable();
@@ -148,6 +243,7 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::DeactivateComponent(Component* c) {
+    Track(c);
     if (c->enableNotified_) {
         c->enableNotified_ = false;
         c->OnDisable();
@@ -175,8 +271,16 @@ RoutineHandle World::StartRoutine(Component* owner, Routine r) {
 }
 
 void World::StartRoutineCore(std::shared_ptr<RoutineCore> core) {
+    if (core->owner) core->owner->ownRoutines_.push_back(core.get());
     routines_.push_back(core);
     Resume(core.get());
+}
+
+void World::FinishRoutine(RoutineCore* core) {
+    core->finished = true;
+    if (core->owner) Unlink(core->owner->ownRoutines_, core);
+    if (core->handle) core->handle.destroy();
+    core->handle = nullptr;
 }
 
 void World::Resume(RoutineCore* core) {
@@ -185,11 +289,7 @@ void World::Resume(RoutineCore* core) {
     core->handle.resume();
     core->running = false;
     core->waitFrame = time.frameCount;
-    if (core->handle.done() || core->stopRequested) {
-        core->finished = true;
-        core->handle.destroy();
-        core->handle = nullptr;
-    }
+    if (core->handle.done() || core->stopRequested) FinishRoutine(core);
 }
 
 void World::StopRoutine(RoutineCore* core) {
@@ -198,16 +298,30 @@ void World::StopRoutine(RoutineCore* core) {
         core->stopRequested = true;  // ends at its next wait
         return;
     }
-    core->finished = true;
-    if (core->handle) core->handle.destroy();
-    core->handle = nullptr;
+    FinishRoutine(core);
 }
 
 void World::StopRoutinesOf(Component* owner) {
+    if (!owner) {
+        const size_t n = routines_.size();
+        for (size_t i = 0; i < n && i < routines_.size(); ++i)
+            if (!routines_[i]->owner) StopRoutine(routines_[i].get());
+        return;
+    }
+    if (owner->ownRoutines_.empty()) return;
     // Copy: destroying a frame may run destructors that start or stop other routines.
-    auto snap = routines_;
-    for (auto& c : snap)
-        if (c->owner == owner) StopRoutine(c.get());
+    const std::vector<RoutineCore*> snap = owner->ownRoutines_;
+    for (RoutineCore* c : snap) {
+        if (c->owner != owner || c->finished) continue;
+        if (c->running && owner->go_ && owner->go_->destroyed_) {
+            // A routine that destroyed its own object ends at its next wait, with no owner to go back to.
+            c->stopRequested = true;
+            Unlink(owner->ownRoutines_, c);
+            c->owner = nullptr;
+            continue;
+        }
+        StopRoutine(c);
+    }
 }
 
 size_t World::RoutineCount() const {
@@ -218,8 +332,10 @@ size_t World::RoutineCount() const {
 }
 
 void World::TickRoutines() {
-    auto snap = routines_;
-    for (auto& c : snap) {
+    // Routines started meanwhile are appended and have already run up to their first wait.
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineCore* c = routines_[i].get();
         if (c->finished || c->waitFrame == time.frameCount) continue;
         auto& p = c->handle.promise();
         bool ready = false;
@@ -247,7 +363,7 @@ void World::TickRoutines() {
         }
         if (ready && !c->finished) {
             p.wait = Routine::WaitKind::None;
-            Resume(c.get());
+            Resume(c);
         }
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& c) { return c->finished; }),
@@ -265,17 +381,34 @@ void World::AddTimedCall(Component* owner, const std::string& name, float delay,
     call->rate = rate;
     call->fn = std::move(fn);
     call->addedFrame = time.frameCount;
+    if (owner) owner->ownCalls_.push_back(call.get());
     calls_.push_back(std::move(call));
 }
 
+void World::CancelCall(TimedCall* call) {
+    call->cancelled = true;
+    if (call->owner) Unlink(call->owner->ownCalls_, call);
+}
+
 void World::CancelTimedCalls(Component* owner, const std::string* name) {
-    for (auto& c : calls_)
-        if (c->owner == owner && (!name || c->name == *name)) c->cancelled = true;
+    if (!owner) {
+        for (auto& c : calls_)
+            if (!c->owner && !c->cancelled && (!name || c->name == *name)) CancelCall(c.get());
+        return;
+    }
+    const std::vector<TimedCall*> snap = owner->ownCalls_;
+    for (TimedCall* c : snap)
+        if (!name || c->name == *name) CancelCall(c);
 }
 
 bool World::HasTimedCall(const Component* owner, const std::string& name) const {
+    if (owner) {
+        for (const TimedCall* c : owner->ownCalls_)
+            if (c->name == name) return true;
+        return false;
+    }
     for (auto& c : calls_)
-        if (c->owner == owner && c->name == name && !c->cancelled) return true;
+        if (!c->owner && c->name == name && !c->cancelled) return true;
     return false;
 }
 
@@ -289,7 +422,7 @@ void World::TickCalls() {
         c->remaining -= time.deltaTime;
         if (c->remaining > 1e-6) continue;
         if (c->rate < 0) {
-            c->cancelled = true;
+            CancelCall(c);
             auto fn = std::move(c->fn);
             fn();
         } else {
@@ -314,57 +447,56 @@ void World::Step(float realSeconds) {
     ProcessInput();
     if (cfg_.web) cfg_.web->Poll();
 
-    // Start runs once, before the first update of a live component.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
-    }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    // Start runs once, before the first update of a live component, in creation order. The lists hold
+    // only components whose class has the hook; what is hidden or disabled is taken off as it happens.
+    starting_.ForEach([this](Component* c) {
+        starting_.Remove(c->seq_);
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) return;
+        c->started_ = true;
+        Track(c);
+        if (c->hooks_ & detail::kHasStart) c->Start();  // may destroy c: nothing touches it after
+    });
+    updates_.ForEach([](Component* c) {
+        if (c->isActiveAndEnabled()) c->Update();
+    });
     TickRoutines();
     TickCalls();
     pool_.Tick(time.deltaTime);
     tweens_.Tick(time.deltaTime, time.unscaledDeltaTime);
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    lateUpdates_.ForEach([](Component* c) {
+        if (c->isActiveAndEnabled()) c->LateUpdate();
+    });
     FlushDestroyed();
     if (!pendingScene_.empty()) {
         std::string s;
         s.swap(pendingScene_);
         LoadSceneNow(s);
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (deadComponents_ * 4 > components_.size() + 64 || deadObjects_ * 4 > objects_.size() + 64) SqueezeTables();
 }
 
 void World::FlushDestroyed() {
     if (destroyQueue_.empty()) return;
-    std::vector<GameObject*> now;
+    std::vector<uint64_t> now;
     for (auto& p : destroyQueue_) {
         p.remaining -= time.deltaTime;
-        if (p.remaining <= 1e-6f) now.push_back(p.obj);
+        if (p.remaining <= 1e-6f) now.push_back(p.id);
     }
-    for (GameObject* g : now) {
-        // It may already be gone with a destroyed parent.
-        bool alive = std::any_of(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == g; });
-        if (alive) DestroyNow(g);
-    }
+    // Due ones leave the queue first (with any later request for the same object), then go in order.
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                       [&](const PendingDestroy& p) {
-                                           return std::find(now.begin(), now.end(), p.obj) != now.end();
-                                       }),
+                                       [](const PendingDestroy& p) { return p.remaining <= 1e-6f; }),
                         destroyQueue_.end());
+    for (uint64_t id : now) {
+        // It may already be gone with a destroyed parent.
+        if (GameObject* g = ById(id)) DestroyNow(g);
+    }
 }
 
 void World::SetScreenSize(int w, int h) {
     camera.screenWidth = std::max(1, w);
     camera.screenHeight = std::max(1, h);
+    layoutDirty_ = true;
     LayoutUi();
 }
 
@@ -398,6 +530,7 @@ void World::LoadSceneNow(const std::string& name) {
     Log::Info("scene loaded: " + name);
     auto builder = it->second;
     builder(*this);
+    layoutDirty_ = true;
     LayoutUi();
 }
 
@@ -405,14 +538,14 @@ void World::LoadSceneNow(const std::string& name) {
 
 std::vector<RaycastHit2D> World::LinecastAll(Vec2 a, Vec2 b, const std::string& tag) const {
     std::vector<RaycastHit2D> hits;
-    for (Component* c : components_) {
-        auto* col = dynamic_cast<Collider2D*>(c);
-        if (!col || !col->isActiveAndEnabled()) continue;
-        if (!tag.empty() && col->gameObject()->tag != tag) continue;
+    colliders_.ForEach([&](Component* c) {
+        auto* col = static_cast<Collider2D*>(c);
+        if (!col->isActiveAndEnabled()) return;
+        if (!tag.empty() && col->gameObject()->tag != tag) return;
         const float t = col->IntersectSegment(a, b);
-        if (t < 0) continue;
+        if (t < 0) return;
         hits.push_back({col, col->gameObject(), a + (b - a) * t, t});
-    }
+    });
     std::stable_sort(hits.begin(), hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
     return hits;
 }
@@ -420,18 +553,18 @@ std::vector<RaycastHit2D> World::LinecastAll(Vec2 a, Vec2 b, const std::string& 
 Collider2D* World::OverlapPoint(Vec2 p, const std::string& tag) const {
     Collider2D* best = nullptr;
     int bestOrder = 0;
-    for (Component* c : components_) {
-        auto* col = dynamic_cast<Collider2D*>(c);
-        if (!col || !col->isActiveAndEnabled()) continue;
-        if (!tag.empty() && col->gameObject()->tag != tag) continue;
-        if (!col->OverlapPoint(p)) continue;
+    colliders_.ForEach([&](Component* c) {
+        auto* col = static_cast<Collider2D*>(c);
+        if (!col->isActiveAndEnabled()) return;
+        if (!tag.empty() && col->gameObject()->tag != tag) return;
+        if (!col->OverlapPoint(p)) return;
         auto* sr = col->gameObject()->GetComponent<SpriteRenderer>();
         const int order = sr ? sr->sortingOrder : 0;
         if (!best || order >= bestOrder) {
             best = col;
             bestOrder = order;
         }
-    }
+    });
     return best;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/AudioBackend.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
+#include "engine/ComponentList.h"
 #include "engine/Device.h"
 #include "engine/DrawList.h"
 #include "engine/EventLog.h"
@@ -25,9 +26,21 @@ namespace eng {
 
 class Storage;
 class SpriteCatalog;
+class RectTransform;
 class WebClient;
 class DataFolder;
 class ITextMetrics;
+
+/// A named call waiting for its time (Component::Invoke).
+struct TimedCall {
+    Component* owner;
+    std::string name;
+    double remaining;
+    float rate;  ///< < 0: once
+    std::function<void()> fn;
+    int64_t addedFrame;
+    bool cancelled = false;
+};
 
 /// Everything a world is built with. Backends may be null (then nothing is drawn or played).
 struct WorldConfig {
@@ -67,7 +80,7 @@ public:
     /// The live object with this id, or null once it is destroyed (a safe way to hold on to an object).
     GameObject* FindById(uint64_t id) const;
     std::vector<GameObject*> Roots() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - deadObjects_; }
     /// Every live object in creation order.
     std::vector<GameObject*> AllObjects() const;
 
@@ -136,6 +149,11 @@ public:
     void RegisterComponent(Component* c);
     void ActivateComponent(Component* c);  ///< awake/enable when its object is live
     void DeactivateComponent(Component* c);
+    /// Puts a component on (or takes it off) the start, update and late-update lists after it was shown,
+    /// hidden, enabled or disabled.
+    void Track(Component* c);
+    /// An object changes parent: the UI is laid out again when it enters, leaves or moves within a canvas.
+    void NoteReparent(const GameObject* g, const GameObject* from, const GameObject* to);
     uint64_t NextDrawIndex() { return ++drawIndex_; }
     /// Number of routines alive (for tests and the driver).
     size_t RoutineCount() const;
@@ -152,23 +170,34 @@ private:
     GameObject* HitTestUi(Vec2 screen) const;
     GameObject* HitTestWorld(Vec2 screen) const;
     GameObject* ById(uint64_t id) const;
+    void FinishRoutine(RoutineCore* core);
+    void CancelCall(TimedCall* call);
+    void Unregister(Component* c);
+    void SqueezeTables();
+    void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot, std::vector<RectTransform*>* laid);
 
     WorldConfig cfg_;
+    // Objects and components in creation order; a destroyed one leaves a hole, squeezed out now and then,
+    // so that removing is O(1). Each knows its own slot.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t deadObjects_ = 0;
+    std::vector<uint64_t> ids_;  ///< the id in each slot of objects_, holes too: ascending
     std::vector<Component*> components_;
+    size_t deadComponents_ = 0;
+    uint64_t nextComponentSeq_ = 0;
+    // What the frame loop walks: only components that have the hook and are live, in creation order.
+    ComponentList starting_, updates_, lateUpdates_;
+    // Every canvas and collider, shown or not, in creation order.
+    mutable ComponentList canvases_, colliders_;
+    // Layout runs again only when something it reads changed (see LayoutUi).
+    std::vector<RectTransform*> laidRects_;
+    bool layoutDirty_ = true;
+    uint64_t layoutStamp_ = 0;
     std::vector<std::shared_ptr<RoutineCore>> routines_;
-    struct TimedCall {
-        Component* owner;
-        std::string name;
-        double remaining;
-        float rate;  ///< < 0: once
-        std::function<void()> fn;
-        int64_t addedFrame;
-        bool cancelled = false;
-    };
     std::vector<std::unique_ptr<TimedCall>> calls_;
     struct PendingDestroy {
         GameObject* obj;
+        uint64_t id;  ///< the object may be gone by then: looked up by id
         float remaining;
     };
     std::vector<PendingDestroy> destroyQueue_;

@@ -20,10 +20,14 @@ Canvas* CanvasOf(const GameObject* g) {
     return nullptr;
 }
 
-void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot) {
+}  // namespace
+
+// Places the rects under `parent`; `laid` (when given) collects them and every object reached is stamped.
+void World::LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot, std::vector<RectTransform*>* laid) {
     for (GameObject* ch : parent->children()) {
         Vec2 size = parentSize;
         Vec2 pivot{0.5f, 0.5f};
+        if (laid) ch->uiStamp_ = layoutStamp_;
         if (auto* rt = ch->GetComponent<RectTransform>()) {
             const Vec2 pmin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
             const Vec2 amin{pmin.x + rt->anchorMin.x * parentSize.x, pmin.y + rt->anchorMin.y * parentSize.y};
@@ -41,14 +45,17 @@ void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot) {
             rt->anchorRef = ref;
             rt->parentSize = parentSize;
             rt->laidOut = true;
+            rt->laidAnchorMin = rt->anchorMin;
+            rt->laidAnchorMax = rt->anchorMax;
+            rt->laidPivot = rt->pivot;
+            rt->laidSizeDelta = rt->sizeDelta;
+            if (laid) laid->push_back(rt);
             size = rt->RectSize();
             pivot = rt->pivot;
         }
-        LayoutChildren(ch, size, pivot);
+        LayoutChildren(ch, size, pivot, laid);
     }
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- RectTransform, Button
 
@@ -89,25 +96,43 @@ void Button::Click() {
 
 // ---------------------------------------------------------------- layout
 
+// Canvases follow the camera every frame. Their rects are placed again only when the layout could come
+// out different: the screen or a canvas size changed, a rect or canvas came or went, an object moved into,
+// out of or within a canvas, or a rect that was laid out has new anchors, pivot, size or a pending position
+// (its fields are plain, so they are compared with the ones the last layout used).
 void World::LayoutUi() {
+    if (!layoutDirty_)
+        for (const RectTransform* rt : laidRects_)
+            if (rt->ChangedSinceLayout()) {
+                layoutDirty_ = true;
+                break;
+            }
+    const bool all = layoutDirty_;
+    if (all) {
+        ++layoutStamp_;
+        laidRects_.clear();
+    }
     const float ppu = camera.PixelsPerUnit();
-    for (Component* c : components_) {
-        auto* cv = dynamic_cast<Canvas*>(c);
-        if (!cv || !cv->gameObject() || cv->gameObject()->IsDestroyed()) continue;
-        if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;  // nested canvas
+    canvases_.ForEach([&](Component* c) {
+        auto* cv = static_cast<Canvas*>(c);
+        GameObject* g = cv->gameObject();
+        if (g->parent() && CanvasOf(g->parent())) return;  // nested canvas
         const float sw = static_cast<float>(camera.screenWidth), sh = static_cast<float>(camera.screenHeight);
         const float lw = std::log2(sw / std::max(1.f, cv->referenceResolution.x));
         const float lh = std::log2(sh / std::max(1.f, cv->referenceResolution.y));
         const float scale = std::pow(2.f, lw + (lh - lw) * Clamp01(cv->matchWidthOrHeight));
+        const Vec2 size{sw / scale, sh / scale};
+        const bool resized = !(size == cv->size);
         cv->scaleFactor = scale;
-        cv->size = {sw / scale, sh / scale};
-        GameObject* g = cv->gameObject();
+        cv->size = size;
         g->localPosition = {camera.position.x, camera.position.y, 0};
         const float unit = scale / ppu;  // world units per canvas unit
         g->localScale = {unit, unit, 1};
         g->localRotation = 0;
-        LayoutChildren(g, cv->size, {0.5f, 0.5f});
-    }
+        if (all) g->uiStamp_ = layoutStamp_;
+        if (all || resized) LayoutChildren(g, cv->size, {0.5f, 0.5f}, all ? &laidRects_ : nullptr);
+    });
+    layoutDirty_ = false;
 }
 
 // ---------------------------------------------------------------- input
@@ -151,11 +176,10 @@ GameObject* World::HitTestUi(Vec2 screen) const {
         }
         for (GameObject* ch : g->children()) walk(ch, order);
     };
-    for (Component* c : components_) {
-        auto* cv = dynamic_cast<Canvas*>(c);
-        if (!cv || !cv->isActiveAndEnabled()) continue;
-        walk(cv->gameObject(), cv->sortingOrder);
-    }
+    canvases_.ForEach([&](Component* c) {
+        auto* cv = static_cast<Canvas*>(c);
+        if (cv->isActiveAndEnabled()) walk(cv->gameObject(), cv->sortingOrder);
+    });
     if (cands.empty()) return nullptr;
     auto top = std::max_element(cands.begin(), cands.end(), [](const Cand& a, const Cand& b) {
         return std::tie(a.order, a.seq) < std::tie(b.order, b.seq);
@@ -255,7 +279,7 @@ DrawList World::BuildDrawList() {
     for (Component* c : components_) {
         if (!c || !c->isActiveAndEnabled()) continue;
         GameObject* g = c->gameObject();
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+        if (auto* sr = detail::As<SpriteRenderer>(c)) {
             if (sr->sprite.empty() || sr->color.a <= 0.f || CanvasOf(g)) continue;
             const Vec2 units = (sr->size.x > 0 && sr->size.y > 0) ? sr->size : spriteSize(sr->sprite);
             const Vec3 s = g->lossyScale();
@@ -272,7 +296,7 @@ DrawList World::BuildDrawList() {
             d.flipY = sr->flipY != (s.y < 0);
             d.color = sr->color;
             items.push_back({sr->sortingOrder, 0, sr->creationIndex, std::move(d)});
-        } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+        } else if (auto* tm = detail::As<TextMesh>(c)) {
             if (tm->text.empty() || tm->color.a <= 0.f || CanvasOf(g)) continue;
             const Vec3 s = g->lossyScale();
             DrawCmd d;
@@ -287,7 +311,7 @@ DrawList World::BuildDrawList() {
             d.align = tm->alignment;
             d.color = tm->color;
             items.push_back({tm->sortingOrder, 0, tm->creationIndex, std::move(d)});
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        } else if (auto* mr = detail::As<MeshRenderer>(c)) {
             if (mr->vertices.empty() || CanvasOf(g)) continue;
             const Affine m = g->LocalToWorld();
             DrawCmd d;
@@ -388,7 +412,7 @@ DrawList World::BuildDrawList() {
         for (GameObject* ch : g->children()) walk(ch, order);
     };
     for (Component* c : components_) {
-        auto* cv = dynamic_cast<Canvas*>(c);
+        auto* cv = c ? detail::As<Canvas>(c) : nullptr;
         if (!cv || !cv->isActiveAndEnabled()) continue;
         if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;
         walk(cv->gameObject(), cv->sortingOrder);
