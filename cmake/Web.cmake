@@ -16,7 +16,8 @@ target_link_libraries(bw_web_deps INTERFACE
   "${BW_WEB_DEPS}/lib/libSDL2_image.a" "${BW_WEB_DEPS}/lib/libSDL2_mixer.a" "${BW_WEB_DEPS}/lib/libSDL2.a"
   "${BW_WEB_DEPS}/lib/libsqlite3.a")
 # Exceptions are caught in the game (JSON parsing, storage), so they are on in every object.
-target_compile_options(bw_web_deps INTERFACE -fexceptions)
+target_compile_options(bw_web_deps INTERFACE -fexceptions
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/compat/FloatCharconv.h")
 target_link_options(bw_web_deps INTERFACE -fexceptions)
 
 add_library(bw_warnings INTERFACE)

@@ -19,6 +19,7 @@
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "engine/UI.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/Storage.h"
@@ -51,7 +52,7 @@ std::uint64_t FolderSignature(const std::string& dir) {
         struct stat st {};
         if (stat(it->path().c_str(), &st) != 0) continue;
         for (const std::uint64_t v : {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtime),
-                                      static_cast<std::uint64_t>(st.st_ino), std::hash<std::string>{}(it->path())}) {
+                                      static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(std::hash<std::string>{}(it->path()))}) {
             sig ^= v;
             sig *= 1099511628211ull;
         }
