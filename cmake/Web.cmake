@@ -56,8 +56,11 @@ set_target_properties(blockwise PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 file(GLOB_RECURSE BW_WEB_ASSET_FILES CONFIGURE_DEPENDS assets/* "${BW_WEB_DEPS}/fonts/*")
 set_property(TARGET blockwise APPEND PROPERTY LINK_DEPENDS ${BW_WEB_ASSET_FILES}
   "${CMAKE_SOURCE_DIR}/src/platform/web/web.js")
+# SDL's browser audio calls these JavaScript helpers of emscripten's, which a link pulls in only when named.
+file(WRITE "${CMAKE_BINARY_DIR}/web-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(blockwise PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=_main,_bw_web_state,_bw_web_storage_changed,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS
