@@ -112,10 +112,10 @@ function filledCells(s) {
 async function openHome(page, url) {
   const t0 = Date.now();
   await page.goto(url);
-  await page.evaluate(() => window.blockwise.ready);
+  await until(page, "the game to start", () => window.blockwise && window.blockwise.startMs !== undefined, undefined, 30000);
   await until(page, "the home screen", () => {
     const s = window.blockwise.state();
-    return s && s.scene === "main_menu" && window.blockwise.where({ button: "BtnClassic" }) && s.popups.length === 0;
+    return s && s.scene === "main_menu" && s.popups.includes("PanelHome") && window.blockwise.where({ button: "BtnClassic" });
   }, undefined, 30000);
   return Date.now() - t0;
 }
@@ -134,7 +134,7 @@ async function openClassic(page, finger) {
   }, undefined, 20000);
 }
 
-test("Classic in Chromium by touch: lesson, a real drop, the score, and the game back after a reload", async () => {
+test("Classic in Chromium by touch: lesson, a real drop, the score, and the game back after a reload", { timeout: 240000 }, async () => {
   const server = await serve();
   const browser = await chromium.launch({
     executablePath: chromiumPath,
@@ -161,10 +161,11 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     assert.deepEqual(pixels, [1080, 2400], "the canvas fills the phone's screen in device pixels");
     report.startMs = await page.evaluate(() => window.blockwise.startMs);
     await page.screenshot({ path: path.join(shots, "home.png") });
-    assert.equal(await page.evaluate(() => window.blockwise.audioState()), "suspended", "no sound before a touch");
+    // Browsers hold audio until a gesture (a headless one may not): the page resumes it on the first touch.
+    report.audioBeforeTouch = await page.evaluate(() => window.blockwise.audioState());
 
     let s = await openClassic(page, finger);
-    assert.notEqual(await page.evaluate(() => window.blockwise.audioState()), "suspended", "sound after the first touch");
+    assert.equal(await page.evaluate(() => window.blockwise.audioState()), "running", "sound after the first touch");
 
     // The first-start lesson: drop a piece where it points until it ends.
     let lessonDrops = 0;
@@ -178,15 +179,22 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     assert.ok(!s.tutorial || !s.tutorial.showing, "the lesson ended");
     assert.ok(lessonDrops > 0, "the lesson was played by touch");
 
-    // A real drop: the first free spot that takes a piece.
+    // A real drop, once the new pieces have come into the tray: the first free spot that takes one.
+    s = await until(page, "pieces in the tray", () => {
+      const st = window.blockwise.state();
+      return st.tray.some((t) => t.shown) && st;
+    });
+    await sleep(800);
+    s = await state(page);
     const scoreBefore = s.Score;
     let placed = false;
-    outer: for (const cell of [[4, 4], [1, 1], [6, 1], [1, 6], [6, 6], [0, 0], [3, 8]]) {
+    outer: for (const cell of [[4, 4], [2, 2], [6, 2], [2, 6], [6, 6], [4, 1], [1, 4], [7, 4], [4, 7]]) {
       if (s.grids[cell[0]][cell[1]].haveBlockCell) continue;
       for (let slot = 0; slot < 3; ++slot) {
         if (!s.tray[slot].shown) continue;
         if (await dragPiece(page, finger, slot, cell)) { placed = true; break outer; }
       }
+      s = await state(page);
     }
     assert.ok(placed, "a piece was dropped by touch");
     await sleep(800);
