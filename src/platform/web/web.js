@@ -7,10 +7,17 @@
   // The game never wants the browser's context menu, scrolling or pinch zoom on its canvas.
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 
-  // ?lang=ja&seed=5 become --lang ja --seed 5.
+  // ?lang=ja&seed=5 become --lang ja --seed 5. ?dpr=N is the page's own: it caps the canvas's pixels per CSS
+  // pixel (a slow GPU draws fewer pixels; the default is the device's full resolution).
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, key) {
-    if (/^[a-z-]+$/.test(key)) { args.push("--" + key); if (value !== "") args.push(value); }
+    if (key === "dpr") {
+      var cap = parseFloat(value), real = window.devicePixelRatio || 1;
+      if (cap > 0 && cap < real) Object.defineProperty(window, "devicePixelRatio", { get: function () { return cap; } });
+    } else if (/^[a-z-]+$/.test(key)) {
+      args.push("--" + key);
+      if (value !== "") args.push(value);
+    }
   });
   Module.arguments = args;
 
