@@ -121,11 +121,14 @@ async function openHome(page, url) {
 }
 
 async function openClassic(page, finger) {
+  // A tap while the home panel is still settling may be taken by nothing: tap again while the button shows.
   for (let i = 0; i < 10; ++i) {
-    await tapButton(page, finger, "BtnClassic");
-    const s = await until(page, "a scene", () => window.blockwise.state()).catch(() => null);
-    if (s && s.scene === "scn_play") break;
-    await sleep(300);
+    const at = await page.evaluate(() => window.blockwise.state().scene === "main_menu" && window.blockwise.where({ button: "BtnClassic" }));
+    if (!at) break;
+    await finger.tap(await toCss(page, at));
+    const left = await until(page, "the play scene", () => window.blockwise.state().scene === "scn_play", undefined, 3000)
+      .catch(() => false);
+    if (left) break;
   }
   // The board and tray are built once the play scene has settled.
   return until(page, "the Classic board", () => {
@@ -227,6 +230,32 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
   } finally {
     writeFileSync(path.join(shots, "report.json"), JSON.stringify(report, null, 2) + "\n");
     console.log("browser figures:", JSON.stringify(report));
+    await browser.close();
+    server.stop();
+  }
+});
+
+test("the game's language follows navigator.languages", { timeout: 120000 }, async () => {
+  const server = await serve();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  try {
+    const labels = {};
+    for (const locale of ["en-US", "ja-JP"]) {
+      const context = await browser.newContext({ viewport: { width: 432, height: 960 }, deviceScaleFactor: 1,
+        isMobile: true, hasTouch: true, locale });
+      const page = await context.newPage();
+      await openHome(page, server.url);
+      await sleep(1500);  // the home panel's entrance has settled
+      const at = await toCss(page, await page.evaluate(() => window.blockwise.where({ button: "BtnClassic" })));
+      labels[locale] = await page.screenshot({ clip: { x: at.x - 120, y: at.y - 30, width: 240, height: 60 } });
+      if (locale === "ja-JP") await page.screenshot({ path: path.join(shots, "home-ja.png") });
+      await context.close();
+    }
+    assert.notDeepEqual(labels["en-US"], labels["ja-JP"], "the Classic button reads differently in Japanese");
+  } finally {
     await browser.close();
     server.stop();
   }
