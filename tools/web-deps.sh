@@ -3,7 +3,7 @@
 # Debian's emscripten. Everything lands under build/web-deps/ (sources, builds, the install prefix) and is
 # built once: a library whose stamp exists is skipped. Times go to build/web-deps/times.log.
 #
-#   SDL2          libsdl2 source package, CMake (video, events, audio, WebGL renderer)
+#   SDL2          libsdl2 source package with its emscripten configuration (video, events, audio, WebGL)
 #   SDL2_image    PNG through its bundled stb_image, SVG through its bundled nanosvg, PNG saving through
 #                 its bundled miniz: no libpng or zlib needed in the browser
 #   FreeType      freetype source package, CMake, no compression or PNG glyph support
@@ -103,14 +103,6 @@ fetch() {
 
 CFLAGS_WEB="-O2"
 
-build_sdl2() {
-  fetch libsdl2
-  emcmake cmake -S "$SRC/libsdl2" -B "$BLD/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
-  cmake --build "$BLD/sdl2" -j "$JOBS"
-  cmake --install "$BLD/sdl2"
-}
-
 # Compiles a list of C files into one static library: lib name, flags..., -- files...
 compile_lib() {
   local lib=$1
@@ -122,7 +114,7 @@ compile_lib() {
   rm -rf "$out" && mkdir -p "$out"
   local objs=() f o
   for f in "$@"; do
-    o=$out/$(basename "${f%.*}").o
+    o=$out/$(echo "${f#"$SRC"/}" | tr '/' '_').o
     objs+=("$o")
     echo "emcc ${flags[*]} -c $f"
     emcc $CFLAGS_WEB "${flags[@]}" -c "$f" -o "$o" &
@@ -130,6 +122,22 @@ compile_lib() {
   done
   wait
   emar rcs "$PREFIX/lib/lib$lib.a" "${objs[@]}"
+}
+
+# SDL2 compiled directly with its own emscripten configuration (include/SDL_config_emscripten.h), as
+# emscripten's SDL port does: its CMake configuration runs ~250 checks that each link a program with emcc,
+# minutes on a busy machine, and finds nothing that header does not already say.
+SDL_DIRS=". atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten
+  haptic haptic/dummy hidapi joystick joystick/emscripten joystick/virtual libm loadso/dlopen locale
+  locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2 render/software sensor
+  sensor/dummy stdlib thread thread/generic timer timer/unix video video/dummy video/emscripten video/yuv2rgb"
+build_sdl2() {
+  fetch libsdl2
+  local s=$SRC/libsdl2 files=() d
+  for d in $SDL_DIRS; do files+=("$s/src/$d"/*.c); done
+  mkdir -p "$PREFIX/include/SDL2"
+  cp "$s"/include/*.h "$PREFIX/include/SDL2/"
+  compile_lib SDL2 -I"$s/include" -I"$s/src" -w -- "${files[@]}"
 }
 
 build_sdl2_image() {
@@ -202,7 +210,7 @@ build_fonts() {
 }
 
 T0=$SECONDS
-step sdl2 build_sdl2
+step sdl2-direct build_sdl2
 step sdl2_image build_sdl2_image
 step freetype build_freetype
 step harfbuzz build_harfbuzz

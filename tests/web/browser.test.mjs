@@ -164,6 +164,19 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     assert.deepEqual(pixels, [1080, 2400], "the canvas fills the phone's screen in device pixels");
     report.startMs = await page.evaluate(() => window.blockwise.startMs);
     await page.screenshot({ path: path.join(shots, "home.png") });
+
+    // The canvas follows the viewport (a rotation, a resized window) and the game lays itself out again.
+    await page.setViewportSize({ width: 480, height: 900 });
+    await until(page, "the canvas to follow the viewport", () => {
+      const px = window.blockwise.canvasPixels();
+      const at = window.blockwise.where({ button: "BtnClassic" });
+      return px[0] === 1200 && px[1] === 2250 && at && Math.abs(at[0] - 600) < 2;
+    });
+    await page.setViewportSize({ width: 432, height: 960 });
+    await until(page, "the canvas to come back", () => {
+      const at = window.blockwise.where({ button: "BtnClassic" });
+      return window.blockwise.canvasPixels()[0] === 1080 && at && Math.abs(at[0] - 540) < 2;
+    });
     // Browsers hold audio until a gesture (a headless one may not): the page resumes it on the first touch.
     report.audioBeforeTouch = await page.evaluate(() => window.blockwise.audioState());
 
