@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -107,14 +108,26 @@ int RunHeadless(const Options& o) {
 }
 
 int FallBackToDemo(const Options& o, const char* why) {
-    std::cerr << why << "; running the headless demo instead (screenshots go to ./screenshots/).\n";
     Options d = o;
     d.headless = true;
-    if (d.demoDir.empty()) d.demoDir = "screenshots";
+    // What the user asked for (a screenshot, a script) runs headless as asked; only a plain start
+    // becomes the demo.
+    if (!d.screenshot.empty() || !d.script.empty() || !d.demoDir.empty()) {
+        std::cerr << why << "; running headless with the given flags.\n";
+        return RunHeadless(d);
+    }
+    std::cerr << why << "; running the headless demo instead (screenshots go to ./screenshots/).\n";
+    d.demoDir = "screenshots";
     return RunHeadless(d);
 }
 
 int RunWindowed(const Options& o) {
+#ifdef __linux__
+    // Without a display SDL may still open an offscreen window of some odd size; the headless run is
+    // the honest answer (and draws at the size asked for).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return FallBackToDemo(o, "No display found");
+#endif
     plat::SdlWindow::Options wo;
     if (o.screenW > 0) wo.width = o.screenW;
     if (o.screenH > 0) wo.height = o.screenH;

@@ -54,10 +54,10 @@ eng::Json BoosterReady() {
 eng::Json TapSlot(Driver& d, eng::World& w, const eng::Json& cmd) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return {{"error", "tap_slot: no board in this scene"}};
+    int slot = 0;
     if (!cmd.contains("slot") || !cmd["slot"].is_number_integer())
         return {{"error", "tap_slot needs \"slot\" (0..2)"}};
-    const int slot = cmd["slot"].get<int>();
-    if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) ||
+    if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || slot >= static_cast<int>(gc->listStartBlock.size()) ||
         !gc->listStartBlock[static_cast<size_t>(slot)])
         return {{"error", "tap_slot: slot must be 0, 1 or 2"}};
     const eng::Vec2 p = w.camera.WorldToScreenPoint(

@@ -1,8 +1,10 @@
 // Driver command handling: advance, touch, state, events, screenshot, quit, plus commands the game adds.
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <set>
 
 #include "engine/World.h"
@@ -11,6 +13,23 @@ namespace app {
 
 Driver::Driver(eng::World& world, std::function<bool(const std::string&)> screenshot)
     : world_(world), screenshot_(std::move(screenshot)) {}
+
+bool Driver::ReadInt(const eng::Json& v, long long lo, long long hi, int& out) {
+    if (!v.is_number_integer()) return false;
+    long long n = 0;
+    if (v.is_number_unsigned()) {
+        const unsigned long long u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return false;
+        n = static_cast<long long>(u);
+    } else {
+        n = v.get<long long>();
+    }
+    lo = std::max(lo, static_cast<long long>(std::numeric_limits<int>::min()));
+    hi = std::min(hi, static_cast<long long>(std::numeric_limits<int>::max()));
+    if (n < lo || n > hi) return false;
+    out = static_cast<int>(n);
+    return true;
+}
 
 void Driver::AddCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
 
@@ -74,7 +93,11 @@ eng::Json Driver::Handle(const std::string& line) {
                 phase = eng::FingerPhase::Up;
             else
                 return {{"error", "touch phase must be down, move or up"}};
-            world_.input.Push(phase, {cmd["x"].get<float>(), cmd["y"].get<float>()});
+            // Pixels; anything beyond a million is no point on any screen (and would not fit a float).
+            const double x = cmd["x"].get<double>(), y = cmd["y"].get<double>();
+            if (!(std::abs(x) <= 1e6) || !(std::abs(y) <= 1e6))
+                return {{"error", "touch: x and y must be pixels between -1000000 and 1000000"}};
+            world_.input.Push(phase, {static_cast<float>(x), static_cast<float>(y)});
             StepFrames(1);  // the event is handled at the start of a frame
             return {{"ok", true}, {"frame", world_.time.frameCount}};
         }

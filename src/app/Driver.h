@@ -30,6 +30,10 @@ public:
     int Run(std::istream& in, std::ostream& out);
     bool QuitRequested() const { return quit_; }
 
+    /// Reads `v` into `out` when it is a JSON integer within [lo, hi]; anything else (a fraction, a
+    /// string, a number past the range, however large) is refused rather than wrapped.
+    static bool ReadInt(const eng::Json& v, long long lo, long long hi, int& out);
+
     /// Fixed-step time: one frame is exactly 1/120 s.
     static constexpr float kFrame = 1.f / 120.f;
     void Advance(double seconds);

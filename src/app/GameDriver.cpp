@@ -2,12 +2,14 @@
 #include "app/GameDriver.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "app/BoosterDriver.h"
 #include "app/Driver.h"
 #include "app/GuideDriver.h"
+#include "app/LocateDriver.h"
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "data/GameManager.h"
@@ -27,13 +29,13 @@ constexpr int kDragFrames = 8;
 /// The drag piece floats this far above the finger.
 constexpr float kLift = 3.f;
 
+/// Cells may lie off the board (a drag there is returned), but not beyond this.
+constexpr int kCellReach = 1000;
+
 bool ReadCell(const eng::Json& cmd, int& x, int& y) {
-    if (!cmd.contains("cell") || !cmd["cell"].is_array() || cmd["cell"].size() != 2 ||
-        !cmd["cell"][0].is_number_integer() || !cmd["cell"][1].is_number_integer())
-        return false;
-    x = cmd["cell"][0].get<int>();
-    y = cmd["cell"][1].get<int>();
-    return true;
+    return cmd.contains("cell") && cmd["cell"].is_array() && cmd["cell"].size() == 2 &&
+           Driver::ReadInt(cmd["cell"][0], -kCellReach, kCellReach, x) &&
+           Driver::ReadInt(cmd["cell"][1], -kCellReach, kCellReach, y);
 }
 
 /// World centre of cell (x, y), also for positions off the board.
@@ -45,11 +47,12 @@ eng::Vec2 CellCentre(const GameplayControl& gc, int x, int y) {
 eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return {{"error", "drag: no board in this scene"}};
-    int x = 0, y = 0;
-    if (!cmd.contains("slot") || !cmd["slot"].is_number_integer() || !ReadCell(cmd, x, y))
+    int x = 0, y = 0, slot = 0;
+    if (!cmd.contains("slot") || !cmd["slot"].is_number_integer() || !cmd.contains("cell"))
         return {{"error", "drag needs \"slot\" (0..2) and \"cell\" [x, y]"}};
-    const int slot = cmd["slot"].get<int>();
-    if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) ||
+    if (!ReadCell(cmd, x, y))
+        return {{"error", "drag: \"cell\" must be two integers between -1000 and 1000"}};
+    if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || slot >= static_cast<int>(gc->listStartBlock.size()) ||
         !gc->listStartBlock[static_cast<size_t>(slot)])
         return {{"error", "drag: slot must be 0, 1 or 2"}};
     Block* piece = gc->listStartBlock[static_cast<size_t>(slot)];
@@ -82,7 +85,8 @@ eng::Json TapCell(Driver& d, eng::World& w, const eng::Json& cmd) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return {{"error", "tap_cell: no board in this scene"}};
     int x = 0, y = 0;
-    if (!ReadCell(cmd, x, y)) return {{"error", "tap_cell needs \"cell\" [x, y]"}};
+    if (!ReadCell(cmd, x, y))
+        return {{"error", "tap_cell needs \"cell\": two integers between -1000 and 1000"}};
     const eng::Vec2 p = w.camera.WorldToScreenPoint(CellCentre(*gc, x, y));
     w.input.Push(eng::FingerPhase::Down, p);
     d.StepFrames(1);
@@ -96,10 +100,18 @@ eng::Json SetTray(const eng::Json& cmd) {
     if (!gc) return {{"error", "set_tray: no board in this scene"}};
     if (!cmd.contains("ids") || !cmd["ids"].is_array() || cmd["ids"].size() != 3)
         return {{"error", "set_tray needs \"ids\" [a, b, c] (a negative id empties the slot)"}};
+    const int kShapes = static_cast<int>(game::GameManager::Pieces().listBlockData.size());
+    // Every id is checked before the tray changes.
+    for (size_t i = 0; i < 3; ++i) {
+        int id = 0;
+        if (!Driver::ReadInt(cmd["ids"][i], std::numeric_limits<int>::min(), kShapes - 1, id))
+            return {{"error", "set_tray: ids must be integers below " + std::to_string(kShapes) +
+                                  " (the catalogue's size)"}};
+    }
     for (size_t i = 0; i < 3 && i < gc->listStartBlock.size(); ++i) {
-        if (!cmd["ids"][i].is_number_integer()) return {{"error", "set_tray: ids must be integers"}};
+        int id = 0;
+        Driver::ReadInt(cmd["ids"][i], std::numeric_limits<int>::min(), kShapes - 1, id);
         Block* b = gc->listStartBlock[i];
-        const int id = cmd["ids"][i].get<int>();
         if (!b) continue;
         if (id < 0) {
             b->gameObject()->SetActive(false);
@@ -117,12 +129,12 @@ eng::Json SetTray(const eng::Json& cmd) {
 
 /// QA aid: plays Challenge level N from its start, whatever scene is on.
 eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
-    if (!cmd.contains("n") || !cmd["n"].is_number_integer() || cmd["n"].get<int>() < 1)
+    int n = 0;
+    if (!cmd.contains("n") || !Driver::ReadInt(cmd["n"], 1, std::numeric_limits<int>::max(), n))
         return {{"error", "level needs \"n\", a level number of 1 or more"}};
     if (!game::GameManager::IsDataLoaded())
         return {{"error", "level: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "level: no play scene in this build"}};
-    const int n = cmd["n"].get<int>();
     game::DataSaveModule& save = game::GameManager::dataSave;
     save.ModeGame = 2;
     save.Level = n;
@@ -137,7 +149,11 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
         gc->PanelTips->SetActive(false);
         gc->StartNewGame();
     }
-    return {{"ok", true}, {"Level", gc->Level}};
+    // The level that will be played: the controller clamps a number past the last level when the level
+    // starts, one frame from now.
+    int played = gc->Level;
+    if (!gc->ListMap.empty()) played = std::min(played, static_cast<int>(gc->ListMap.size()) - 1);
+    return {{"ok", true}, {"Level", played}};
 }
 
 eng::Json CellState(const Grid& g) {
@@ -308,6 +324,7 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     RegisterBoosterDriver(driver, world);
     // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
     RegisterGuideDriver(driver, world);
+    RegisterLocateDriver(driver, world);
 }
 
 }  // namespace app

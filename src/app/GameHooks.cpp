@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <vector>
 #include <variant>
 
 #include "app/Driver.h"
@@ -81,6 +83,12 @@ std::vector<eng::GameObject*> FindButtons(eng::World& w, const std::string& name
     return out;
 }
 
+/// Listens on a pressed button after its own handlers, to tell that the click reached them.
+struct PressProbe {
+    std::shared_ptr<bool> reached;
+    void operator()() const { *reached = true; }
+};
+
 eng::Json PressButton(Driver& d, eng::World& w, const eng::Json& cmd) {
     if (!cmd.contains("button") || !cmd["button"].is_string()) return {{"error", "press needs \"button\""}};
     const std::string name = cmd["button"].get<std::string>();
@@ -92,13 +100,29 @@ eng::Json PressButton(Driver& d, eng::World& w, const eng::Json& cmd) {
     eng::GameObject* top = w.UiAt(c);
     if (top != g) return {{"error", "button \"" + name + "\" is covered by \"" + (top ? top->name : "nothing") + "\""}};
     if (!g->GetComponent<eng::Button>()->interactable) return {{"error", "button \"" + name + "\" is not interactable"}};
-    // Through the real input path: down, one frame, up, one frame. The click may load a scene and
-    // destroy the button, so nothing of it is touched afterwards.
+    auto* button = g->GetComponent<eng::Button>();
+    if (std::none_of(button->onClick.begin(), button->onClick.end(), [](const auto& h) { return bool(h); }))
+        return {{"error", "button \"" + name + "\" has no handler"}};
+    // Through the real input path: down, one frame, up, one frame. A probe after the button's own
+    // handlers tells whether the click reached them: the press may also come to nothing (the button
+    // hidden or moved under the finger in between). The click may load a scene and destroy the button,
+    // so the button is looked up again by its id before the probe is taken off.
     const std::string pressed = g->name;
+    const uint64_t id = g->Id();
+    auto reached = std::make_shared<bool>(false);
+    button->AddListener(PressProbe{reached});
     w.input.Push(eng::FingerPhase::Down, c);
     d.StepFrames(1);
     w.input.Push(eng::FingerPhase::Up, c);
     d.StepFrames(1);
+    if (eng::GameObject* still = w.FindById(id))
+        if (auto* b = still->GetComponent<eng::Button>())
+            std::erase_if(b->onClick, [&reached](const std::function<void()>& h) {
+                const PressProbe* p = h.target<PressProbe>();
+                return p && p->reached == reached;
+            });
+    if (!*reached)
+        return {{"error", "press on \"" + name + "\" reached no handler"}, {"frame", w.time.frameCount}};
     return {{"ok", true}, {"button", pressed}, {"frame", w.time.frameCount}};
 }
 

@@ -48,7 +48,7 @@ void GameplayControl::BoosterHammerOnPiece(Block* piece) {
         TopAdsbar::instance->ResetBooster();
     } else {
         ActiveBooster.Clear();
-        IsFailed = false;
+        ReleasePlayLock();
     }
 }
 

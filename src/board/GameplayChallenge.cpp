@@ -12,7 +12,6 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "items/Grid.h"
-#include "screens/LosePopupControl.h"
 #include "screens/UITopControl.h"
 
 namespace game {
@@ -33,10 +32,6 @@ void SetText(eng::Text* t, int value) {
 void PlayState(eng::GameObject* obj, const std::string& state) {
     if (!obj) return;
     if (auto* a = obj->GetComponent<eng::Animator>(); a && a->HasState(state)) a->Play(state);
-}
-
-LosePopupControl* LosePopupOf(const GameplayControl& gc) {
-    return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
 }
 
 std::vector<eng::GameObject*> QuestIcons(const GameplayControl& gc) {
@@ -135,11 +130,8 @@ void GameplayControl::CountTimeGame() {
     }
     if (TimePlay <= 0) {
         TimePlay = 0;
-        if (!IsFailed) {
-            if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseOutTime(info);
-            _isLose = true;
-            StartCoroutine(LoseCoroutine());
-        }
+        // Also while play is held by a shift or a booster: the level ends on time unless it is won.
+        if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(true));
         IsFailed = true;
         CancelInvoke("CountTimeGame");
     } else if (TimePlay <= kTimeTickFrom) {
@@ -170,12 +162,9 @@ void GameplayControl::CountMovePlay() {
     if (MovePlay < 1) {
         IsFailed = true;
         MovePlay = 0;
-        // The drop that used the last move may also have met every quest: that move wins the level.
-        if (!_isWin && !_isLose) {
-            if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseOutMove(timeInfo);
-            _isLose = true;
-            StartCoroutine(LoseCoroutine());
-        }
+        // The drop that used the last move may also meet every quest, when its clears land: that move
+        // wins the level.
+        if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(false));
     }
     if (top) SetText(top->TxtMove, MovePlay);
 }

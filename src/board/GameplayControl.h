@@ -316,6 +316,19 @@ class GameplayControl : public eng::Component {
     bool StartLevelWithoutTips = false;
     /// A lose sequence has begun in this game; a late quest credit no longer turns it into a win.
     bool _isLose = false;
+    /// A win or a lose sequence has begun, the quests are met, or a used-up limit waits for the board
+    /// to settle: play stays locked until the next game.
+    bool IsGameEnding() const { return _isWin || _isShowWin || _isLose || _limitReached.IsRunning(); }
+    /// Gives play back after a board shift or a booster, unless the game has begun to end meanwhile.
+    void ReleasePlayLock();
+    /// The moves or the seconds have run out (input is locked). The drop's clearing, and whatever it
+    /// sets off, plays out first, so the credits it earns still count: then the level is won if every
+    /// quest is met, and lost on the limit otherwise.
+    eng::Routine LimitReached(bool outOfTime);
+    /// The running LimitReached; the other limit running out meanwhile does not start a second one.
+    eng::RoutineHandle _limitReached;
+    /// Whether a clear is still to land: a cell whose break is pending, or a rocket in flight.
+    bool ClearsPending() const;
     /// The spotlight of a level lost on moves or time when the scene has no tutorial overlay to lend
     /// its focus rectangle and dark veil.
     eng::GameObject* FocusTus = nullptr;

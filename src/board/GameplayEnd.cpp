@@ -4,8 +4,10 @@
 #include <string>
 
 #include "board/Block.h"
+#include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "board/TopAdsbar.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -14,6 +16,7 @@
 #include "screens/ScreenServices.h"
 #include "screens/SuperImage.h"
 #include "screens/TutorialControl.h"
+#include "screens/UITopControl.h"
 #include "services/Analytics.h"
 #include "services/GPG_LeaderboardManager.h"
 
@@ -26,6 +29,10 @@ constexpr size_t kMatchesKept = 3;
 constexpr int kFirstLevelWithAds = 2;
 /// The spotlight closes from this size to the last one, this much each frame.
 constexpr float kSpotStart = 3000.f, kSpotEnd = 200.f, kSpotStep = 20.f;
+/// The step between two cells of one clearing or blast.
+constexpr float kClearStep = 0.03f;
+/// The longest a used-up limit waits for the board to settle before the level ends.
+constexpr double kLimitSettleMax = 4.0;
 
 LosePopupControl* LosePopupOf(const GameplayControl& gc) {
     return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
@@ -156,6 +163,13 @@ void GameplayControl::ShowWin() {
 
 eng::Routine GameplayControl::WinCoroutine() {
     IsFailed = true;
+    // The quests may have been met while play was held (a shift, a booster, a used-up limit), when
+    // the win test stands aside: its cue and the clock's stop come now.
+    if (!_isWin) {
+        PlayServices::PlaySound("QuestTheEnd");
+        _isWin = true;
+        CancelInvoke("CountTimeGame");
+    }
     if (moveBlock) moveBlock->gameObject()->SetActive(false);
     if (LosePopup) LosePopup->SetActive(false);
     PlayServices::PlaySound("PopupClear");
@@ -181,6 +195,54 @@ void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
     if (postToLeaderboard && GPG_LeaderboardManager::instance)
         GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(save.LevelMax, false);
     StartCoroutine(OutAnimation(EOT_SHOW_WIN_POPUP));
+}
+
+void GameplayControl::ReleasePlayLock() {
+    if (!IsGameEnding()) IsFailed = false;
+}
+
+bool GameplayControl::ClearsPending() const {
+    // A cleared cell is free by its code at once but stays filled until it breaks.
+    for (const Grid* g : ListAllGrids)
+        if (g && g->TypeId == Code::Free && g->haveBlockCell) return true;
+    const std::string& rocket = BlockColorDefine::Instance()->FxRocket;
+    return !rocket.empty() && world().pool().SpawnedCount(rocket) > 0;
+}
+
+eng::Routine GameplayControl::LimitReached(bool outOfTime) {
+    // With nothing left to land the level ends at once. Otherwise the board has to settle: a cell
+    // that breaks may set off a blast, which waits up to one step per cell of its reach before it
+    // hits, so settled means nothing pending for that long. The wait is bounded whatever happens.
+    if (ClearsPending()) {
+        const double quietNeeded = static_cast<double>(kClearStep) * (std::max(SizeMatrixX, SizeMatrixY) + 2);
+        double quiet = 0, waited = 0;
+        while (quiet < quietNeeded && waited < kLimitSettleMax && !_isShowWin) {
+            co_await eng::NextFrame{};
+            const double dt = world().time.deltaTime;
+            waited += dt;
+            quiet = ClearsPending() ? 0 : quiet + dt;
+        }
+    }
+    if (_isShowWin || _isLose) co_return;
+    if (AllQuestsMet()) {
+        // The limit's last move (or second) met the quests: that wins the level.
+        ShowWin();
+        co_return;
+    }
+    UITopControl* top = UITopControl::instance;
+    // Both indicators stand in the same place of the bar; the time one is the focus of either limit.
+    eng::GameObject* focus = top ? top->InfoTime : nullptr;
+    if (LosePopupControl* lp = LosePopupOf(*this)) {
+        if (outOfTime)
+            lp->InitLoseOutTime(focus);
+        else
+            lp->InitLoseOutMove(focus);
+    }
+    _isLose = true;
+    // A booster still waiting for its target is put away: the level is over.
+    if ((IsBoosterBomb || IsBoosterHammer || IsBoosterTnt) && TopAdsbar::instance)
+        TopAdsbar::instance->ResetBooster();
+    StartCoroutine(LoseCoroutine());
 }
 
 eng::Routine GameplayControl::LoseCoroutine() {

@@ -3,6 +3,7 @@
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "engine/GameObject.h"
 #include "items/Grid.h"
 
 namespace game {
@@ -19,15 +20,19 @@ void GameplayControl::InitDataAndSave() {
         for (int y = 0; y < 10; ++y) {
             const Grid* g = GridAt(x, y);
             const size_t i = static_cast<size_t>(x * 10 + y);
-            rec.board[i] = g && g->haveBlockCell ? 1 : 0;
+            // Only settled blocks are kept. A cell whose break is still pending, or a drag preview, is
+            // filled for the line test but free by its code: stored, it would come back as a block.
+            rec.board[i] = g && g->haveBlockCell && g->TypeId == Code::Block ? 1 : 0;
             rec.boardColor[i] = g ? static_cast<int>(g->gridCol) : 0;
         }
+    // The piece in the finger (or flying back) still belongs to its slot.
+    const bool inHand = moveBlock && moveBlock->gameObject()->activeSelf();
     for (size_t i = 0; i < 3 && i < listStartBlock.size(); ++i) {
         const Block* b = listStartBlock[i];
         if (!b) continue;
         rec.startIds[i] = b->id;
         rec.startBlockColor[i] = static_cast<int>(b->blockColor());
-        rec.startBlockVisible[i] = b->IsShownPiece() ? 1 : 0;
+        rec.startBlockVisible[i] = b->IsShownPiece() || (inHand && b == _startBlock) ? 1 : 0;
     }
     PlayServices::StoreClassicGame(rec);
 }

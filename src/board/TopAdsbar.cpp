@@ -195,7 +195,7 @@ void TopAdsbar::ResetBooster() {
     if (GameplayControl* gc = GameplayControl::instance) {
         gc->IsBoosterBomb = gc->IsBoosterHammer = gc->IsBoosterTnt = false;
         gc->ActiveBooster.Clear();
-        gc->IsFailed = false;
+        gc->ReleasePlayLock();
     }
     Init();
     ShowOverlays(false, false);

@@ -1,4 +1,4 @@
-// HTTP(S) GET requests run by libcurl on a worker thread, answered on the main thread in Poll().
+// HTTP(S) GET and POST requests run by libcurl on a worker thread, answered on the main thread in Poll().
 #include "engine/WebClient.h"
 
 #include <curl/curl.h>
@@ -66,8 +66,18 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+struct HeaderListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
 
-WebResult Perform(const std::string& url, const WebRequestOptions& opt, const std::atomic<bool>& stop) {
+/// What to send: nothing for a GET; a body and its content type for a POST.
+struct Upload {
+    const std::string* body = nullptr;
+    const std::string* contentType = nullptr;
+};
+
+WebResult Perform(const std::string& url, const WebRequestOptions& opt, const Upload& upload,
+                  const std::atomic<bool>& stop) {
     WebResult r;
     r.url = url;
     const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -92,9 +102,22 @@ WebResult Perform(const std::string& url, const WebRequestOptions& opt, const st
         return r;
     }
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    if (upload.body) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, upload.body->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload.body->size()));
+        const std::string type = "Content-Type: " + (upload.contentType ? *upload.contentType : std::string());
+        // No "Expect: 100-continue" round trip: the body is small and the server may not answer it.
+        headers.reset(curl_slist_append(nullptr, type.c_str()));
+        if (headers) headers.reset(curl_slist_append(headers.release(), "Expect:"));
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    }
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // signals would hit whichever thread the game runs
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
@@ -141,19 +164,37 @@ WebClient::~WebClient() {
 }
 
 void WebClient::Get(std::string url, Callback done, WebRequestOptions opt) {
-    const std::uint64_t id = nextId_++;
-    callbacks_.emplace(id, std::move(done));
-    if (!IsWebUrl(url)) {
-        Log::Warning("WebClient: refused a request that is not http or https: " + url);
+    Job job;
+    job.url = std::move(url);
+    job.opt = opt;
+    Queue(std::move(job), std::move(done));
+}
+
+void WebClient::Post(std::string url, std::string body, std::string contentType, Callback done,
+                     WebRequestOptions opt) {
+    Job job;
+    job.url = std::move(url);
+    job.opt = opt;
+    job.post = true;
+    job.body = std::move(body);
+    job.contentType = std::move(contentType);
+    Queue(std::move(job), std::move(done));
+}
+
+void WebClient::Queue(Job job, Callback done) {
+    job.id = nextId_++;
+    callbacks_.emplace(job.id, std::move(done));
+    if (!IsWebUrl(job.url)) {
+        Log::Warning("WebClient: refused a request that is not http or https: " + job.url);
         WebResult r;
         r.error = "only http and https URLs are allowed";
-        r.url = std::move(url);
-        Finish(id, std::move(r));
+        r.url = std::move(job.url);
+        Finish(job.id, std::move(r));
         return;
     }
     {
         const std::lock_guard lock(mutex_);
-        queue_.push_back(Job{id, std::move(url), opt});
+        queue_.push_back(std::move(job));
     }
     wake_.notify_one();
 }
@@ -189,7 +230,9 @@ void WebClient::Run() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        WebResult result = Perform(job.url, job.opt, stop_);
+        Upload upload;
+        if (job.post) upload = Upload{&job.body, &job.contentType};
+        WebResult result = Perform(job.url, job.opt, upload, stop_);
         if (stop_) return;
         Finish(job.id, std::move(result));
     }

@@ -1,4 +1,4 @@
-// HTTP(S) GET requests run by libcurl on a worker thread, answered on the main thread in Poll().
+// HTTP(S) GET and POST requests run by libcurl on a worker thread, answered on the main thread in Poll().
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -44,6 +44,11 @@ class WebClient {
     /// Queues a GET. Only http:// and https:// URLs are fetched (redirects too); anything else fails.
     /// `done` runs exactly once, always from a later Poll(), never from inside Get().
     void Get(std::string url, Callback done, WebRequestOptions opt = {});
+    /// Queues a POST of `body` sent as `contentType`. The same URL rules and limits as Get; redirects
+    /// are not followed (a collector that moved answers 3xx, which counts as a failure, so nothing
+    /// posted is lost to a silent switch to GET).
+    void Post(std::string url, std::string body, std::string contentType, Callback done,
+              WebRequestOptions opt = {});
     /// Runs the callbacks of every request finished since the last call. Call once per frame.
     void Poll();
     /// Requests whose callback has not run yet (queued, running, or finished and waiting for Poll).
@@ -54,6 +59,9 @@ class WebClient {
         std::uint64_t id = 0;
         std::string url;
         WebRequestOptions opt;
+        bool post = false;
+        std::string body;
+        std::string contentType;
     };
     struct Finished {
         std::uint64_t id = 0;
@@ -61,6 +69,7 @@ class WebClient {
     };
 
     void Run();
+    void Queue(Job job, Callback done);
     void Finish(std::uint64_t id, WebResult result);
 
     // Main thread only.

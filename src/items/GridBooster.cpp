@@ -66,7 +66,7 @@ void Grid::OnMouseUp() {
     } else {
         // No bar in this scene: still give play back.
         gc->ActiveBooster.Clear();
-        gc->IsFailed = false;
+        gc->ReleasePlayLock();
     }
 }
 

@@ -122,7 +122,7 @@ void Grid::AutoMoveDownHandle(int countBlock) {
     if (gameObject()->activeInHierarchy()) {
         StartCoroutine(AutoMoveDownRoutine(countBlock));
     } else if (GameplayControl::instance) {
-        GameplayControl::instance->IsFailed = false;  // nothing will move: never leave play locked
+        GameplayControl::instance->ReleasePlayLock();  // nothing will move: never leave play locked
     }
 }
 
@@ -130,7 +130,7 @@ void Grid::AutoMoveUpHandle(int countBlock) {
     if (gameObject()->activeInHierarchy()) {
         StartCoroutine(AutoMoveUpRoutine(countBlock));
     } else if (GameplayControl::instance) {
-        GameplayControl::instance->IsFailed = false;
+        GameplayControl::instance->ReleasePlayLock();
     }
 }
 
@@ -157,7 +157,8 @@ void FinishShift(Grid& anchor) {
     anchor._shiftCopies.clear();
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
-    gc->IsFailed = false;
+    // A win or a loss begun while the board moved keeps play locked.
+    gc->ReleasePlayLock();
     gc->CheckHaveStartBlockMatch();
     gc->CheckLose();
 }

@@ -150,7 +150,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* bar = TopBarObject(w, canvas);
     bar->SetActive(false);
     auto* top = bar->AddComponent<UITopControl>();
-    ui::AddAnimator(bar, "TopBar");
+    // The bar and its menu animate in real time: the open menu holds the game's clock.
+    ui::AddAnimator(bar, "TopBar")->useUnscaledTime = true;
     if (auto* img = bar->GetComponent<eng::Image>())
         img->raycastTarget = true;  // taps on the bar stay off the board
 
@@ -204,6 +205,7 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {-88, -64}, {140, 600}, {1, 0.5f});
     menu->GetComponent<eng::RectTransform>()->pivot = {0.5f, 1};
     top->Animator = ui::AddAnimator(menu, "PauseMenu");
+    top->Animator->useUnscaledTime = true;
     eng::GameObject* panel = ui::Fill(w, "PausePanel", menu);
     top->PausePanel = panel;
     const float firstY = 230;

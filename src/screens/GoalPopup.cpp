@@ -8,6 +8,7 @@
 #include "board/GameplayControl.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "screens/TextOutline.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
     for (const auto& [text, target] : entries) {
         if (!text) continue;
         const bool set = target >= 1;
-        if (set) text->text = std::to_string(target);
+        if (set) SetLabelText(text, std::to_string(target));
         if (eng::GameObject* entry = text->gameObject()->parent()) entry->SetActive(set);
     }
     for (eng::Text* t : {TxtLevel, TxtLevelOutLine})

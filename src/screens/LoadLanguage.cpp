@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "scenes/Scenes.h"
+#include "screens/TextOutline.h"
 
 namespace game {
 namespace {
@@ -348,8 +349,7 @@ void LoadLanguage::Apply(Lang lang) {
         {TxtQuestScoreWin, "QuestScore"},
         {TxtQuestScoreGoal, "QuestScore"},
     };
-    for (const auto& [target, key] : texts)
-        if (target) target->text = Get(lang, key);
+    for (const auto& [target, key] : texts) SetLabelText(target, Get(lang, key));
 
     const std::array<std::pair<eng::Image*, eng::Text*>, kImages.size()> pictures = {{
         {AreYouSure, TxtAreYouSure},
@@ -378,7 +378,7 @@ void LoadLanguage::ApplyPicture(eng::Image* image, eng::Text* label, const std::
         }
     }
     // With real art the words are in the picture; a label on top would print them twice.
-    if (label) label->text = hasArt ? std::string() : text;
+    SetLabelText(label, hasArt ? std::string() : text);
 }
 
 std::string* LoadLanguage::Field(Lang lang, const std::string& key) {

@@ -16,12 +16,13 @@
 #include "items/Grid.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
+#include "screens/TextOutline.h"
 
 namespace game {
 namespace {
 
 void Write(eng::Text* t, long value) {
-    if (t) t->text = std::to_string(value);
+    SetLabelText(t, std::to_string(value));
 }
 
 }  // namespace

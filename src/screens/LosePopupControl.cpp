@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
+#include "screens/TextOutline.h"
 #include "screens/WinPopupControl.h"
 #include "services/AudioManager.h"
 
@@ -17,7 +18,7 @@ void LosePopupControl::OnEnable() {
     RegisterHandler("EndAnimationIn", [this] { EndAnimationIn(); });
     RegisterHandler("EndAnimationOut", [this] { EndAnimationOut(); });
     if (GameplayControl* gc = GameplayControl::instance; gc && TxtLevelNumber)
-        TxtLevelNumber->text = std::to_string(gc->Level);
+        SetLabelText(TxtLevelNumber, std::to_string(gc->Level));
     ScreenServices::PlaySound("GameOverAndWinIn");
 }
 

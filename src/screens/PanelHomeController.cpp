@@ -11,7 +11,11 @@
 
 namespace game {
 
-void PanelHomeController::Start() {
+void PanelHomeController::OnEnable() {
+    // Set up in the activation itself, not before the next frame: the very first picture of the panel
+    // already shows only the right layout.
+    if (opened_) return;
+    opened_ = true;
     if (SkeletonGraphicHome) SkeletonGraphicHome->Play(Idle);
     const bool oneMode = GameManager::dataSave.NumberModeOpen == 1;
     if (OneMode) OneMode->SetActive(oneMode);

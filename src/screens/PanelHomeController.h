@@ -21,13 +21,16 @@ class PanelHomeController : public eng::Component {
     eng::GameObject* TwoMode = nullptr;
 
     /// When the panel first becomes active: the character plays, the layout follows NumberModeOpen.
-    void Start() override;
+    void OnEnable() override;
 
     void BtnClassic();
     void BtnChallenge();
     void ButtonShare();
     void ButtonRate();
     void ButtonPolicy();
+
+  private:
+    bool opened_ = false;
 };
 
 }  // namespace game

@@ -62,7 +62,27 @@ void UITopControl::Start() {
 }
 
 void UITopControl::OnDestroy() {
+    HoldGameTime(false);
     if (instance == this) instance = nullptr;
+}
+
+bool UITopControl::PauseMenuOpen() const {
+    return IsPause && (!PausePanel || PausePanel->activeSelf());
+}
+
+void UITopControl::Update() {
+    // Every way the menu closes (its button, continue, a piece picked up, a new game) ends up here.
+    HoldGameTime(PauseMenuOpen());
+}
+
+void UITopControl::OnDisable() {
+    HoldGameTime(false);
+}
+
+void UITopControl::HoldGameTime(bool hold) {
+    if (hold == holdingTime_) return;
+    holdingTime_ = hold;
+    world().time.timeScale = hold ? 0.f : 1.f;
 }
 
 void UITopControl::ShowPauseMenu() {

@@ -72,7 +72,13 @@ class UITopControl : public eng::Component {
     void Awake() override;
     /// The sound-off icon follows the saved switch.
     void Start() override;
+    /// While the pause menu is open the game's time stands still (the clock, spawns, countdowns).
+    void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
+
+    /// The pause menu is open: flagged and (where the scene has one) its panel of buttons on show.
+    bool PauseMenuOpen() const;
 
     void ShowPauseMenu();
     void ButtonContinue();
@@ -93,6 +99,9 @@ class UITopControl : public eng::Component {
   private:
     /// Closes the pause menu's panel at once (a new game starting).
     void ClosePauseMenuNow();
+    /// Holds or gives back the game's time; only a hold of its own is ever given back.
+    void HoldGameTime(bool hold);
+    bool holdingTime_ = false;
 };
 
 }  // namespace game

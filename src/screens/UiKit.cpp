@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "scenes/Scenes.h"
+#include "screens/TextOutline.h"
 
 namespace game::UiKit {
 
@@ -54,7 +55,9 @@ eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject
         Label(w, name + "OutLine", parent, text, fontSize, kInk, {pos.x, pos.y - drop}, size, anchor);
     shadow->color.a = 0.85f;
     if (outline) *outline = shadow;
-    return Label(w, name, parent, text, fontSize, rgb, pos, size, anchor);
+    eng::Text* label = Label(w, name, parent, text, fontSize, rgb, pos, size, anchor);
+    label->gameObject()->AddComponent<TextOutline>()->copy = shadow;
+    return label;
 }
 
 eng::Button* MakeButton(eng::World& w, const std::string& name, const std::string& handler,

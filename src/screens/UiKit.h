@@ -39,7 +39,7 @@ eng::Text* Label(eng::World& w, const std::string& name, eng::GameObject* parent
                  float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size,
                  eng::Vec2 anchor = {0.5f, 0.5f});
 /// A text with a dark copy a little below it (named `name` + "OutLine"), so light numbers read on
-/// any background. `outline` receives the copy.
+/// any background. `outline` receives the copy; write the text with SetLabelText so the copy follows.
 eng::Text* OutlinedLabel(eng::World& w, const std::string& name, eng::GameObject* parent,
                          const std::string& text, float fontSize, unsigned rgb, eng::Vec2 pos, eng::Vec2 size,
                          eng::Text** outline, eng::Vec2 anchor = {0.5f, 0.5f});

@@ -13,6 +13,7 @@
 #include "items/Grid.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
+#include "screens/TextOutline.h"
 #include "services/AudioManager.h"
 
 namespace game {
@@ -49,7 +50,7 @@ void WinPopupControl::OnDestroy() {
 void WinPopupControl::OnEnable() {
     // The level has already moved on to the next one.
     if (GameplayControl* gc = GameplayControl::instance; gc && TxtLevelNumber)
-        TxtLevelNumber->text = std::to_string(gc->Level - 1);
+        SetLabelText(TxtLevelNumber, std::to_string(gc->Level - 1));
     ScreenServices::PlaySound("GameOverAndWinIn");
 }
 
@@ -122,7 +123,7 @@ void WinPopupControl::ShowGoalRows(const std::vector<eng::GameObject*>& rows, co
         const int target = i < targets.size() ? targets[i] : 0;
         if (!rows[i]) continue;
         rows[i]->SetActive(target >= 1);
-        if (rows[i] == scoreRow && target >= 1 && scoreText) scoreText->text = std::to_string(target);
+        if (rows[i] == scoreRow && target >= 1) SetLabelText(scoreText, std::to_string(target));
     }
 }
 

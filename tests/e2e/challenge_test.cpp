@@ -67,4 +67,24 @@ TEST(ChallengeE2E, LevelCommandStartsTheLevelAndADropShowsInTheState) {
     for (int x = 0; x < 5; ++x) EXPECT_EQ(again["grids"][x][7]["TypeId"], 1) << x;
 }
 
+TEST(ChallengeE2E, TheLevelReplyNamesTheLevelPlayedEvenPastTheLastOne) {
+    e2e::TempDir dir;
+    auto r = e2e::RunScript(dir.path,
+                            {
+                                R"({"cmd":"advance","seconds":4})",
+                                R"({"cmd":"level","n":5000})",
+                                R"({"cmd":"advance","seconds":4})",
+                                R"({"cmd":"state"})",
+                                R"({"cmd":"level","n":2147483648})",
+                                R"({"cmd":"quit"})",
+                            },
+                            "--seed 5");
+    ASSERT_EQ(r.replies.size(), 6u);
+    ASSERT_EQ(r.replies[1]["ok"], true) << r.rawLines[1];
+    const int last = r.replies[3]["Level"].get<int>();
+    EXPECT_GE(last, 2);
+    EXPECT_EQ(r.replies[1]["Level"], last) << "the reply names the level that is played";
+    EXPECT_TRUE(r.replies[4].contains("error")) << r.rawLines[4];
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "challenge_test_fixture.h"
 #include "engine/UI.h"
+#include "scenes/HudLayout.h"
+#include "scenes/PlayBoardLayout.h"
 #include "scenes/PopupLayout.h"
 #include "screens/LosePopupControl.h"
 #include "screens/ScreenServices.h"
@@ -79,6 +81,16 @@ class FlowTest : public ChallengeTest {
     }
 
     game::LosePopupControl* Lose() const { return gc->LosePopup->GetComponent<game::LosePopupControl>(); }
+
+    /// The real top bar with its quest slots, so that what the board clears is credited to the quests.
+    void AddQuestBar() {
+        eng::GameObject* canvas = world->CreateObject("HudCanvas");
+        canvas->AddComponent<eng::Canvas>();
+        game::BuildHud(*world, canvas);
+        game::WirePlayBoard(*world);
+        world->FindObject("ModeChallengerRight", true)->SetActive(true);
+        Frames(1);
+    }
 
     std::vector<std::string> LevelPlayEvents() const {
         std::vector<std::string> out;
@@ -412,6 +424,196 @@ TEST_F(FlowTest, TheLastMoveThatMeetsTheQuestsWinsTheLevel) {
     Run(2.f);
     EXPECT_EQ(gc->Level, 2);
     EXPECT_TRUE(gc->PanelVictory->activeSelf());
+}
+
+struct LastMoveCase {
+    const char* name;
+    void (*quest)(game::MapInfor&);
+    bool wins;
+};
+
+class FlowLastMoveTest : public FlowTest, public ::testing::WithParamInterface<LastMoveCase> {};
+
+// The last move completes a row of an iron box and six blocks; what it earns lands as the cells break,
+// after the move has been counted.
+TEST_P(FlowLastMoveTest, TheLastMoveWinsWhenWhatItClearsMeetsTheQuests) {
+    const LastMoveCase& c = GetParam();
+    game::MapInfor L =
+        LevelFromRows({"10 1 1 1 1 1 1 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0",
+                       "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0"});
+    TileAt(L, 0, 0).LevelBoxIron = 1;
+    L.MaxMovePlay = 1;
+    c.quest(L);
+    AddQuestBar();
+    StartLevel(L);
+    ASSERT_EQ(gc->MovePlay, 1);
+    SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
+    Drag(0, 7, 0);
+    EXPECT_EQ(gc->MovePlay, 0);
+    EXPECT_TRUE(gc->IsFailed) << "nothing more is played";
+
+    Run(8.f);
+    EXPECT_EQ(gc->PanelVictory->activeSelf(), c.wins);
+    EXPECT_EQ(gc->LosePopup->activeSelf(), !c.wins);
+    EXPECT_EQ(gc->Level, c.wins ? 2 : 1);
+    EXPECT_EQ(game::GameManager::dataSave.Level, c.wins ? 2 : 1);
+    if (!c.wins) {
+        EXPECT_TRUE(Lose()->IsLoseTimeMove) << "lost on moves";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quests, FlowLastMoveTest,
+    ::testing::Values(LastMoveCase{"ScoreQuest", [](game::MapInfor& L) { L.CountQuestScore = 5; }, true},
+                      LastMoveCase{"BlockQuest", [](game::MapInfor& L) { L.CountQuestBlock = 7; }, true},
+                      LastMoveCase{"IronBoxQuest", [](game::MapInfor& L) { L.CountQuestIronBox = 1; }, true},
+                      LastMoveCase{"BlockAndIronBoxQuests",
+                                   [](game::MapInfor& L) {
+                                       L.CountQuestBlock = 7;
+                                       L.CountQuestIronBox = 1;
+                                   },
+                                   true},
+                      LastMoveCase{"QuestsNotMet", [](game::MapInfor& L) { L.CountQuestBlock = 8; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowTest, TimeRunningOutWhileTheLastClearsLandStillWins) {
+    game::MapInfor L = LevelFromRows(std::vector<std::string>(8, "0 0 0 0 0 0 0 0"));
+    L.CountQuestBlock = 8;
+    L.MaxTimePlay = 30;
+    AddQuestBar();
+    StartLevel(L);
+    DrawBoard({"#######."});
+    SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
+    Drag(0, 7, 0);
+    // The row breaks over 0.21 s; the last second runs out meanwhile.
+    gc->TimePlay = 1;
+    gc->CountTimeGame();
+    EXPECT_TRUE(gc->IsFailed);
+    Run(8.f);
+    EXPECT_TRUE(gc->PanelVictory->activeSelf());
+    EXPECT_FALSE(gc->LosePopup->activeSelf());
+    EXPECT_EQ(gc->Level, 2);
+}
+
+TEST_F(FlowTest, TheClockRunningOutEndsTheLevelAlsoWhilePlayIsHeld) {
+    game::MapInfor L = OpenLevel();
+    L.MaxTimePlay = 30;
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by a shift" : "playing");
+        StartLevel(L);
+        ASSERT_FALSE(gc->IsFailed);
+        gc->IsFailed = held;
+        gc->TimePlay = 1;
+        gc->CountTimeGame();
+        gc->ReleasePlayLock();  // the shift ends
+        EXPECT_TRUE(gc->IsFailed) << "play goes on after the time is up";
+        Run(6.f);
+        EXPECT_TRUE(gc->LosePopup->activeSelf());
+        EXPECT_TRUE(Lose()->IsLoseTimeMove);
+        gc->LosePopup->SetActive(false);
+    }
+}
+
+TEST_F(FlowTest, AWinBegunWhileTheBoardShiftsKeepsPlayLockedToItsPopup) {
+    game::MapInfor L = LevelFromRows(std::vector<std::string>(8, "0 0 0 0 0 0 0 0"));
+    L.IsBlockDown = true;
+    L.CountQuestBlock = 8;
+    L.MaxMovePlay = 2;
+    AddQuestBar();
+    StartLevel(L);
+    DrawBoard(
+        {"........", "........", "........", "...#....", "........", "........", "........", "#######."});
+    SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
+    Drag(0, 7, 7);
+    ASSERT_TRUE(gc->IsFailed) << "the board shifts";
+    Run(0.8f);  // the row has broken, the quest is met and the shift is over
+    ASSERT_TRUE(gc->_isShowWin);
+    EXPECT_TRUE(Cell(3, 4)->haveBlockCell) << "the shift has moved the block down";
+    EXPECT_TRUE(gc->IsFailed) << "the win sequence holds play";
+
+    Drag(1, 5, 2);
+    EXPECT_FALSE(Cell(5, 2)->haveBlockCell) << "a piece was dropped during the win";
+    EXPECT_EQ(gc->MovePlay, 1);
+    Run(8.f);
+    EXPECT_TRUE(gc->PanelVictory->activeSelf());
+    EXPECT_FALSE(gc->LosePopup->activeSelf());
+    EXPECT_EQ(gc->Level, 2);
+    EXPECT_EQ(game::GameManager::dataSave.Level, 2);
+}
+
+TEST_F(FlowTest, ThePauseMenuHoldsTheClockAndTheBoardUntilItCloses) {
+    game::MapInfor L = OpenLevel();
+    L.MaxTimePlay = 30;
+    StartLevel(L);
+    const int left = gc->TimePlay;
+    ASSERT_LT(left, 30) << "the clock runs";
+    DrawBoard({"#######."});
+    SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
+    Drag(0, 7, 0);
+    game::UITopControl* top = game::UITopControl::instance;
+    top->ShowPauseMenu();
+    Run(5.f);
+    EXPECT_EQ(gc->TimePlay, left);
+    EXPECT_TRUE(Cell(0, 0)->haveBlockCell) << "the row's far end broke behind the menu";
+
+    // Picking up a piece closes the menu, and the game goes on from where it stood.
+    FingerDownOnSlot(1);
+    EXPECT_FALSE(top->IsPause);
+    FingerUp();
+    Run(0.3f);
+    EXPECT_FALSE(Cell(0, 0)->haveBlockCell);
+    Run(1.8f);
+    EXPECT_EQ(gc->TimePlay, left - 2);
+}
+
+/// Outlined texts that are on show and disagree with their dark copy ("Name" and "NameOutLine").
+std::vector<std::string> MismatchedOutlines(eng::World& w) {
+    std::vector<std::string> out;
+    const std::string suffix = "OutLine";
+    for (eng::GameObject* g : w.AllObjects()) {
+        const eng::Text* copy = g->GetComponent<eng::Text>();
+        if (!copy || !g->activeInHierarchy() || !g->parent() || g->name.size() <= suffix.size() ||
+            g->name.compare(g->name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string name = g->name.substr(0, g->name.size() - suffix.size());
+        for (int i = 0; i < g->parent()->childCount(); ++i) {
+            eng::GameObject* s = g->parent()->GetChild(i);
+            const eng::Text* label = s->name == name ? s->GetComponent<eng::Text>() : nullptr;
+            if (label && label->text != copy->text)
+                out.push_back(name + ": \"" + label->text + "\" over \"" + copy->text + "\"");
+        }
+    }
+    return out;
+}
+
+TEST_F(FlowTest, TheEndPopupsOfALaterLevelShowItsNumberWithoutAStrayCopy) {
+    game::MapInfor L = OpenLevel();
+    L.CountQuestScore = 50;
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        StartAt(L, 3, 5);
+        if (won) {
+            gc->QuestBlock = L.CountQuestBlock;
+            gc->QuestScore = L.CountQuestScore;
+            gc->CheckWin();
+            gc->ShowWin();
+        } else {
+            DrawBoard(std::vector<const char*>(8, "...#...#"));
+            SetTray(boardtest::kLine5H, boardtest::kLine5H, boardtest::kLine5H);
+            gc->CheckLose();
+        }
+        Run(6.f);
+        ASSERT_TRUE(adClosed);
+        adClosed();
+        adClosed = nullptr;
+        Frames(2);
+        eng::GameObject* popup = won ? gc->PanelVictory : gc->LosePopup;
+        ASSERT_TRUE(popup->activeSelf());
+        eng::Text* number = won ? game::WinPopupControl::Ins->TxtLevelNumber : Lose()->TxtLevelNumber;
+        EXPECT_EQ(number->text, "3");
+        EXPECT_EQ(MismatchedOutlines(*world), std::vector<std::string>{});
+        popup->SetActive(false);
+    }
 }
 
 }  // namespace

@@ -166,6 +166,29 @@ TEST_F(HudTest, ContinueFoldsTheMenuButLeavesIsPause) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"Tap_back"}));
 }
 
+TEST_F(HudTest, TheOpenPauseMenuHoldsGameTimeUntilItIsClosed) {
+    Open();
+    for (const bool byContinue : {false, true}) {
+        SCOPED_TRACE(byContinue ? "continue" : "pause button");
+        top->IsPause = false;  // continuing leaves the flag set
+        top->ShowPauseMenu();
+        Run(0.3f);
+        ASSERT_TRUE(Shown("BtnRestart"));
+        const double held = w->time.time;
+        Run(1.f);
+        EXPECT_DOUBLE_EQ(w->time.time, held);
+        if (byContinue)
+            top->ButtonContinue();
+        else
+            top->ShowPauseMenu();
+        Run(0.4f);  // the menu folds away in real time
+        EXPECT_FALSE(Shown("BtnRestart"));
+        const double resumed = w->time.time;
+        Run(0.5f);
+        EXPECT_NEAR(w->time.time - resumed, 0.5, 0.01);
+    }
+}
+
 TEST_F(HudTest, RestartStartsANewGameOnlyWhileTheGameIsOn) {
     Open();
     for (bool failed : {true, false}) {

@@ -259,6 +259,27 @@ TEST_F(MenuTest, HomeWaitsForTheAdToClose) {
 
 // ---------------------------------------------------------------- one mode, two modes
 
+TEST_F(MenuTest, TheHomePanelShowsOnlyItsOwnLayoutFromItsFirstFrame) {
+    for (const int modes : {2, 1}) {
+        SCOPED_TRACE(modes);
+        // A first start each time: the remote value decides.
+        w.reset();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        remote.numberModeOpen = modes;
+        StartApp();
+        std::function<void()> pending;
+        Hooks().showFull = [&pending](std::function<void()> closed) { pending = std::move(closed); };
+        GameManager::instance->CheckShowHome = true;  // a one-mode install has had its direct start
+        RunPastIntro();
+        ASSERT_TRUE(pending);
+        pending();  // the ad closes: the panel opens, and no frame has run since
+        EXPECT_TRUE(Shown("PanelHome"));
+        EXPECT_EQ(Shown("OneMode"), modes == 1);
+        EXPECT_EQ(Shown("TwoMode"), modes != 1);
+    }
+}
+
 TEST_F(MenuTest, TwoModeInstallShowsBothModeButtons) {
     remote.numberModeOpen = 2;
     StartApp();

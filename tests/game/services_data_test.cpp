@@ -66,13 +66,12 @@ TEST_F(AnalyticsTest, EventsBecomeOneJsonLineEachAndAMirroredEvent) {
                                         {"value", "12"}}));
 }
 
-TEST_F(AnalyticsTest, AppendsToEarlierRunsAndWarnsOnceThatPostingIsMissing) {
+TEST_F(AnalyticsTest, AppendsToEarlierRunsAndHonoursTheCollectionSwitch) {
     {
         std::ofstream earlier(dir / "analytics.jsonl");
         earlier << "{\"name\":\"earlier run\"}\n";
     }
-    auto* a = w->CreateObject("Analytics")->AddComponent<Analytics>();
-    a->collectorUrl = "https://collector.example/events";
+    w->CreateObject("Analytics")->AddComponent<Analytics>();
     Analytics::LogEvent("Challenge", "Challenge", 2);
     Analytics::LogEvent("Challenge", "Challenge", 2);
     Analytics::SetAnalyticsCollectionEnabled(false);
@@ -82,10 +81,7 @@ TEST_F(AnalyticsTest, AppendsToEarlierRunsAndWarnsOnceThatPostingIsMissing) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]["name"], "earlier run");
     EXPECT_EQ(lines[2]["value"], 2);
-    int warnings = 0;
-    for (const auto& l : logs)
-        if (l.find("posting to https://collector.example/events is not available") != std::string::npos) ++warnings;
-    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(lines[1]["id"], lines[2]["id"]) << "every event has an id of its own";
 }
 
 class RemoteTest : public ServicesTest {

@@ -3,31 +3,70 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#ifdef __unix__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/Log.h"
 
 namespace plat {
 namespace {
 constexpr int kEffectsGroup = 1;
+/// Sends stderr to /dev/null until Restore() or the end of the scope.
+class QuietStderr {
+  public:
+    QuietStderr() {
+#ifdef __unix__
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+#endif
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+    void Restore() {
+#ifdef __unix__
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+#endif
+    }
+
+  private:
+    int saved_ = -1;
+};
+
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
 SdlAudio::SdlAudio() {
+    // Without a sound card ALSA writes a dozen lines of its own to stderr while SDL probes it; the
+    // player gets our one line instead.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        eng::Log::Warning(std::string("audio: no audio device, the game stays silent: ") + SDL_GetError());
+        quiet.Restore();
+        eng::Log::Warning(std::string("audio: no sound device found, playing silently (") + SDL_GetError() + ")");
         return;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        eng::Log::Warning(std::string("audio: cannot open the audio device, the game stays silent: ") +
-                          Mix_GetError());
+        quiet.Restore();
+        eng::Log::Warning(std::string("audio: no sound device found, playing silently (") + Mix_GetError() + ")");
         return;
     }
+    quiet.Restore();
     if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0) {
-        eng::Log::Warning("audio: device format unknown, the game stays silent");
+        eng::Log::Warning("audio: the sound device gives no format, playing silently");
         Mix_CloseAudio();
         return;
     }

@@ -22,11 +22,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     self->videoStarted_ = true;
 
     int w = std::max(options.width, 64), h = std::max(options.height, 64);
+    // A size asked for a phone (1080x1920) on a smaller desktop opens scaled down to fit, keeping its shape.
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
-        const float scale = usable.h * 0.9f / static_cast<float>(h);
-        w = std::max(64, static_cast<int>(w * scale));
-        h = std::max(64, static_cast<int>(h * scale));
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float scale = std::min({1.f, usable.w * 0.95f / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)});
+        if (scale < 1.f) {
+            w = std::max(64, static_cast<int>(static_cast<float>(w) * scale));
+            h = std::max(64, static_cast<int>(static_cast<float>(h) * scale));
+        }
     }
     self->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, w, h,

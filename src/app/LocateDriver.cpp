@@ -1,0 +1,67 @@
+// The driver's "locate" command: screen points of named objects, tray pieces and board cells.
+#include "app/LocateDriver.h"
+
+#include <string>
+
+#include "app/Driver.h"
+#include "board/Block.h"
+#include "board/GameplayControl.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+
+namespace app {
+namespace {
+
+using game::GameplayControl;
+
+eng::Json Point(eng::Vec2 p) { return {{"ok", true}, {"x", p.x}, {"y", p.y}}; }
+
+eng::Json Locate(eng::World& w, const eng::Json& cmd) {
+    (void)w.BuildDrawList();  // lays out UI made since the last frame, as the screen shows it
+    if (cmd.contains("name")) {
+        if (!cmd["name"].is_string()) return {{"error", "locate: \"name\" must be a string"}};
+        const std::string name = cmd["name"].get<std::string>();
+        for (eng::GameObject* g : w.AllObjects()) {
+            if (g->name != name || !g->activeInHierarchy()) continue;
+            if (g->GetComponent<eng::RectTransform>()) {
+                const eng::Rect r = w.UiScreenRect(g);
+                return Point({r.x + r.w / 2, r.y + r.h / 2});
+            }
+            return Point(w.camera.WorldToScreenPoint(g->position().xy()));
+        }
+        return {{"error", "locate: no shown object \"" + name + "\""}};
+    }
+    GameplayControl* gc = GameplayControl::instance;
+    if (cmd.contains("slot")) {
+        if (!gc) return {{"error", "locate: no board in this scene"}};
+        const eng::Json& s = cmd["slot"];
+        if (!s.is_number_integer() || s.get<long long>() < 0 ||
+            s.get<long long>() >= static_cast<long long>(gc->listStartBlock.size()))
+            return {{"error", "locate: slot must be 0, 1 or 2"}};
+        const game::Block* piece = gc->listStartBlock[s.get<size_t>()];
+        if (!piece) return {{"error", "locate: that slot holds no piece"}};
+        return Point(w.camera.WorldToScreenPoint(piece->gameObject()->position().xy()));
+    }
+    if (cmd.contains("cell")) {
+        if (!gc) return {{"error", "locate: no board in this scene"}};
+        const eng::Json& c = cmd["cell"];
+        if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
+            return {{"error", "locate: \"cell\" must be [x, y]"}};
+        const long long x = c[0].get<long long>(), y = c[1].get<long long>();
+        if (x < 0 || y < 0 || x >= gc->SizeMatrixX || y >= gc->SizeMatrixY)
+            return {{"error", "locate: the cell is off the board"}};
+        const eng::Vec3 b = gc->Board ? gc->Board->position() : eng::Vec3{};
+        const eng::Vec2 centre{b.x - (gc->SizeMatrixX - 1) * 0.5f + static_cast<float>(x),
+                               b.y + (gc->SizeMatrixY - 1) * 0.5f - static_cast<float>(y)};
+        return Point(w.camera.WorldToScreenPoint(centre));
+    }
+    return {{"error", "locate needs \"name\", \"slot\" or \"cell\""}};
+}
+
+}  // namespace
+
+void RegisterLocateDriver(Driver& driver, eng::World& world) {
+    driver.AddCommand("locate", [&world](const eng::Json& cmd) { return Locate(world, cmd); });
+}
+
+}  // namespace app
