@@ -1,4 +1,4 @@
-// WebClient in the browser: each GET is the browser's own fetch (emscripten_fetch), answered on the main thread
+// WebClient in the browser: each GET or POST is the browser's own fetch (emscripten_fetch), answered on the main thread
 // in Poll() exactly as the libcurl client on the desktop. Same-origin or CORS-enabled servers only, as the
 // browser decides; without a network every request fails and the game keeps its defaults.
 #ifdef __EMSCRIPTEN__
@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/WebClient.h"
@@ -33,6 +34,9 @@ struct Request {
     std::uint64_t id = 0;
     std::string url;
     std::size_t maxBytes = 0;
+    std::string body;  // a POST's body; the browser reads it while the request runs
+    std::vector<std::string> headers;
+    std::vector<const char*> headerPointers;
 };
 
 WebResult ResultOf(const emscripten_fetch_t* f, const Request& rq) {
@@ -60,24 +64,50 @@ WebClient::WebClient() { Live().insert(this); }
 WebClient::~WebClient() { Live().erase(this); }
 
 void WebClient::Get(std::string url, Callback done, WebRequestOptions opt) {
+    Job job;
+    job.url = std::move(url);
+    job.opt = opt;
+    Queue(std::move(job), std::move(done));
+}
+
+void WebClient::Post(std::string url, std::string body, std::string contentType, Callback done,
+                     WebRequestOptions opt) {
+    Job job;
+    job.url = std::move(url);
+    job.opt = opt;
+    job.post = true;
+    job.body = std::move(body);
+    job.contentType = std::move(contentType);
+    Queue(std::move(job), std::move(done));
+}
+
+void WebClient::Queue(Job job, Callback done) {
     const std::uint64_t id = nextId_++;
     callbacks_.emplace(id, std::move(done));
-    if (!IsWebUrl(url)) {
-        Log::Warning("WebClient: refused a request that is not http or https: " + url);
+    if (!IsWebUrl(job.url)) {
+        Log::Warning("WebClient: refused a request that is not http or https: " + job.url);
         WebResult r;
         r.error = "only http and https URLs are allowed";
-        r.url = std::move(url);
+        r.url = std::move(job.url);
         Finish(id, std::move(r));
         return;
     }
-    const long total = opt.totalTimeoutMs > 0 ? opt.totalTimeoutMs : WebRequestOptions{}.totalTimeoutMs;
-    auto* rq = new Request{this, id, url, opt.maxBytes};
+    const long total = job.opt.totalTimeoutMs > 0 ? job.opt.totalTimeoutMs : WebRequestOptions{}.totalTimeoutMs;
+    auto* rq = new Request{this, id, job.url, job.opt.maxBytes, std::move(job.body), {}};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, job.post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(total);
     attr.userData = rq;
+    if (job.post) {
+        // The browser follows redirects itself (the desktop client does not for a POST): collectors answer directly.
+        attr.requestData = rq->body.data();
+        attr.requestDataSize = rq->body.size();
+        rq->headers = {"Content-Type", job.contentType};
+        rq->headerPointers = {rq->headers[0].c_str(), rq->headers[1].c_str(), nullptr};
+        attr.requestHeaders = rq->headerPointers.data();
+    }
     // Defined here so that it may hand the result to this class's private queue.
     const auto ended = [](emscripten_fetch_t* f) {
         auto* req = static_cast<Request*>(f->userData);
@@ -87,7 +117,7 @@ void WebClient::Get(std::string url, Callback done, WebRequestOptions opt) {
     };
     attr.onsuccess = ended;
     attr.onerror = ended;
-    emscripten_fetch(&attr, url.c_str());
+    emscripten_fetch(&attr, job.url.c_str());
 }
 
 void WebClient::Poll() {
