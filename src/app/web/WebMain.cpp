@@ -1,0 +1,258 @@
+// The browser build's entry point: the game in the page's canvas, one frame per animation frame of the browser.
+// The page (web.js) mounts the saved data folder from IndexedDB before main() runs and writes it back whenever
+// the files in it change; touch and mouse arrive through SDL as on the desktop.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/App.h"
+#include "app/Driver.h"
+#include "app/GameHooks.h"
+#include "app/Options.h"
+#include "board/Block.h"
+#include "board/GameplayControl.h"
+#include "engine/UI.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/SpriteCatalog.h"
+#include "engine/Storage.h"
+#include "engine/WebClient.h"
+#include "engine/World.h"
+#include "platform/sdl/FontSet.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRasterizer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/web/WebDevice.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr const char* kAppId = "com.blockwise.puzzle";
+/// IndexedDB-backed folder the page mounts before main() (see web.js).
+constexpr const char* kDataDir = "/data";
+/// Fonts packaged with the page.
+constexpr const char* kFontDir = "/fonts";
+/// A frame longer than this (a hidden tab, a debugger pause) counts as this long.
+constexpr double kMaxStep = 0.25;
+
+/// Size, change time and inode of every file under a folder, folded into one number: it changes
+/// whenever a save, a leaderboard write or a cached download lands.
+std::uint64_t FolderSignature(const std::string& dir) {
+    std::uint64_t sig = 1469598103934665603ull;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat st {};
+        if (stat(it->path().c_str(), &st) != 0) continue;
+        for (const std::uint64_t v : {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtime),
+                                      static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(std::hash<std::string>{}(it->path()))}) {
+            sig ^= v;
+            sig *= 1099511628211ull;
+        }
+    }
+    return sig;
+}
+
+struct WebGame {
+    std::unique_ptr<plat::SdlWindow> window;
+    std::unique_ptr<plat::FontSet> fonts;
+    std::unique_ptr<eng::World> world;
+    std::unique_ptr<app::Driver> driver;
+    double lastMs = 0;
+    std::uint64_t dataSignature = 0;
+    std::string reply;  // the last answer handed to the page; lives until the next call
+    // Frame statistics for the page's budget checks.
+    std::uint64_t frames = 0;
+    double workMs = 0, maxWorkMs = 0, maxStepMs = 0;
+};
+
+WebGame* g_game = nullptr;
+
+void PersistIfChanged(WebGame& g) {
+    const std::uint64_t sig = FolderSignature(kDataDir);
+    if (sig == g.dataSignature) return;
+    g.dataSignature = sig;
+    EM_ASM({ if (Module.bwPersist) Module.bwPersist(); });
+}
+
+void Frame(void*) {
+    WebGame& g = *g_game;
+    eng::World& w = *g.world;
+    const double startMs = emscripten_get_now();
+    g.window->PollEvents([&](const plat::PlatformEvent& e) {
+        switch (e.kind) {
+            case plat::PlatformEvent::FingerDown:
+                w.input.Push(eng::FingerPhase::Down, {e.x, e.y});
+                break;
+            case plat::PlatformEvent::FingerMove:
+                w.input.Push(eng::FingerPhase::Move, {e.x, e.y});
+                break;
+            case plat::PlatformEvent::FingerUp:
+                w.input.Push(eng::FingerPhase::Up, {e.x, e.y});
+                break;
+            case plat::PlatformEvent::Quit:
+                break;  // a page is closed by the browser, never by the game
+            case plat::PlatformEvent::Background:
+                app::OnAppPause(w, true);
+                if (w.storage()) w.storage()->Flush();
+                break;
+            case plat::PlatformEvent::Foreground:
+                app::OnAppPause(w, false);
+                break;
+            case plat::PlatformEvent::Resized: {
+                const SDL_Point p = g.window->PixelSize();
+                if (p.x > 0 && p.y > 0) w.SetScreenSize(p.x, p.y);
+                break;
+            }
+        }
+    });
+    const double dt = std::min((startMs - g.lastMs) / 1000.0, kMaxStep);
+    g.maxStepMs = std::max(g.maxStepMs, startMs - g.lastMs);
+    g.lastMs = startMs;
+    w.Step(static_cast<float>(dt));
+    w.Render();
+    PersistIfChanged(g);
+    const double work = emscripten_get_now() - startMs;
+    ++g.frames;
+    g.workMs += work;
+    g.maxWorkMs = std::max(g.maxWorkMs, work);
+}
+
+const char* Reply(const eng::Json& j) {
+    g_game->reply = j.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
+    return g_game->reply.c_str();
+}
+
+eng::Json Point(eng::Vec2 p) { return eng::Json::array({p.x, p.y}); }
+
+}  // namespace
+
+extern "C" {
+
+/// The driver's state object (docs/driver.md), as JSON text.
+EMSCRIPTEN_KEEPALIVE const char* bw_web_state() {
+    if (!g_game) return "null";
+    return Reply(g_game->driver->State());
+}
+
+/// Frame statistics since the last call: frames, mean and worst work per frame, worst gap between frames (ms).
+EMSCRIPTEN_KEEPALIVE const char* bw_web_stats() {
+    if (!g_game) return "null";
+    WebGame& g = *g_game;
+    const eng::Json j{{"frames", g.frames},
+                      {"meanWorkMs", g.frames ? g.workMs / static_cast<double>(g.frames) : 0.0},
+                      {"maxWorkMs", g.maxWorkMs},
+                      {"maxGapMs", g.maxStepMs}};
+    g.frames = 0;
+    g.workMs = g.maxWorkMs = g.maxStepMs = 0;
+    return Reply(j);
+}
+
+/// Where things are on the screen, in canvas pixels, so the page's tests can touch them like a player:
+/// {"button": NAME} gives the centre of a shown button; {"slot": I} the centre of tray piece I;
+/// {"cell": [X, Y]} where the finger must be for the piece being dragged to land its anchor on that cell.
+EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
+    if (!g_game) return "null";
+    eng::World& w = *g_game->world;
+    eng::Json q;
+    try {
+        q = eng::Json::parse(query);
+    } catch (const std::exception&) {
+        return Reply(nullptr);
+    }
+    if (q.contains("button")) {
+        const std::string name = q["button"].get<std::string>();
+        for (eng::GameObject* g : w.AllObjects()) {
+            if (g->name != name || !g->activeInHierarchy() || !g->GetComponent<eng::Button>()) continue;
+            const eng::Rect r = w.UiScreenRect(g);
+            return Reply(Point({r.x + r.w / 2, r.y + r.h / 2}));
+        }
+        return Reply(nullptr);
+    }
+    game::GameplayControl* gc = game::GameplayControl::instance;
+    if (!gc) return Reply(nullptr);
+    if (q.contains("slot")) {
+        const int slot = q["slot"].get<int>();
+        if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) || !gc->listStartBlock[slot])
+            return Reply(nullptr);
+        return Reply(Point(w.camera.WorldToScreenPoint(gc->listStartBlock[slot]->gameObject()->position().xy())));
+    }
+    if (q.contains("cell")) {
+        const int x = q["cell"][0].get<int>(), y = q["cell"][1].get<int>();
+        const eng::Vec3 b = gc->Board ? gc->Board->position() : eng::Vec3{};
+        // The dragged piece floats above the finger, its centre offset by the piece's own centre.
+        constexpr float kLift = 3.f;
+        const bool dragging = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf();
+        const float cx = dragging ? gc->moveBlock->PossCenter.x : 0.f;
+        const eng::Vec2 c{b.x - (gc->SizeMatrixX - 1) * 0.5f + x + cx, b.y + (gc->SizeMatrixY - 1) * 0.5f - y - kLift};
+        return Reply(Point(w.camera.WorldToScreenPoint(c)));
+    }
+    return Reply(nullptr);
+}
+
+/// Called by the page when the data folder was written back, so the same files are not written twice.
+EMSCRIPTEN_KEEPALIVE void bw_web_storage_changed() {
+    if (g_game) g_game->dataSignature = FolderSignature(kDataDir);
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::cerr << "blockwise: " << error << "\n";
+        return 2;
+    }
+    const app::Options o = *parsed;
+    if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
+
+    auto* g = new WebGame();  // lives as long as the page
+    g_game = g;
+    plat::SdlWindow::Options wo;
+    // The page's style sheet sizes the canvas to the viewport; SDL follows it (and the device pixel ratio).
+    wo.width = 360;
+    wo.height = 640;
+    g->window = plat::SdlWindow::Open(wo);
+    if (!g->window) {
+        std::cerr << "blockwise: no canvas could be used\n";
+        return 1;
+    }
+    eng::WorldConfig cfg;
+    cfg.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
+    const SDL_Point px = g->window->PixelSize();
+    cfg.screenWidth = px.x;
+    cfg.screenHeight = px.y;
+    const std::string dataDir = o.dataDir.empty() ? kDataDir : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    cfg.storage = std::make_unique<eng::Storage>(dataDir + "/prefs.json");
+    cfg.storage->Load();
+    cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
+    cfg.sprites = std::make_unique<eng::SpriteCatalog>();
+    cfg.sprites->LoadDir(game::AssetsRoot() + "/sprites");
+    cfg.web = std::make_unique<eng::WebClient>();
+    g->fonts = std::make_unique<plat::FontSet>(std::vector<std::string>{kFontDir});
+    cfg.renderer = std::make_unique<plat::SdlRasterizer>(g->window->Renderer(), *cfg.sprites, *g->fonts);
+    cfg.audio = std::make_unique<plat::SdlAudio>();
+    cfg.device = std::make_unique<plat::WebDevice>(kAppId, g->window.get());
+    g->world = std::make_unique<eng::World>(std::move(cfg));
+    eng::World& w = *g->world;
+    if (!o.lang.empty()) app::SetLanguageOverride(o.lang);
+    app::StartGame(w);
+    g->driver = std::make_unique<app::Driver>(w, [](const std::string&) { return false; });
+    app::RegisterGameHooks(*g->driver, w);
+    g->dataSignature = FolderSignature(dataDir);
+    g->lastMs = emscripten_get_now();
+    EM_ASM({ if (Module.bwStarted) Module.bwStarted(); });
+    // One frame per animation frame of the browser; main() never returns past this.
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
+    return 0;
+}

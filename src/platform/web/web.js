@@ -1,0 +1,110 @@
+// The page side of the browser build (bundled in front of blockwise.js): the canvas, flags from the address,
+// the saved data folder in IndexedDB, sound after the first touch, and window.blockwise for tests and tools.
+(function () {
+  "use strict";
+  var canvas = document.getElementById("canvas");
+  Module.canvas = canvas;
+  // The game never wants the browser's context menu, scrolling or pinch zoom on its canvas.
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+
+  // ?lang=ja&seed=5 become --lang ja --seed 5. ?dpr=N is the page's own: it caps the canvas's pixels per CSS
+  // pixel (a slow GPU draws fewer pixels; the default is the device's full resolution).
+  var args = [];
+  new URLSearchParams(location.search).forEach(function (value, key) {
+    if (key === "dpr") {
+      var cap = parseFloat(value), real = window.devicePixelRatio || 1;
+      if (cap > 0 && cap < real) Object.defineProperty(window, "devicePixelRatio", { get: function () { return cap; } });
+    } else if (/^[a-z-]+$/.test(key)) {
+      args.push("--" + key);
+      if (value !== "") args.push(value);
+    }
+  });
+  Module.arguments = args;
+
+  Module.print = function (t) { console.log(t); };
+  Module.printErr = function (t) { console.warn(t); };
+
+  // Persistence: /data lives in IndexedDB. It is read before main() starts and written back whenever the game
+  // changes a file there (the game calls bwPersist), when the page is hidden and before it is unloaded.
+  var syncing = false, again = false, waiters = [];
+  function persist() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      if (err) console.warn("blockwise: saving to IndexedDB failed", err);
+      syncing = false;
+      if (Module._bw_web_storage_changed) Module._bw_web_storage_changed();
+      if (again) { again = false; persist(); return; }
+      var w = waiters; waiters = [];
+      w.forEach(function (f) { f(); });
+    });
+  }
+  Module.bwPersist = persist;
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir("/data");
+    FS.mount(IDBFS, {}, "/data");
+    addRunDependency("bw-idbfs");
+    FS.syncfs(true, function (err) {
+      if (err) console.warn("blockwise: no saved data (IndexedDB unavailable), playing without", err);
+      removeRunDependency("bw-idbfs");
+    });
+  });
+  document.addEventListener("visibilitychange", function () { if (document.hidden && Module.bwReady) persist(); });
+  window.addEventListener("pagehide", function () { if (Module.bwReady) persist(); });
+
+  // Browsers keep audio suspended until the player touches the page: resume it on every gesture until it runs.
+  function unlockAudio() {
+    var sdl = Module.SDL2;
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state !== "running") ctx.resume().catch(function () {});
+  }
+  ["pointerdown", "touchstart", "touchend", "mousedown", "keydown"].forEach(function (type) {
+    window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  });
+
+  // Notch insets: a fixed probe whose padding is env(safe-area-inset-*).
+  var probe = document.createElement("div");
+  probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+    "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+  document.documentElement.appendChild(probe);
+  Module.bwSafeInset = function (side) {
+    var s = getComputedStyle(probe);
+    return parseFloat([s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side]) || 0;
+  };
+
+  var started = performance.now();
+  var readyResolve;
+  var ready = new Promise(function (r) { readyResolve = r; });
+  Module.bwStarted = function () {
+    Module.bwReady = true;
+    window.blockwise.startMs = performance.now() - started;
+    var status = document.getElementById("status");
+    if (status) status.remove();
+    readyResolve();
+  };
+  function call(name, arg) {
+    var fn = Module["_" + name];
+    if (!fn) return null;
+    var text = arg === undefined ? UTF8ToString(fn()) : UTF8ToString(Module.ccall(name, "number", ["string"], [arg]));
+    return JSON.parse(text);
+  }
+  window.blockwise = {
+    ready: ready,
+    /** The driver's state object (docs/driver.md). */
+    state: function () { return call("bw_web_state"); },
+    /** Frame statistics since the last call. */
+    stats: function () { return call("bw_web_stats"); },
+    /** Screen position in canvas pixels: {button: NAME}, {slot: I} or {cell: [X, Y]}. */
+    where: function (q) { return call("bw_web_where", JSON.stringify(q)); },
+    /** Resolves once the data folder is written to IndexedDB. */
+    synced: function () {
+      return new Promise(function (r) { waiters.push(r); persist(); });
+    },
+    audioState: function () {
+      var sdl = Module.SDL2;
+      return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
+    },
+    canvasPixels: function () { return [canvas.width, canvas.height]; },
+  };
+})();

@@ -1,0 +1,275 @@
+// The browser build in Debian's Chromium, played by touch on a phone-sized screen (1080x2400 pixels at a
+// device scale of 2.5): the page reaches the home screen, Classic starts, the first-start lesson and a real
+// drop are played with touch events, the score is read through window.blockwise, and after a reload the
+// stored game comes back. Screenshots of home and play go to BW_WEB_SHOTS (default build/web-test/).
+//
+// Needs: build/web/ (./web.sh build), /usr/bin/chromium, playwright-core in tests/web/node_modules.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const site = process.env.BW_WEB_SITE || path.join(root, "build/web");
+const shots = process.env.BW_WEB_SHOTS || path.join(root, "build/web-test");
+const chromiumPath = process.env.BW_CHROMIUM || "/usr/bin/chromium";
+mkdirSync(shots, { recursive: true });
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Starts tools/web/serve.py on a free loopback port; resolves to { url, stop }. */
+function serve() {
+  return new Promise((resolve, reject) => {
+    const p = spawn("/usr/bin/python3", [path.join(root, "tools/web/serve.py"), site, "0"], {
+      env: { ...process.env, BW_SERVE_QUIET: "1" },
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    let out = "";
+    p.stdout.on("data", (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve({ url: m[0], stop: () => p.kill() });
+    });
+    p.on("exit", (code) => reject(new Error(`server exited (${code}): ${out}`)));
+  });
+}
+
+/** Polls fn in the page until it returns something truthy. */
+async function until(page, what, fn, arg, timeoutMs = 20000) {
+  const t0 = Date.now();
+  for (;;) {
+    const v = await page.evaluate(fn, arg).catch(() => null);
+    if (v) return v;
+    if (Date.now() - t0 > timeoutMs) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+const state = (page) => page.evaluate(() => window.blockwise.state());
+
+/** Canvas pixels to CSS pixels of the page. */
+async function toCss(page, p) {
+  const k = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    return [c.clientWidth / c.width, c.clientHeight / c.height];
+  });
+  return { x: p[0] * k[0], y: p[1] * k[1] };
+}
+
+/** Real touch events through the browser's input pipeline (CDP Input.dispatchTouchEvent). */
+class Finger {
+  constructor(cdp) {
+    this.cdp = cdp;
+  }
+  send(type, p) {
+    const touchPoints = p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [];
+    return this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+  async tap(p) {
+    await this.send("touchStart", p);
+    await sleep(60);
+    await this.send("touchEnd");
+    await sleep(60);
+  }
+}
+
+async function tapButton(page, finger, name) {
+  const at = await until(page, `button ${name}`, (n) => window.blockwise.where({ button: n }), name);
+  await finger.tap(await toCss(page, at));
+}
+
+/** Drags tray piece `slot` so that its anchor lands on cell [x, y]; resolves to whether the tray changed. */
+async function dragPiece(page, finger, slot, cell) {
+  const before = JSON.stringify((await state(page)).tray);
+  const from = await page.evaluate((s) => window.blockwise.where({ slot: s }), slot);
+  if (!from) return false;
+  const start = await toCss(page, from);
+  await finger.send("touchStart", start);
+  await sleep(120);  // the piece lifts out of the tray
+  const to = await toCss(page, await page.evaluate((c) => window.blockwise.where({ cell: c }), cell));
+  for (let i = 1; i <= 10; ++i) {
+    const k = i / 10;
+    await finger.send("touchMove", { x: start.x + (to.x - start.x) * k, y: start.y + (to.y - start.y) * k });
+    await sleep(30);
+  }
+  await sleep(80);
+  await finger.send("touchEnd");
+  await sleep(400);
+  return JSON.stringify((await state(page)).tray) !== before;
+}
+
+function filledCells(s) {
+  const cells = [];
+  s.grids.forEach((col, x) => col.forEach((c, y) => c.haveBlockCell && cells.push([x, y, c.gridCol])));
+  return cells;
+}
+
+/** Loads the page and waits for the home screen (its Classic button shown and on top). */
+async function openHome(page, url) {
+  const t0 = Date.now();
+  await page.goto(url);
+  await until(page, "the game to start", () => window.blockwise && window.blockwise.startMs !== undefined, undefined, 30000);
+  await until(page, "the home screen", () => {
+    const s = window.blockwise.state();
+    return s && s.scene === "main_menu" && s.popups.includes("PanelHome") && window.blockwise.where({ button: "BtnClassic" });
+  }, undefined, 30000);
+  return Date.now() - t0;
+}
+
+async function openClassic(page, finger) {
+  // A tap while the home panel is still settling may be taken by nothing: tap again while the button shows.
+  for (let i = 0; i < 10; ++i) {
+    const at = await page.evaluate(() => window.blockwise.state().scene === "main_menu" && window.blockwise.where({ button: "BtnClassic" }));
+    if (!at) break;
+    await finger.tap(await toCss(page, at));
+    const left = await until(page, "the play scene", () => window.blockwise.state().scene === "scn_play", undefined, 3000)
+      .catch(() => false);
+    if (left) break;
+  }
+  // The board and tray are built once the play scene has settled.
+  return until(page, "the Classic board", () => {
+    const s = window.blockwise.state();
+    return s && s.scene === "scn_play" && s.grids && s.grids.length === 10 && s.tray.some((t) => t.shown) && s;
+  }, undefined, 20000);
+}
+
+test("Classic in Chromium by touch: lesson, a real drop, the score, and the game back after a reload", { timeout: 240000 }, async () => {
+  const server = await serve();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"],
+  });
+  const report = {};
+  try {
+    const context = await browser.newContext({
+      viewport: { width: 432, height: 960 },
+      deviceScaleFactor: 2.5,
+      isMobile: true,
+      hasTouch: true,
+      locale: "en-US",
+    });
+    const page = await context.newPage();
+    const logs = [];
+    page.on("console", (m) => logs.push(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => logs.push(`pageerror: ${e.message}`));
+    const cdp = await context.newCDPSession(page);
+    const finger = new Finger(cdp);
+
+    report.loadToHomeMs = await openHome(page, server.url);
+    const pixels = await page.evaluate(() => window.blockwise.canvasPixels());
+    assert.deepEqual(pixels, [1080, 2400], "the canvas fills the phone's screen in device pixels");
+    report.startMs = await page.evaluate(() => window.blockwise.startMs);
+    await page.screenshot({ path: path.join(shots, "home.png") });
+
+    // The canvas follows the viewport (a rotation, a resized window) and the game lays itself out again.
+    await page.setViewportSize({ width: 480, height: 900 });
+    await until(page, "the canvas to follow the viewport", () => {
+      const px = window.blockwise.canvasPixels();
+      const at = window.blockwise.where({ button: "BtnClassic" });
+      return px[0] === 1200 && px[1] === 2250 && at && Math.abs(at[0] - 600) < 2;
+    });
+    await page.setViewportSize({ width: 432, height: 960 });
+    await until(page, "the canvas to come back", () => {
+      const at = window.blockwise.where({ button: "BtnClassic" });
+      return window.blockwise.canvasPixels()[0] === 1080 && at && Math.abs(at[0] - 540) < 2;
+    });
+    // Browsers hold audio until a gesture (a headless one may not): the page resumes it on the first touch.
+    report.audioBeforeTouch = await page.evaluate(() => window.blockwise.audioState());
+
+    let s = await openClassic(page, finger);
+    assert.equal(await page.evaluate(() => window.blockwise.audioState()), "running", "sound after the first touch");
+
+    // The first-start lesson: drop a piece where it points until it ends.
+    let lessonDrops = 0;
+    for (let guard = 0; guard < 12 && s.tutorial && s.tutorial.showing; ++guard) {
+      const target = s.tutorial.target || [4, 4];
+      const slots = s.tray.map((t, i) => (t.shown ? i : -1)).filter((i) => i >= 0);
+      for (const slot of slots) if (await dragPiece(page, finger, slot, target)) { ++lessonDrops; break; }
+      await sleep(600);
+      s = await state(page);
+    }
+    assert.ok(!s.tutorial || !s.tutorial.showing, "the lesson ended");
+    assert.ok(lessonDrops > 0, "the lesson was played by touch");
+
+    // A real drop, once the new pieces have come into the tray: the first free spot that takes one.
+    s = await until(page, "pieces in the tray", () => {
+      const st = window.blockwise.state();
+      return st.tray.some((t) => t.shown) && st;
+    });
+    await sleep(800);
+    s = await state(page);
+    const scoreBefore = s.Score;
+    let placed = false;
+    outer: for (const cell of [[4, 4], [2, 2], [6, 2], [2, 6], [6, 6], [4, 1], [1, 4], [7, 4], [4, 7]]) {
+      if (s.grids[cell[0]][cell[1]].haveBlockCell) continue;
+      for (let slot = 0; slot < 3; ++slot) {
+        if (!s.tray[slot].shown) continue;
+        if (await dragPiece(page, finger, slot, cell)) { placed = true; break outer; }
+      }
+      s = await state(page);
+    }
+    assert.ok(placed, "a piece was dropped by touch");
+    await sleep(800);
+    s = await state(page);
+    assert.ok(s.Score > scoreBefore, `the drop scored (${scoreBefore} -> ${s.Score})`);
+    report.score = s.Score;
+    await page.screenshot({ path: path.join(shots, "play.png") });
+
+    // Frame budget while the board is on screen.
+    await page.evaluate(() => window.blockwise.stats());
+    const fps = await page.evaluate(() => new Promise((resolve) => {
+      let n = 0;
+      const t0 = performance.now();
+      const tick = () => (++n, performance.now() - t0 < 3000 ? requestAnimationFrame(tick) : resolve(n / ((performance.now() - t0) / 1000)));
+      requestAnimationFrame(tick);
+    }));
+    report.fps = Math.round(fps * 10) / 10;
+    report.frames = await page.evaluate(() => window.blockwise.stats());
+
+    // The save reaches IndexedDB; a reload brings the same game back.
+    const before = { score: s.Score, cells: filledCells(s) };
+    await page.evaluate(() => window.blockwise.synced());
+    report.reloadToHomeMs = await openHome(page, server.url);
+    const again = await openClassic(page, finger);
+    assert.equal(again.Score, before.score, "the score survives the reload");
+    assert.deepEqual(filledCells(again), before.cells, "the board survives the reload");
+    await page.screenshot({ path: path.join(shots, "restored.png") });
+    if (logs.some((l) => l.startsWith("pageerror"))) assert.fail(logs.join("\n"));
+    writeFileSync(path.join(shots, "console.log"), logs.join("\n") + "\n");
+  } finally {
+    writeFileSync(path.join(shots, "report.json"), JSON.stringify(report, null, 2) + "\n");
+    console.log("browser figures:", JSON.stringify(report));
+    await browser.close();
+    server.stop();
+  }
+});
+
+test("the game's language follows navigator.languages", { timeout: 120000 }, async () => {
+  const server = await serve();
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  });
+  try {
+    const labels = {};
+    for (const locale of ["en-US", "ja-JP"]) {
+      const context = await browser.newContext({ viewport: { width: 432, height: 960 }, deviceScaleFactor: 1,
+        isMobile: true, hasTouch: true, locale });
+      const page = await context.newPage();
+      await openHome(page, server.url);
+      await sleep(1500);  // the home panel's entrance has settled
+      const at = await toCss(page, await page.evaluate(() => window.blockwise.where({ button: "BtnClassic" })));
+      labels[locale] = await page.screenshot({ clip: { x: at.x - 120, y: at.y - 30, width: 240, height: 60 } });
+      if (locale === "ja-JP") await page.screenshot({ path: path.join(shots, "home-ja.png") });
+      await context.close();
+    }
+    assert.notDeepEqual(labels["en-US"], labels["ja-JP"], "the Classic button reads differently in Japanese");
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
