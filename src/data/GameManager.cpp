@@ -15,6 +15,11 @@ bool GameManager::dataLoaded_ = false;
 namespace {
 eng::Storage* g_storage = nullptr;
 eng::Random* g_random = nullptr;
+/// Serves piece draws made while no world is up (tools, tests); seeded the same at every reset.
+eng::Random& Fallback() {
+    static eng::Random fallback(1);
+    return fallback;
+}
 }  // namespace
 
 PieceData& GameManager::Pieces() {
@@ -68,8 +73,7 @@ void GameManager::CreatDataNewModeClassic() {
 }
 
 int GameManager::GetRandomBlockId(int score, int level) {
-    static eng::Random fallback(1);
-    eng::Random& rnd = g_random ? *g_random : fallback;
+    eng::Random& rnd = g_random ? *g_random : Fallback();
     return Pieces().GetRandomBlockId(dataSave.ModeGame, score, level, rnd);
 }
 
@@ -84,6 +88,7 @@ void GameManager::ResetStatics() {
     dataLoaded_ = false;
     g_storage = nullptr;
     g_random = nullptr;
+    Fallback().Seed(1);
     Pieces().Reset();
 }
 

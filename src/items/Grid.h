@@ -311,6 +311,8 @@ class Grid : public eng::Component {
     static void PlayIconCollected(eng::GameObject* icon);
     /// Spawns a pooled effect at the cell; null for an empty name or an unknown template.
     eng::GameObject* SpawnFx(const std::string& templ) const;
+    /// Forgets which missing effect templates were already logged (a fresh app start logs them again).
+    static void ResetStatics();
 
     /// Travelling items: a watermelon falls and a balloon rises over free cells.
     void Update() override;

@@ -15,6 +15,12 @@
 namespace game {
 namespace {
 
+/// Effect templates already reported missing, one log line each per run.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
 /// Spawns a collection effect and hands back its component; an effect without it goes straight back.
 template <class Fx>
 Fx* SpawnCollect(const Grid& g, const std::string& templ) {
@@ -41,12 +47,13 @@ eng::GameObject* Grid::SpawnFx(const std::string& templ) const {
     eng::Pool& pool = world().pool();
     if (!pool.HasTemplate(templ)) {
         // Effects are dressing: a missing one is worth one line in the log, not an error per clear.
-        static std::set<std::string> reported;
-        if (reported.insert(templ).second) eng::Log::Warning("cell items: no effect template '" + templ + "'");
+        if (ReportedMissing().insert(templ).second) eng::Log::Warning("cell items: no effect template '" + templ + "'");
         return nullptr;
     }
     return pool.Spawn(templ, gameObject()->position());
 }
+
+void Grid::ResetStatics() { ReportedMissing().clear(); }
 
 bool Grid::QuestOpen(const eng::GameObject* icon, int counter, int target) {
     return icon && icon->activeInHierarchy() && counter < target;

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "scenes/MenuScene.h"
 #include "board/PlayServices.h"
+#include "items/Grid.h"
 #include "data/GameManager.h"
 #include "scenes/PlayScene.h"
 #include "screens/LoadingControl.h"
@@ -67,9 +68,10 @@ void ResetGameStatics() {
     PlayServices::Reset();
     GoalPopup::ResetStatics();
     TopAdsbar::ResetStatics();
-    // @others: further singletons' resets go here.
     WinPopupControl::ResetStatics();
     TutorialControl::ResetStatics();
+    Grid::ResetStatics();
+    eng::ResetCreationIndex();
 }
 
 void RegisterScenes(eng::World& world) {
