@@ -5,6 +5,7 @@
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "board/QuestKinds.h"
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
 #include "engine/Log.h"
@@ -139,11 +140,8 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
 }
 
 std::vector<int> GameplayControl::QuestTargetsInPopupOrder(const MapInfor& L) {
-    return {L.CountQuest,          L.CountQuestBlock,     L.CountQuestIronBox, L.CountQuestIce,
-            L.CountQuestGosh,      L.CountQuestBoomSp1,   L.CountQuestBoomSp2, L.CountQuestScore,
-            L.CountQuestBubbleBig, L.CountQuestCakeCream, L.CountQuestRocket,  L.CountQuestWaterMelon,
-            L.CountQuestChainIron, L.CountQuestBrick,     L.CountQuestBalloon, L.CountQuestBoxRed,
-            L.CountQuestBoxYellow, L.CountQuestBoxBlue};
+    const std::array<int, kQuestKindCount> t = QuestTargets(L);
+    return {t.begin(), t.end()};
 }
 
 void GameplayControl::CreateBoardEffectModeChallenger() {

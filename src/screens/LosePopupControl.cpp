@@ -1,6 +1,8 @@
 // The Challenge lose popup: the level's quests, retry the same level, share, leaderboards and home.
 #include "screens/LosePopupControl.h"
 
+#include <array>
+
 #include "board/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
@@ -60,10 +62,21 @@ void LosePopupControl::ButtonHome() {
     PanelQuitLevelMap::Open(world());
 }
 
+eng::GameObject* LosePopupControl::*LosePopupControl::GoalRow(QuestKind kind) {
+    using P = LosePopupControl;
+    // In QuestKind order.
+    static constexpr std::array<eng::GameObject* P::*, kQuestKindCount> rows{
+        &P::QuestDog,       &P::QuestBlock,     &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
+        &P::QuestBoomSp1,   &P::QuestBoomSp2,   &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
+        &P::QuestRocket,    &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,    &P::QuestBalloon,
+        &P::QuestBoxRed,    &P::QuestBoxYellow, &P::QuestBoxBlue};
+    return rows[static_cast<std::size_t>(kind)];
+}
+
 std::vector<eng::GameObject*> LosePopupControl::GoalRows() const {
-    return {QuestDog,       QuestBlock, QuestIronBox,   QuestIce,       QuestGosh,      QuestBoomSp1,
-            QuestBoomSp2,   QuestScore, QuestBubbleBig, QuestCakeCream, QuestRocket,    QuestWaterMelon,
-            QuestChainIron, QuestBrick, QuestBalloon,   QuestBoxRed,    QuestBoxYellow, QuestBoxBlue};
+    std::vector<eng::GameObject*> rows;
+    for (const QuestKindInfo& q : QuestKinds()) rows.push_back(this->*GoalRow(q.kind));
+    return rows;
 }
 
 void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
