@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BlockColor.h"
+#include "data/ContentCodes.h"
 #include "data/MapInfor.h"
 #include "data/Tile.h"
 #include "engine/Component.h"
@@ -15,43 +16,6 @@
 namespace game {
 
 class GameplayControl;
-
-/// Content codes a cell can hold (the level tiles use the same numbers).
-namespace Code {
-constexpr int Free = 0;
-constexpr int Block = 1;
-constexpr int BubbleLv1 = 2;
-constexpr int CakePart = 3;
-constexpr int Ghost = 4;
-constexpr int BlockedTile = 5;
-constexpr int TimeBlock = 6;
-constexpr int BubbleLv2 = 7;
-constexpr int RandomBox = 8;
-constexpr int AnimalSpawner = 9;
-constexpr int IronBox = 10;
-constexpr int IceTimeBomb = 11;
-constexpr int ThreeRocket = 12;
-constexpr int IronBoxSpawner = 13;
-constexpr int CottonBox = 14;
-constexpr int CrossBomb = 15;
-constexpr int RenewingCrossBomb = 16;
-constexpr int AreaBomb = 17;
-constexpr int RenewingAreaBomb = 18;
-constexpr int Rocket = 19;
-constexpr int BrickLv1 = 20;
-constexpr int BrickSpawner = 21;
-constexpr int WaterMelon = 22;
-constexpr int EmptyBall = 23;
-constexpr int BrickLv2 = 24;
-constexpr int BombToxic = 25;
-constexpr int RocketToxic = 26;
-constexpr int GreyBlock = 27;
-constexpr int Balloon = 28;
-constexpr int RedBox = 29;
-constexpr int YellowBox = 30;
-constexpr int BlueBox = 31;
-constexpr int Hole = 49;
-}  // namespace Code
 
 /// A cell of the board. Every render object is a child object of the cell with a SpriteRenderer;
 /// a render object counts as shown when its object is shown.
