@@ -275,9 +275,8 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
         BoardState(s);
         if (GameplayControl::instance) EffectsState(s, world);
     });
-    // @boosters: booster commands and state go here (defined in the booster engineer's own file).
+    // Boosters, lessons and tips register their own commands and state (BoosterDriver.cpp, GuideDriver.cpp).
     RegisterBoosterDriver(driver, world);
-    // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
     RegisterGuideDriver(driver, world);
 }
 

@@ -89,7 +89,6 @@ void ShowTutorial();
 void ShowTutorialPlays();
 /// The booster tutorial of the current level.
 void ShowTutorialBooster();
-// @guide: further tutorial calls go here.
 /// Hides the guiding hand (the booster bar does when the lesson's booster is taken or used).
 void HideTutorialHand();
 /// Ends any running lesson at once.

@@ -38,7 +38,6 @@ void BuildPlayScene(eng::World& w) {
     BuildPopups(w, canvasGo);
     BuildBoosterBar(w, canvasGo);
     BuildGuide(w, canvasGo);
-    // @quests: build calls for the goal popup go here.
     BuildGoal(w, canvasGo);
 
     WirePlayBoard(w);
@@ -46,7 +45,6 @@ void BuildPlayScene(eng::World& w) {
     WirePopups(w);
     WireBoosterBar(w);
     WireGuide(w);
-    // @quests: wire calls go here.
     WireGoal(w);
     WireLanguage(w);
     // Without a tips panel nothing would start a Challenge level: it starts by itself.
