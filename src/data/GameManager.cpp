@@ -1,7 +1,6 @@
 // The game holder: one per run, survives scene loads, loads and saves the record.
 #include "data/GameManager.h"
 
-#include "board/GameplayControl.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -75,11 +74,6 @@ void GameManager::CreatDataNewModeClassic() {
 int GameManager::GetRandomBlockId(int score, int level) {
     eng::Random& rnd = g_random ? *g_random : Fallback();
     return Pieces().GetRandomBlockId(dataSave.ModeGame, score, level, rnd);
-}
-
-int GameManager::GetRandomBlockId() {
-    GameplayControl* gc = GameplayControl::instance;
-    return GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
 }
 
 void GameManager::ResetStatics() {

@@ -20,7 +20,7 @@
 #include "engine/World.h"
 #include "items/GridPrefab.h"
 #include "scenes/FxLayout.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 
 namespace game {
 namespace {

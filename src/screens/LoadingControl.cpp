@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "screens/ScreenServices.h"
 
 namespace game {

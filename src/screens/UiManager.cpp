@@ -6,6 +6,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "screens/ScreenServices.h"
+#include "services/API.h"
 
 namespace game {
 
@@ -29,6 +30,9 @@ bool IsLaidOut(const eng::GameObject* marker) {
 
 void UiManager::Awake() {
     Instance = this;
+    API::bannerShown = [] {
+        if (Instance) Instance->OnBannerShow();
+    };
     // A marker in an interface that has not been laid out yet has no place: the move waits for Start.
     if (IsLaidOut(BoardPossMid))
         MoveTo(Board, BoardPossMid);
