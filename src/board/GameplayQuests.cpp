@@ -5,11 +5,11 @@
 
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "board/PlayServices.h"
 #include "board/QuestKinds.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "screens/UITopControl.h"
 
 namespace game {
 namespace {
@@ -35,7 +35,7 @@ void GameplayControl::SetUpQuests() {
     }
     for (const QuestKindInfo& q : QuestKinds()) this->*q.counter = 0;
     // Every shown text starts at its full target.
-    if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+    PlayServices::RefreshQuestTexts();
 }
 
 void GameplayControl::PlayQuestIconCollected(eng::GameObject* icon, bool star) {

@@ -14,7 +14,6 @@
 #include "items/Grid.h"
 #include "items/GridPrefab.h"
 #include "rules/Rules.h"
-#include "screens/UITopControl.h"
 
 namespace game {
 namespace {
@@ -343,7 +342,7 @@ void Grid::CreateScoreEffectChallenge(int scoreAdd) {
         PlayIconCollected(gc->TransQuestScore);
         gc->QuestScore += scoreAdd;
         gc->CheckWin();
-        if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+        PlayServices::RefreshQuestTexts();
     }
     // The booster bar drains with the score from level 10 on, but never during a lesson.
     if (!PlayServices::IsShowingTutorial() && gc->Level >= 10 && TopAdsbar::instance) {

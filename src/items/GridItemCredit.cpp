@@ -11,7 +11,6 @@
 #include "engine/World.h"
 #include "items/CollectFx.h"
 #include "items/Grid.h"
-#include "screens/UITopControl.h"
 
 namespace game {
 namespace {
@@ -39,7 +38,7 @@ const std::string& CollectFxOf(QuestKind kind) {
 
 /// The top bar's quest texts; the one place this file reaches the top bar.
 void RefreshQuestTexts() {
-    if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+    PlayServices::RefreshQuestTexts();
 }
 
 }  // namespace
