@@ -13,6 +13,7 @@
 #include "app/UiDriver.h"
 #include "board/Block.h"
 #include "board/GameplayControl.h"
+#include "board/QuestKinds.h"
 #include "data/GameManager.h"
 #include "engine/Pool.h"
 #include "engine/World.h"
@@ -190,43 +191,13 @@ void ChallengeState(eng::Json& s, const GameplayControl& gc) {
     s["TimePlay"] = gc.TimePlay;
     s["_isWin"] = gc._isWin;
     s["_isShowWin"] = gc._isShowWin;
-    s["quests"] = {{"QuestDog", gc.QuestDog},
-                   {"QuestBlock", gc.QuestBlock},
-                   {"QuestIronBox", gc.QuestIronBox},
-                   {"QuestGosh", gc.QuestGosh},
-                   {"QuestIce", gc.QuestIce},
-                   {"QuestScore", gc.QuestScore},
-                   {"QuestBoomSp1", gc.QuestBoomSp1},
-                   {"QuestBoomSp2", gc.QuestBoomSp2},
-                   {"QuestBubbleBig", gc.QuestBubbleBig},
-                   {"QuestRocket", gc.QuestRocket},
-                   {"QuestWaterMelon", gc.QuestWaterMelon},
-                   {"QuestChainIron", gc.QuestChainIron},
-                   {"QuestCakeCream", gc.QuestCakeCream},
-                   {"QuestBrick", gc.QuestBrick},
-                   {"QuestBoxRed", gc.QuestBoxRed},
-                   {"QuestBoxYellow", gc.QuestBoxYellow},
-                   {"QuestBoxBlue", gc.QuestBoxBlue},
-                   {"QuestBalloon", gc.QuestBalloon}};
     const game::MapInfor& L = gc.MapAt(gc.Level);
-    s["questTargets"] = {{"CountQuest", L.CountQuest},
-                         {"CountQuestBlock", L.CountQuestBlock},
-                         {"CountQuestIronBox", L.CountQuestIronBox},
-                         {"CountQuestGosh", L.CountQuestGosh},
-                         {"CountQuestIce", L.CountQuestIce},
-                         {"CountQuestScore", L.CountQuestScore},
-                         {"CountQuestBoomSp1", L.CountQuestBoomSp1},
-                         {"CountQuestBoomSp2", L.CountQuestBoomSp2},
-                         {"CountQuestBubbleBig", L.CountQuestBubbleBig},
-                         {"CountQuestRocket", L.CountQuestRocket},
-                         {"CountQuestWaterMelon", L.CountQuestWaterMelon},
-                         {"CountQuestChainIron", L.CountQuestChainIron},
-                         {"CountQuestCakeCream", L.CountQuestCakeCream},
-                         {"CountQuestBrick", L.CountQuestBrick},
-                         {"CountQuestBoxRed", L.CountQuestBoxRed},
-                         {"CountQuestBoxYellow", L.CountQuestBoxYellow},
-                         {"CountQuestBoxBlue", L.CountQuestBoxBlue},
-                         {"CountQuestBalloon", L.CountQuestBalloon}};
+    s["quests"] = eng::Json::object();
+    s["questTargets"] = eng::Json::object();
+    for (const game::QuestKindInfo& q : game::QuestKinds()) {
+        s["quests"][std::string("Quest") + q.name] = gc.*q.counter;
+        s["questTargets"][q.targetKey] = L.*q.target;
+    }
     s["MaxMovePlay"] = L.MaxMovePlay;
     s["MaxTimePlay"] = L.MaxTimePlay;
     s["counters"] = {{"CountBlockTime", gc.CountBlockTime},
@@ -321,9 +292,8 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
         BoardState(s);
         if (GameplayControl::instance) EffectsState(s, world);
     });
-    // @boosters: booster commands and state go here (defined in the booster engineer's own file).
+    // Boosters, lessons and tips register their own commands and state (BoosterDriver.cpp, GuideDriver.cpp).
     RegisterBoosterDriver(driver, world);
-    // @guide: tutorial and tips state go here (defined in the tutorial engineer's own file).
     RegisterGuideDriver(driver, world);
     RegisterLocateDriver(driver, world);
     RegisterUiDriver(driver, world);

@@ -25,7 +25,7 @@
 #include "engine/Log.h"
 #include "engine/Synth.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 
 namespace app {
 namespace {

@@ -5,12 +5,12 @@
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "board/QuestKinds.h"
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "items/Grid.h"
-#include "screens/GoalPopup.h"
 
 namespace game {
 namespace {
@@ -139,11 +139,8 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
 }
 
 std::vector<int> GameplayControl::QuestTargetsInPopupOrder(const MapInfor& L) {
-    return {L.CountQuest,          L.CountQuestBlock,     L.CountQuestIronBox, L.CountQuestIce,
-            L.CountQuestGosh,      L.CountQuestBoomSp1,   L.CountQuestBoomSp2, L.CountQuestScore,
-            L.CountQuestBubbleBig, L.CountQuestCakeCream, L.CountQuestRocket,  L.CountQuestWaterMelon,
-            L.CountQuestChainIron, L.CountQuestBrick,     L.CountQuestBalloon, L.CountQuestBoxRed,
-            L.CountQuestBoxYellow, L.CountQuestBoxBlue};
+    const std::array<int, kQuestKindCount> t = QuestTargets(L);
+    return {t.begin(), t.end()};
 }
 
 void GameplayControl::CreateBoardEffectModeChallenger() {
@@ -155,11 +152,7 @@ void GameplayControl::CreateBoardEffectModeChallenger() {
     _topBarChallenger = StartCoroutine(InfoTopBarChallenger());
 
     if (GoalAgain) GoalAgain->SetActive(true);
-    if (GoalPopup* goal = GoalPopup::instance) {
-        const std::vector<int> t = QuestTargetsInPopupOrder(MapAt(Level));
-        goal->InitInfoGoal(Level, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11],
-                           t[12], t[13], t[14], t[15], t[16], t[17]);
-    }
+    PlayServices::ShowGoal(Level, QuestTargetsInPopupOrder(MapAt(Level)));
     _levelBuild = StartCoroutine(CreateBoardEffectCoroutineModeChallenger());
 }
 

@@ -5,6 +5,7 @@
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "board/QuestKinds.h"
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
 #include "engine/Animator.h"
@@ -41,11 +42,9 @@ void PlayState(eng::GameObject* obj, const std::string& state) {
 }
 
 std::vector<eng::GameObject*> QuestIcons(const GameplayControl& gc) {
-    return {gc.TransQuestDog,       gc.TransQuestBlock,     gc.TransQuestIronBox, gc.TransQuestGosh,
-            gc.TransQuestIce,       gc.TransQuestScore,     gc.TransQuestBoomSp1, gc.TransQuestBoomSp2,
-            gc.TransQuestBubbleBig, gc.TransQuestCakeCream, gc.TransQuestRocket,  gc.TransQuestWaterMelon,
-            gc.TransQuestChainIron, gc.TransQuestBrick,     gc.TransQuestBalloon, gc.TransQuestBoxRed,
-            gc.TransQuestBoxYellow, gc.TransQuestBoxBlue};
+    std::vector<eng::GameObject*> icons;
+    for (const QuestKindInfo* q : QuestKindsBy(&QuestKindInfo::barOrder)) icons.push_back(gc.*q->icon);
+    return icons;
 }
 
 }  // namespace

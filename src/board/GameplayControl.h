@@ -20,10 +20,19 @@ class Grid;
 enum EndInAnimationType { EIT_NEW_GAME = 0 };
 enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_SHOW_RATE_POPUP = 2 };
 
-/// The controller is split by concern over several files: GameplayControl.cpp (start, camera, mode
-/// set-up), GameplayBoard.cpp (board builders), GameplayTray.cpp (tray and drag-and-drop),
-/// GameplayLines.cpp (line test, clear sound), GameplayEnd.cpp (fit and lose tests, end sequences),
-/// GameplaySave.cpp (stored Classic game, piece weights) and GameplayChallenge.cpp (Challenge mode).
+/// The controller is split by concern over these files (docs/architecture.md has the same map):
+///   GameplayControl.cpp    scene start, camera, opening and closing a game, the Classic set-up
+///   GameplayBoard.cpp      board builders: cells, the Classic board, a Challenge level, reset, outline
+///   GameplayTray.cpp       the tray and drag-and-drop: dealing, pick-up, the anchor, the drop, fly-back
+///   GameplayLines.cpp      the line test through a cell (rules/Rules.h decides), the clear sound
+///   GameplayEnd.cpp        what still fits, the lose and win tests, sweep and spotlight, end sequences
+///   GameplaySave.cpp       the Classic game in the save record, piece weights
+///   GameplayChallenge.cpp  starting a level, the top bar's moves and clock, the two limits
+///   GameplayHazards.cpp    the end-of-move hazard step
+///   GameplaySpawn.cpp      the spawn cycle, layers laid on cells, floating bubbles, rocket targets
+///   GameplaySpawnItems.cpp the SpawnRandom_ operations, one item of a kind each
+///   GameplayQuests.cpp     the quest set-up of a level start (board/QuestKinds.h names the kinds)
+///   GameplayBooster.cpp    the hammer carried out on a tray piece
 class GameplayControl : public eng::Component {
   public:
     static GameplayControl* instance;
@@ -262,7 +271,6 @@ class GameplayControl : public eng::Component {
     void SpawnRandom_BlockTime10();
     void SpawnRandom_BlockTime15();
     void SpawnRandom_BlockTime20();
-    // @spawn: further spawning and hazard members go here.
     /// Drops every spawn the scheduler has queued and that has not landed yet; the level start calls
     /// it so that a spawn of one level never lands in the next.
     void CancelPendingSpawns();
@@ -311,7 +319,7 @@ class GameplayControl : public eng::Component {
     bool SpawnIceSpreadMove(Grid* grid);
     bool SpawnChocolateMove(Grid* grid);
 
-    // @flow: further members of the Challenge start, tray, win and lose go here.
+    // ------------------------------------------------------------ Challenge start, win and lose
     /// Set by the play scene when it has no tips panel: the Challenge level then starts by itself.
     bool StartLevelWithoutTips = false;
     /// A lose sequence has begun in this game; a late quest credit no longer turns it into a win.
@@ -348,13 +356,10 @@ class GameplayControl : public eng::Component {
     /// Adds the drawn parts of an outline piece (given by its template name) under the piece; scene data.
     std::function<void(eng::GameObject* piece, const std::string& name)> DressTilePanel;
 
-    // @items: further members of item clearing go here.
-
     // ------------------------------------------------------------ quests (GameplayQuests.cpp)
     /// The quest set-up of a level start: icons shown for the level's quests, the lists of quest and
     /// rocket-target codes, counters at 0, texts refreshed (the first step of InfoTopBarChallenger).
     void SetUpQuests();
-    // @quests: further members of quests and collection effects go here.
     /// The look of a quest credited on the spot: the icon's collected bounce ("DogCollectedAnimation")
     /// and, with `star`, the star burst (FxStarActionPhase) at the icon. A missing icon is skipped.
     void PlayQuestIconCollected(eng::GameObject* icon, bool star);
@@ -362,11 +367,6 @@ class GameplayControl : public eng::Component {
     // ------------------------------------------------------------ boosters (GameplayBooster.cpp)
     /// The armed hammer carried out on a tray piece the finger picked up.
     void BoosterHammerOnPiece(Block* piece);
-    // @boosters: further booster members go here.
-
-    // @blasts: further blast and board-shift members go here.
-
-    // @guide: further tutorial and tips members go here.
 
     // ------------------------------------------------------------ juice
     /// A short shake of the board after a big clear; `lines` scales it.

@@ -6,6 +6,7 @@
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "board/QuestKinds.h"
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
 #include "data/GameManager.h"
@@ -121,28 +122,9 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
 
 bool GameplayControl::AllQuestsMet() const {
     const MapInfor& L = MapAt(Level);
-    const std::pair<int, int> pairs[] = {
-        {QuestDog, L.CountQuest},
-        {QuestBlock, L.CountQuestBlock},
-        {QuestGosh, L.CountQuestGosh},
-        {QuestIce, L.CountQuestIce},
-        {QuestIronBox, L.CountQuestIronBox},
-        {QuestScore, L.CountQuestScore},
-        {QuestBoomSp1, L.CountQuestBoomSp1},
-        {QuestBoomSp2, L.CountQuestBoomSp2},
-        {QuestBubbleBig, L.CountQuestBubbleBig},
-        {QuestCakeCream, L.CountQuestCakeCream},
-        {QuestRocket, L.CountQuestRocket},
-        {QuestWaterMelon, L.CountQuestWaterMelon},
-        {QuestChainIron, L.CountQuestChainIron},
-        {QuestBrick, L.CountQuestBrick},
-        {QuestBalloon, L.CountQuestBalloon},
-        {QuestBoxRed, L.CountQuestBoxRed},
-        {QuestBoxYellow, L.CountQuestBoxYellow},
-        {QuestBoxBlue, L.CountQuestBoxBlue},
-    };
     // A target of 0 or less is met from the start.
-    return std::all_of(std::begin(pairs), std::end(pairs), [](const auto& p) { return p.first >= p.second; });
+    return std::all_of(QuestKinds().begin(), QuestKinds().end(),
+                       [&](const QuestKindInfo& q) { return this->*q.counter >= L.*q.target; });
 }
 
 void GameplayControl::CheckWin() {

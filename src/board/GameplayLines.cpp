@@ -5,6 +5,7 @@
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
 #include "items/Grid.h"
+#include "rules/Rules.h"
 
 namespace game {
 
@@ -17,8 +18,11 @@ std::vector<Grid*> GameplayControl::CheckMatch(Grid* _grid) {
         if (Grid* g = GridAt(x, Y); g && g->haveBlockCell) listMatchH.push_back(g);
     for (int y = 0; y < SizeMatrixY; ++y)
         if (Grid* g = GridAt(X, y); g && g->haveBlockCell) listMatchV.push_back(g);
-    const bool rowFull = static_cast<int>(listMatchH.size()) == SizeMatrixX;
-    const bool colFull = static_cast<int>(listMatchV.size()) == SizeMatrixY;
+    const rules::LinesThrough full = rules::LinesAt(SizeMatrixX, SizeMatrixY, X, Y, [this](int x, int y) {
+        const Grid* g = GridAt(x, y);
+        return g && g->haveBlockCell;
+    });
+    const bool rowFull = full.row, colFull = full.column;
 
     // Every list runs outward from the given cell, which comes first.
     if (rowFull && colFull) {

@@ -5,6 +5,7 @@
 #include "board/Block.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -356,6 +357,11 @@ eng::Routine GameplayControl::MoveBlockMoveIn() {
     }
     m->SetActive(false);
     _startBlock->gameObject()->SetActive(true);
+}
+
+int GameManager::GetRandomBlockId() {
+    GameplayControl* gc = GameplayControl::instance;
+    return GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
 }
 
 }  // namespace game

@@ -14,23 +14,10 @@
 #include "items/CollectFx.h"
 #include "items/Grid.h"
 #include "items/GridPrefab.h"
-#include "screens/UITopControl.h"
+#include "rules/Rules.h"
 
 namespace game {
 namespace {
-
-struct ComboAward {
-    int bonus;
-    bool cue;
-};
-
-/// Bonus by the number of lines one drop completes (index = lines); seven and more earn nothing extra.
-constexpr std::array<int, 7> kLineBonus{0, 10, 30, 60, 100, 150, 250};
-
-ComboAward AwardFor(int lines) {
-    if (lines < 1 || lines >= static_cast<int>(kLineBonus.size())) return {0, false};
-    return {kLineBonus[static_cast<size_t>(lines)], true};
-}
 
 /// Lines of this many or more make the board shake.
 constexpr int kShakeLines = 3;
@@ -42,16 +29,10 @@ std::array<bool, 2> Grid::Init(int _id, bool _createCell, bool isCheck, bool isC
     const BlockGrid* shape = PlayServices::Shape(_id);
     if (!gc || !shape) return {false, false};
 
-    bool fits = true;
-    for (int i = 0; i < 5 && fits; ++i)
-        for (int j = 0; j < 5; ++j) {
-            if ((*shape)[static_cast<size_t>(i)][static_cast<size_t>(j)] != 1) continue;
-            const Grid* t = gc->GridAt(X + i - 2, Y + j - 2);
-            if (!t || t->TypeId != Code::Free) {
-                fits = false;
-                break;
-            }
-        }
+    const bool fits = rules::Fits(*shape, X, Y, [gc](int x, int y) {
+        const Grid* t = gc->GridAt(x, y);
+        return t && t->TypeId == Code::Free;
+    });
     if (_createCell && isCheck) return {fits, false};
 
     for (auto* l : {&_listPositionBlockEndMove1, &_listPositionBlockEndMove2, &_listPositionBlockEndMove3,
@@ -343,14 +324,14 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
 void Grid::AwardScore(int placedSquares) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
-    const ComboAward award = AwardFor(comboScore);
-    if (award.cue) gc->SoundEat();
-    if (award.bonus == 0 && placedSquares == 0) return;
+    const int bonus = rules::LineBonus(comboScore);
+    if (rules::LineBonusCue(comboScore)) gc->SoundEat();
+    if (bonus == 0 && placedSquares == 0) return;
     if (PlayServices::IsChallengeMode()) {
-        CreateScoreEffectChallenge(placedSquares + award.bonus);
+        CreateScoreEffectChallenge(rules::DropScore(placedSquares, comboScore));
     } else {
         if (gc->_scoreCountUp.IsRunning()) StopCoroutine(gc->_scoreCountUp);
-        gc->_scoreCountUp = StartCoroutine(CreateScoreEffectClassic(award.bonus, placedSquares));
+        gc->_scoreCountUp = StartCoroutine(CreateScoreEffectClassic(bonus, placedSquares));
     }
     if (comboScore >= kShakeLines) gc->ShakeBoard(comboScore);
 }
@@ -362,7 +343,7 @@ void Grid::CreateScoreEffectChallenge(int scoreAdd) {
         PlayIconCollected(gc->TransQuestScore);
         gc->QuestScore = eng::SaturatingAdd(gc->QuestScore, scoreAdd);
         gc->CheckWin();
-        if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+        PlayServices::RefreshQuestTexts();
     }
     // The booster bar drains with the score from level 10 on, but never during a lesson.
     if (!PlayServices::IsShowingTutorial() && gc->Level >= 10 && TopAdsbar::instance) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/BlockDataStruct.h"
 
@@ -68,6 +69,10 @@ void SetTopBarIsPause(bool on);
 void PlayTopBarPauseAnimation(const std::string& state);
 /// Plays a state on the bar's own animator at a normalised time.
 void PlayTopBarAnimation(const std::string& state, float normalizedTime);
+/// The top bar's quest texts from the counters and the level's targets (then the win test).
+void RefreshQuestTexts();
+/// Fills the goal popup with the level number and its eighteen targets in QuestKind order.
+void ShowGoal(int level, const std::vector<int>& targets);
 /// Shows the halves of the bar of one mode and hides the other's.
 void ShowTopBarMode(bool classic);
 void SetPossBoardBackGround();
@@ -89,7 +94,6 @@ void ShowTutorial();
 void ShowTutorialPlays();
 /// The booster tutorial of the current level.
 void ShowTutorialBooster();
-// @guide: further tutorial calls go here.
 /// Hides the guiding hand (the booster bar does when the lesson's booster is taken or used).
 void HideTutorialHand();
 /// Ends any running lesson at once.

@@ -1,7 +1,6 @@
 // The game holder: one per run, survives scene loads, loads and saves the record.
 #include "data/GameManager.h"
 
-#include "board/GameplayControl.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -15,6 +14,11 @@ bool GameManager::dataLoaded_ = false;
 namespace {
 eng::Storage* g_storage = nullptr;
 eng::Random* g_random = nullptr;
+/// Serves piece draws made while no world is up (tools, tests); seeded the same at every reset.
+eng::Random& Fallback() {
+    static eng::Random fallback(1);
+    return fallback;
+}
 }  // namespace
 
 PieceData& GameManager::Pieces() {
@@ -68,14 +72,8 @@ void GameManager::CreatDataNewModeClassic() {
 }
 
 int GameManager::GetRandomBlockId(int score, int level) {
-    static eng::Random fallback(1);
-    eng::Random& rnd = g_random ? *g_random : fallback;
+    eng::Random& rnd = g_random ? *g_random : Fallback();
     return Pieces().GetRandomBlockId(dataSave.ModeGame, score, level, rnd);
-}
-
-int GameManager::GetRandomBlockId() {
-    GameplayControl* gc = GameplayControl::instance;
-    return GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
 }
 
 void GameManager::ResetStatics() {
@@ -84,6 +82,7 @@ void GameManager::ResetStatics() {
     dataLoaded_ = false;
     g_storage = nullptr;
     g_random = nullptr;
+    Fallback().Seed(1);
     Pieces().Reset();
 }
 

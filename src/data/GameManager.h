@@ -32,7 +32,8 @@ public:
     /// Makes sure the record holds a complete Classic game; saves when it had to fill it.
     void CreatDataNewModeClassic();
 
-    /// Draws a shape id for the mode in the save record, with the play controller's score and level.
+    /// Draws a shape id for the mode in the save record, with the play controller's score and level
+    /// (defined with the tray, board/GameplayTray.cpp: the game in play is above this folder).
     static int GetRandomBlockId();
     static int GetRandomBlockId(int score, int level);
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "data/ContentCodes.h"
 #include "data/PieceData.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -19,90 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ------------------------------------------------------------------------------------------------
-// Content codes as the level files use them.
-
-enum Code : int {
-    kFree = 0,
-    kBlock = 1,
-    kBubble1 = 2,
-    kCake = 3,
-    kGhost = 4,
-    kStone = 5,
-    kTimeBlock = 6,
-    kBubble2 = 7,
-    kRandomBox = 8,
-    kAnimalSpawner = 9,
-    kIronBox = 10,
-    kIceBomb = 11,
-    kTripleRocket = 12,
-    kIronSpawner = 13,
-    kCottonBox = 14,
-    kCrossBomb = 15,
-    kRenewCrossBomb = 16,
-    kAreaBomb = 17,
-    kRenewAreaBomb = 18,
-    kRocket = 19,
-    kBrick1 = 20,
-    kBrickSpawner = 21,
-    kWaterMelon = 22,
-    kEmptyBall = 23,
-    kBrick2 = 24,
-    kToxicBomb = 25,
-    kToxicRocket = 26,
-    kGreyBlock = 27,
-    kBalloon = 28,
-    kBoxRed = 29,
-    kBoxYellow = 30,
-    kBoxBlue = 31,
-    kHole = 49,
-};
-
-bool KnownCode(int c) {
-    return (c >= kFree && c <= kBoxBlue) || c == kHole;
-}
-
-// Whether the content counts as filled for the line test once a level has placed it.
+// Contents as the rules of the level file see them (data/ContentCodes.h).
 bool FillsCell(int c) {
-    switch (c) {
-        case kFree:
-        case kCake:
-        case kStone:
-        case kBrick1:
-        case kBrick2:
-        case kWaterMelon:
-        case kBalloon:
-            return false;
-        default:
-            return KnownCode(c) && c != kGreyBlock;
-    }
+    const ContentInfo* k = ContentOf(c);
+    return k && k->fillsCell;
 }
-
-// Contents that nothing on the board ever removes or moves: falling fruit and rising balloons stop at
-// them for good, and a stone closes its row and its column for the whole level.
 bool StopsForGood(int c) {
-    return c == kHole || c == kStone || c == kAnimalSpawner || c == kIronSpawner || c == kBrickSpawner;
+    const ContentInfo* k = ContentOf(c);
+    return k && k->stopsForGood;
 }
-
-// What a tutorial step can show (anything else would be an invisible cell during the lesson).
 bool ShownInTutorialStep(int c) {
-    switch (c) {
-        case kFree:
-        case kBlock:
-        case kBubble1:
-        case kGhost:
-        case kStone:
-        case kBubble2:
-        case kRandomBox:
-        case kAnimalSpawner:
-        case kIronBox:
-        case kIceBomb:
-        case kIronSpawner:
-        case kCottonBox:
-            return true;
-        default:
-            return false;
-    }
+    const ContentInfo* k = ContentOf(c);
+    return k && k->inTutorialStep;
 }
 
 // Highest level each layer has pictures for.
@@ -540,10 +469,10 @@ class Checker {
             Add(here + "unknown content code " + std::to_string(t.TypeId));
             return;
         }
-        if (t.TypeId == kGreyBlock) Add(here + "grey blocks (27) come only from toxic items during play");
-        if (t.TypeId == kIronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
+        if (t.TypeId == Code::GreyBlock) Add(here + "grey blocks (27) come only from toxic items during play");
+        if (t.TypeId == Code::IronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
             Add(here + "an iron box needs LevelBoxIron 1 to 5, not " + std::to_string(t.LevelBoxIron));
-        if (t.TypeId != kIronBox && t.LevelBoxIron != 0)
+        if (t.TypeId != Code::IronBox && t.LevelBoxIron != 0)
             Add(here + "LevelBoxIron is only for iron boxes (code 10)");
 
         const struct {
@@ -569,8 +498,8 @@ class Checker {
                                            {"BlockSpawnBalloon", t.BlockSpawnBalloon}})
             if (value < 0) Add(here + field + " is negative; 0 means no");
 
-        const bool cakePart = t.TypeId == kCake || t.IdCake != -1;
-        if (t.TypeId == kHole) {
+        const bool cakePart = t.TypeId == Code::CakePart || t.IdCake != -1;
+        if (t.TypeId == Code::Hole) {
             if (anyLayer) Add(here + "a hole cannot carry a layer");
             if (t.DestroyItemFall > 0 || t.DestroyItemFly > 0) Add(here + "a hole cannot be an exit");
             if (t.BlockSpawnWaterMelon > 0 || t.BlockSpawnBalloon > 0)
@@ -583,7 +512,7 @@ class Checker {
         if (t.LevelChainIron > 0 && !FillsCell(t.TypeId))
             Add(here + "a chain needs a filled content under it; on code " + std::to_string(t.TypeId) +
                 " nothing could ever break it");
-        if (t.IsHint && t.TypeId != kFree) Add(here + "a hint mark belongs on a free cell");
+        if (t.IsHint && t.TypeId != Code::Free) Add(here + "a hint mark belongs on a free cell");
     }
 
     void CheckCakes() {
@@ -592,7 +521,7 @@ class Checker {
             for (int y = 0; y < h_; ++y) {
                 const Tile& t = At(x, y);
                 const int self = Index(x, y);
-                if (t.TypeId == kCake) {
+                if (t.TypeId == Code::CakePart) {
                     if (t.IdCake != self) {
                         Add(TileName(x, y) + ": a cake's main cell (TypeId 3) needs IdCake " +
                             std::to_string(self) + " (its own index), not " + std::to_string(t.IdCake) +
@@ -618,14 +547,14 @@ class Checker {
                     continue;
                 }
                 const int mx = t.IdCake / h_, my = t.IdCake % h_;
-                if (At(mx, my).TypeId != kCake || At(mx, my).IdCake != t.IdCake) {
+                if (At(mx, my).TypeId != Code::CakePart || At(mx, my).IdCake != t.IdCake) {
                     Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
                         " does not point at a cake's main cell");
                     continue;
                 }
                 if (!(x - mx >= 0 && x - mx <= 1 && y - my >= 0 && y - my <= 1))
                     Add(TileName(x, y) + ": not one of the four cells of the cake at " + Cell(mx, my));
-                else if (t.TypeId != kFree)
+                else if (t.TypeId != Code::Free)
                     Add(TileName(x, y) + ": a cake part holds content code " + std::to_string(t.TypeId) +
                         "; write TypeId 0, IdCake makes it cake");
             }
@@ -636,13 +565,13 @@ class Checker {
     void CheckBoard() {
         int freeCells = 0;
         for (const Tile& t : m_.ListTile)
-            if (t.TypeId == kFree && t.IdCake == -1) ++freeCells;
+            if (t.TypeId == Code::Free && t.IdCake == -1) ++freeCells;
         if (freeCells == 0) Add("no free cell: no piece can ever be placed");
 
         auto lineAllHoles = [&](bool column, int i) {
             const int len = column ? h_ : w_;
             for (int k = 0; k < len; ++k)
-                if ((column ? At(i, k) : At(k, i)).TypeId != kHole) return false;
+                if ((column ? At(i, k) : At(k, i)).TypeId != Code::Hole) return false;
             return true;
         };
         if (lineAllHoles(false, 0) || lineAllHoles(false, h_ - 1) || lineAllHoles(true, 0) ||
@@ -655,7 +584,7 @@ class Checker {
             bool full = true, cells = false;
             for (int x = 0; x < w_ && full; ++x) {
                 full = FillsCell(At(x, y).TypeId) && At(x, y).IdCake == -1;
-                cells = cells || At(x, y).TypeId != kHole;
+                cells = cells || At(x, y).TypeId != Code::Hole;
             }
             if (full && cells)
                 Add("row " + std::to_string(y) + " is full at the start, so it can never clear as a row");
@@ -664,7 +593,7 @@ class Checker {
             bool full = true, cells = false;
             for (int y = 0; y < h_ && full; ++y) {
                 full = FillsCell(At(x, y).TypeId) && At(x, y).IdCake == -1;
-                cells = cells || At(x, y).TypeId != kHole;
+                cells = cells || At(x, y).TypeId != Code::Hole;
             }
             if (full && cells)
                 Add("column " + std::to_string(x) +
@@ -676,12 +605,12 @@ class Checker {
         std::vector<bool> rowShut(static_cast<size_t>(h_)), colShut(static_cast<size_t>(w_));
         for (int x = 0; x < w_; ++x)
             for (int y = 0; y < h_; ++y)
-                if (At(x, y).TypeId == kStone)
+                if (At(x, y).TypeId == Code::BlockedTile)
                     rowShut[static_cast<size_t>(y)] = colShut[static_cast<size_t>(x)] = true;
         for (int x = 0; x < w_; ++x)
             for (int y = 0; y < h_; ++y)
                 if (rowShut[static_cast<size_t>(y)] && colShut[static_cast<size_t>(x)] &&
-                    At(x, y).TypeId != kStone && At(x, y).TypeId != kHole)
+                    At(x, y).TypeId != Code::BlockedTile && At(x, y).TypeId != Code::Hole)
                     Add("cell " + Cell(x, y) +
                         " can never be cleared: stones close both its row and its column");
     }
@@ -713,9 +642,9 @@ class Checker {
         for (int x = 0; x < w_; ++x) {
             for (int y = 0; y < h_; ++y) {
                 const Tile& t = At(x, y);
-                const bool source = falling ? (t.TypeId == kWaterMelon || t.BlockSpawnWaterMelon > 0)
-                                            : (t.TypeId == kBalloon || t.BlockSpawnBalloon > 0);
-                if (!source || t.TypeId == kHole) continue;
+                const bool source = falling ? (t.TypeId == Code::WaterMelon || t.BlockSpawnWaterMelon > 0)
+                                            : (t.TypeId == Code::Balloon || t.BlockSpawnBalloon > 0);
+                if (!source || t.TypeId == Code::Hole) continue;
                 int land = y;
                 while (OnBoard(x, land + step) && !StopsForGood(At(x, land + step).TypeId)) land += step;
                 const Tile& end = At(x, land);
@@ -749,8 +678,8 @@ class Checker {
             for (int y = 0; y < h_; ++y) {
                 const Tile& t = At(x, y);
                 if (KnownCode(t.TypeId)) ++c.code[static_cast<size_t>(t.TypeId)];
-                if (t.TypeId == kCake && t.IdCake == Index(x, y)) ++c.cakes;
-                if (t.TypeId == kHole) continue;
+                if (t.TypeId == Code::CakePart && t.IdCake == Index(x, y)) ++c.cakes;
+                if (t.TypeId == Code::Hole) continue;
                 c.ice += t.LevelIceNormal > 0;
                 c.bubbleBig += t.LevelBubbleBig > 0;
                 c.chain += t.LevelChainIron > 0;
@@ -765,9 +694,9 @@ class Checker {
         auto n = [&c](int code) { return c.code[static_cast<size_t>(code)]; };
         const bool ironSpawn = m.AutoSpawnBoxIron1 || m.AutoSpawnBoxIron2 || m.AutoSpawnBoxIron3 ||
                                m.AutoSpawnBoxIron4 || m.AutoSpawnBoxIron5;
-        const bool randomIce = (n(kRandomBox) > 0 || m.AutoSpawnBoxRandom) && !m.IsIceSpread;
-        const bool blasts = n(kCrossBomb) + n(kRenewCrossBomb) + n(kAreaBomb) + n(kRenewAreaBomb) +
-                                    n(kRocket) + n(kTripleRocket) >
+        const bool randomIce = (n(Code::RandomBox) > 0 || m.AutoSpawnBoxRandom) && !m.IsIceSpread;
+        const bool blasts = n(Code::CrossBomb) + n(Code::RenewingCrossBomb) + n(Code::AreaBomb) + n(Code::RenewingAreaBomb) +
+                                    n(Code::Rocket) + n(Code::ThreeRocket) >
                                 0 ||
                             m.AutoSpawnBoomSp1 || m.AutoSpawnBoomSp2 || m.AutoSpawnRocket ||
                             m.AutoSpawnThreeRocket;
@@ -782,37 +711,37 @@ class Checker {
             bool endless;
         };
         const Quest quests[] = {
-            {"CountQuest", m.CountQuest, "kittens", n(kBubble1) + n(kBubble2) + n(kCottonBox),
-             n(kAnimalSpawner) > 0 || m.AutoSpawnBubbleInBlockLv1 || m.AutoSpawnBubbleInBlockLv2 ||
+            {"CountQuest", m.CountQuest, "kittens", n(Code::BubbleLv1) + n(Code::BubbleLv2) + n(Code::CottonBox),
+             n(Code::AnimalSpawner) > 0 || m.AutoSpawnBubbleInBlockLv1 || m.AutoSpawnBubbleInBlockLv2 ||
                  m.AutoSpawnBubble || m.AutoSpawnBoxCotton},
             {"CountQuestBlock", m.CountQuestBlock, "blocks", 0, true},
-            {"CountQuestGosh", m.CountQuestGosh, "ghosts", n(kGhost) + n(kCottonBox),
+            {"CountQuestGosh", m.CountQuestGosh, "ghosts", n(Code::Ghost) + n(Code::CottonBox),
              m.AutoSpawnGosh || m.AutoSpawnBoxCotton},
             {"CountQuestIronBox", m.CountQuestIronBox, "iron boxes",
-             n(kIronBox) + n(kRandomBox) + n(kCottonBox),
-             n(kIronSpawner) > 0 || ironSpawn || m.AutoSpawnBoxRandom || m.AutoSpawnBoxCotton},
+             n(Code::IronBox) + n(Code::RandomBox) + n(Code::CottonBox),
+             n(Code::IronBoxSpawner) > 0 || ironSpawn || m.AutoSpawnBoxRandom || m.AutoSpawnBoxCotton},
             {"CountQuestIce", m.CountQuestIce, "ice layers",
-             c.ice + 8 * n(kIceBomb) + (randomIce ? n(kRandomBox) : 0) + n(kCottonBox),
+             c.ice + 8 * n(Code::IceTimeBomb) + (randomIce ? n(Code::RandomBox) : 0) + n(Code::CottonBox),
              m.AutoSpawnIceNormalLv1 || m.AutoSpawnIceNormalLv2 || m.AutoSpawnBoomIce ||
                  m.AutoSpawnBoomIce15 || m.AutoSpawnBoomIce20 || (m.AutoSpawnBoxRandom && !m.IsIceSpread) ||
                  m.AutoSpawnBoxCotton},
             {"CountQuestScore", m.CountQuestScore, "points", 0, true},
-            {"CountQuestBoomSp1", m.CountQuestBoomSp1, "cross bombs", n(kCrossBomb) + n(kCottonBox),
-             n(kRenewCrossBomb) > 0 || m.AutoSpawnBoomSp1 || m.AutoSpawnBoxCotton},
-            {"CountQuestBoomSp2", m.CountQuestBoomSp2, "area bombs", n(kAreaBomb) + n(kCottonBox),
-             n(kRenewAreaBomb) > 0 || m.AutoSpawnBoomSp2 || m.AutoSpawnBoxCotton},
-            {"CountQuestBubbleBig", m.CountQuestBubbleBig, "big bubbles", c.bubbleBig + n(kCottonBox),
+            {"CountQuestBoomSp1", m.CountQuestBoomSp1, "cross bombs", n(Code::CrossBomb) + n(Code::CottonBox),
+             n(Code::RenewingCrossBomb) > 0 || m.AutoSpawnBoomSp1 || m.AutoSpawnBoxCotton},
+            {"CountQuestBoomSp2", m.CountQuestBoomSp2, "area bombs", n(Code::AreaBomb) + n(Code::CottonBox),
+             n(Code::RenewingAreaBomb) > 0 || m.AutoSpawnBoomSp2 || m.AutoSpawnBoxCotton},
+            {"CountQuestBubbleBig", m.CountQuestBubbleBig, "big bubbles", c.bubbleBig + n(Code::CottonBox),
              m.AutoSpawnBubbleBig || m.AutoSpawnBubbleBigLevel2 || m.AutoSpawnBoxCotton},
             {"CountQuestCakeCream", m.CountQuestCakeCream, "cakes", c.cakes, false},
-            {"CountQuestRocket", m.CountQuestRocket, "rockets", n(kRocket) + 3 * n(kTripleRocket),
+            {"CountQuestRocket", m.CountQuestRocket, "rockets", n(Code::Rocket) + 3 * n(Code::ThreeRocket),
              m.AutoSpawnRocket || m.AutoSpawnThreeRocket},
-            {"CountQuestWaterMelon", m.CountQuestWaterMelon, "watermelons", n(kWaterMelon),
+            {"CountQuestWaterMelon", m.CountQuestWaterMelon, "watermelons", n(Code::WaterMelon),
              m.AutoSpawnWaterMelon},
-            {"CountQuestChainIron", m.CountQuestChainIron, "chains", c.chain + n(kCottonBox),
+            {"CountQuestChainIron", m.CountQuestChainIron, "chains", c.chain + n(Code::CottonBox),
              m.AutoSpawnChainIron || m.AutoSpawnBoxCotton},
-            {"CountQuestBrick", m.CountQuestBrick, "bricks", n(kBrick1) + n(kBrick2) + n(kCottonBox),
-             n(kBrickSpawner) > 0 || m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2 || m.AutoSpawnBoxCotton},
-            {"CountQuestBalloon", m.CountQuestBalloon, "balloons", n(kBalloon), m.AutoSpawnBalloon},
+            {"CountQuestBrick", m.CountQuestBrick, "bricks", n(Code::BrickLv1) + n(Code::BrickLv2) + n(Code::CottonBox),
+             n(Code::BrickSpawner) > 0 || m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2 || m.AutoSpawnBoxCotton},
+            {"CountQuestBalloon", m.CountQuestBalloon, "balloons", n(Code::Balloon), m.AutoSpawnBalloon},
         };
 
         int active = 0;
@@ -838,7 +767,7 @@ class Checker {
             if (target < 0) Add(std::string(field) + " is negative; 0 means no quest");
             if (target >= 1) ++active;
         }
-        const int boxes = n(kBoxRed) + n(kBoxYellow) + n(kBoxBlue);
+        const int boxes = n(Code::RedBox) + n(Code::YellowBox) + n(Code::BlueBox);
         if (boardKnown && boxTargets > 0 && !m.AutoSpawnBoxColor && boxes < boxTargets)
             Add("the colour box quests ask for " + std::to_string(boxTargets) + " boxes; the board holds " +
                 std::to_string(boxes) + " and no more arrive");
@@ -885,7 +814,7 @@ class Checker {
                 int rows = 0;
                 for (int y = 0; y < h_; ++y) {
                     bool any = false;
-                    for (int x = 0; x < w_ && !any; ++x) any = At(x, y).TypeId != kHole;
+                    for (int x = 0; x < w_ && !any; ++x) any = At(x, y).TypeId != Code::Hole;
                     rows += any;
                 }
                 if (rows < kFloatingBubbleRows)
@@ -898,7 +827,7 @@ class Checker {
             if (m.IsSpawnChocolateLevel1 && !m.IsSpawnChocolate && c.chocolate == 0)
                 Add("IsSpawnChocolateLevel1 does nothing without chocolate (IsSpawnChocolate or chocolate "
                     "tiles)");
-            if ((m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2) && c.code[kBrickSpawner] > 0)
+            if ((m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2) && c.code[Code::BrickSpawner] > 0)
                 Add("brick spawners never act while AutoSpawnBrickLv1 or AutoSpawnBrickLv2 is set");
         }
     }
@@ -916,7 +845,7 @@ class Checker {
     Sim LevelSim() const {
         Sim s{w_, h_, {}, {}, {}};
         for (const Tile& t : m_.ListTile) {
-            const int c = t.IdCake != -1 ? kCake : t.TypeId;
+            const int c = t.IdCake != -1 ? Code::CakePart : t.TypeId;
             s.code.push_back(c);
             s.filled.push_back(FillsCell(c));
             s.covered.push_back(t.LevelIceNormal > 0 || t.LevelChocolate > 0 || t.LevelChainIron > 0 ||
@@ -929,7 +858,7 @@ class Checker {
         Sim s{w, h, {}, {}, {}};
         for (const Tile& t : step.ListTile) {
             s.code.push_back(t.TypeId);
-            s.filled.push_back(t.TypeId != kFree && t.TypeId != kStone);
+            s.filled.push_back(t.TypeId != Code::Free && t.TypeId != Code::BlockedTile);
             s.covered.push_back(t.LevelIceNormal > 0);
         }
         return s;
@@ -942,13 +871,13 @@ class Checker {
             for (int r = 0; r < 5; ++r) {
                 if (!shape[static_cast<size_t>(c)][static_cast<size_t>(r)]) continue;
                 const int cx = x + c - 2, cy = y + r - 2;
-                if (cx < 0 || cy < 0 || cx >= s.w || cy >= s.h || s.Code(cx, cy) != kFree) return false;
+                if (cx < 0 || cy < 0 || cx >= s.w || cy >= s.h || s.Code(cx, cy) != Code::Free) return false;
             }
         for (int c = 0; c < 5; ++c)
             for (int r = 0; r < 5; ++r)
                 if (shape[static_cast<size_t>(c)][static_cast<size_t>(r)]) {
                     const int cx = x + c - 2, cy = y + r - 2;
-                    s.Code(cx, cy) = kBlock;
+                    s.Code(cx, cy) = Code::Block;
                     s.filled[static_cast<size_t>(cx * s.h + cy)] = true;
                 }
         std::vector<size_t> cleared;
@@ -965,8 +894,8 @@ class Checker {
                 for (int row = 0; row < s.h; ++row) cleared.push_back(static_cast<size_t>(col * s.h + row));
         }
         for (size_t i : cleared)
-            if (s.code[i] == kBlock && !s.covered[i]) {
-                s.code[i] = kFree;
+            if (s.code[i] == Code::Block && !s.covered[i]) {
+                s.code[i] = Code::Free;
                 s.filled[i] = false;
             }
         return true;
@@ -996,11 +925,11 @@ class Checker {
             return;
         }
         const int code = board->Code(tx, ty);
-        if (code == kHole) {
+        if (code == Code::Hole) {
             Add(where + ": target " + Cell(tx, ty) + " is a hole");
             return;
         }
-        if (code != kFree) {
+        if (code != Code::Free) {
             Add(where + ": target " + Cell(tx, ty) + " cannot take a piece (content code " +
                 std::to_string(code) + ")");
             return;
@@ -1035,7 +964,7 @@ class Checker {
                 if (!ShownInTutorialStep(t.TypeId))
                     Add(tile + "content code " + std::to_string(t.TypeId) +
                         " is not shown in a tutorial step");
-                if (t.TypeId == kIronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
+                if (t.TypeId == Code::IronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
                     Add(tile + "an iron box needs LevelBoxIron 1 to 5");
                 if (t.LevelIceNormal < 0 || t.LevelIceNormal > kMaxIceNormal)
                     Add(tile + "LevelIceNormal out of range");
@@ -1076,7 +1005,7 @@ class Checker {
             if (!OnBoard(b.endBlockMovePosX, b.andBlockMovePosY))
                 Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
                     " is off the board");
-            else if (At(b.endBlockMovePosX, b.andBlockMovePosY).TypeId == kHole)
+            else if (At(b.endBlockMovePosX, b.andBlockMovePosY).TypeId == Code::Hole)
                 Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
                     " is a hole");
         }

@@ -3,9 +3,12 @@
 
 namespace eng {
 
-uint64_t NextCreationIndex() {
-    static uint64_t counter = 0;
-    return ++counter;
-}
+namespace {
+uint64_t g_creationCounter = 0;
+}  // namespace
+
+uint64_t NextCreationIndex() { return ++g_creationCounter; }
+
+void ResetCreationIndex() { g_creationCounter = 0; }
 
 }  // namespace eng

@@ -9,6 +9,8 @@
 namespace eng {
 /// Ever-growing creation counter shared by all drawables (ties of sorting order go by it).
 uint64_t NextCreationIndex();
+/// Starts the counter again, so that a world built after another draws its ties in the same order.
+void ResetCreationIndex();
 }  // namespace eng
 
 namespace eng {

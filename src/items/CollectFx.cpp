@@ -11,6 +11,7 @@
 
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
+#include "board/QuestKinds.h"
 #include "engine/Renderers.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/Tween.h"
@@ -36,7 +37,7 @@ FxFlight::Plan ToIcon(eng::GameObject* G::*icon, eng::Vec3 scale, float seconds,
 
 /// The tips and tutorial flights all land on the animal icon, silently and without credit.
 FxFlight::Plan TipsFlight(eng::Vec3 scale, float seconds) {
-    FxFlight::Plan p = ToIcon(&G::TransQuestDog, scale, seconds, Pop::Silent);
+    FxFlight::Plan p = ToIcon(QuestOf(QuestKind::Dog).icon, scale, seconds, Pop::Silent);
     p.counts = false;
     return p;
 }
@@ -133,9 +134,9 @@ void FxBubble::Awake() {
 }
 
 void FxBubble::Init(int skinDog) {
-    FxFlight::Credit(&G::QuestDog);
+    FxFlight::Credit(QuestOf(QuestKind::Dog).counter);
     ApplyDogLook(SkeletonAnimation, skinDog);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestDog, _scale, Speed, Pop::WithSound));
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Dog).icon, _scale, Speed, Pop::WithSound));
 }
 
 void FxBubble::InitTutorial(int skinDog) {
@@ -154,40 +155,40 @@ void FxBlock::Init(BlockColor color) {
         const std::string sprite = BlockColorDefine::Instance()->GetBlockSpriteByColor(color);
         if (!sprite.empty()) spriteRenderer->sprite = sprite;
     }
-    FxFlight::Credit(&G::QuestBlock);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBlock, _scale, Speed, Pop::None));
+    FxFlight::Credit(QuestOf(QuestKind::Block).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Block).icon, _scale, Speed, Pop::None));
 }
 
 void FxIronBox::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxIronBox::Init(BlockColor) {
-    FxFlight::Credit(&G::QuestIronBox);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestIronBox, _scale, Speed, Pop::None));
+    FxFlight::Credit(QuestOf(QuestKind::IronBox).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::IronBox).icon, _scale, Speed, Pop::None));
 }
 
 void FxIce::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxIce::Init() {
-    FxFlight::Credit(&G::QuestIce);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestIce, _scale, Speed, Pop::None));
+    FxFlight::Credit(QuestOf(QuestKind::Ice).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Ice).icon, _scale, Speed, Pop::None));
 }
 
 void FxChainIron::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxChainIron::Init(BlockColor) {
-    FxFlight::Credit(&G::QuestChainIron);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestChainIron, _scale, Speed, Pop::None));
+    FxFlight::Credit(QuestOf(QuestKind::ChainIron).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::ChainIron).icon, _scale, Speed, Pop::None));
 }
 
 void FxBubbleBig::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxBubbleBig::Init() {
-    FxFlight::Credit(&G::QuestBubbleBig);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBubbleBig, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::BubbleBig).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BubbleBig).icon, _scale, Speed, Pop::WithSound));
 }
 void FxBubbleBig::InitTips() {
     FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
@@ -197,8 +198,8 @@ void FxCakeCream::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxCakeCream::Init() {
-    FxFlight::Credit(&G::QuestCakeCream);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestCakeCream, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::CakeCream).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::CakeCream).icon, _scale, Speed, Pop::WithSound));
 }
 void FxCakeCream::InitTips() {
     FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
@@ -208,8 +209,8 @@ void FxFruitWaterMelon::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxFruitWaterMelon::Init() {
-    FxFlight::Credit(&G::QuestWaterMelon);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestWaterMelon, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::WaterMelon).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::WaterMelon).icon, _scale, Speed, Pop::WithSound));
 }
 void FxFruitWaterMelon::InitTutorial() {
     FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
@@ -219,40 +220,40 @@ void FxBrick::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxBrick::Init() {
-    FxFlight::Credit(&G::QuestBrick);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBrick, _scale, Speed2, Pop::Silent));
+    FxFlight::Credit(QuestOf(QuestKind::Brick).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Brick).icon, _scale, Speed2, Pop::Silent));
 }
 
 void FxBoxRed::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxBoxRed::Init() {
-    FxFlight::Credit(&G::QuestBoxRed);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBoxRed, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::BoxRed).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BoxRed).icon, _scale, Speed, Pop::WithSound));
 }
 
 void FxBoxYellow::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxBoxYellow::Init() {
-    FxFlight::Credit(&G::QuestBoxYellow);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBoxYellow, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::BoxYellow).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BoxYellow).icon, _scale, Speed, Pop::WithSound));
 }
 
 void FxBoxBlue::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxBoxBlue::Init() {
-    FxFlight::Credit(&G::QuestBoxBlue);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBoxBlue, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::BoxBlue).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BoxBlue).icon, _scale, Speed, Pop::WithSound));
 }
 
 void FxBalloon::Awake() {
     _scale = gameObject()->localScale;
 }
 void FxBalloon::Init() {
-    FxFlight::Credit(&G::QuestBalloon);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestBalloon, _scale, Speed, Pop::WithSound));
+    FxFlight::Credit(QuestOf(QuestKind::Balloon).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Balloon).icon, _scale, Speed, Pop::WithSound));
 }
 void FxBalloon::InitTutorial() {
     FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
@@ -265,8 +266,8 @@ void FxGhost::Awake() {
 }
 
 void FxGhost::Init() {
-    FxFlight::Credit(&G::QuestGosh);
-    FxFlight::Start(gameObject(), ToIcon(&G::TransQuestGosh, _scale, Speed2, Pop::Silent));
+    FxFlight::Credit(QuestOf(QuestKind::Gosh).counter);
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Gosh).icon, _scale, Speed2, Pop::Silent));
 }
 
 void FxGhost::Init(int x, int y) {
@@ -324,7 +325,7 @@ void FxBalloonTips::Init(eng::Vec3 poss) {
         world().tweens().DOScale(go, s * 1.3f, 0.3f).OnComplete([this, go, s] {
             if (!go->activeInHierarchy()) return;
             eng::TweenManager& t = world().tweens();
-            eng::GameObject* icon = FxFlight::Icon(&G::TransQuestDog);
+            eng::GameObject* icon = FxFlight::Icon(QuestOf(QuestKind::Dog).icon);
             t.DOScale(go, s, 1.f);
             t.DOMove(go, icon ? icon->position() : go->position(), 0.5f)
                 .SetEase(eng::Ease::Linear)

@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
-#include "screens/UITopControl.h"
 
 namespace game::FxFlight {
 namespace {
@@ -19,7 +18,7 @@ void Land(eng::GameObject* go, Plan p) {
     if (p.counts) {
         CelebrateAt(p.icon);
         // The counter rose when the flight began; the text catches up now, and may start the win.
-        if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+        PlayServices::RefreshQuestTexts();
     }
     go->world().pool().Despawn(go);
 }

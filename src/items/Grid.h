@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BlockColor.h"
+#include "data/ContentCodes.h"
 #include "data/MapInfor.h"
 #include "data/Tile.h"
 #include "engine/Component.h"
@@ -16,45 +17,22 @@ namespace game {
 
 class GameplayControl;
 
-/// Content codes a cell can hold (the level tiles use the same numbers).
-namespace Code {
-constexpr int Free = 0;
-constexpr int Block = 1;
-constexpr int BubbleLv1 = 2;
-constexpr int CakePart = 3;
-constexpr int Ghost = 4;
-constexpr int BlockedTile = 5;
-constexpr int TimeBlock = 6;
-constexpr int BubbleLv2 = 7;
-constexpr int RandomBox = 8;
-constexpr int AnimalSpawner = 9;
-constexpr int IronBox = 10;
-constexpr int IceTimeBomb = 11;
-constexpr int ThreeRocket = 12;
-constexpr int IronBoxSpawner = 13;
-constexpr int CottonBox = 14;
-constexpr int CrossBomb = 15;
-constexpr int RenewingCrossBomb = 16;
-constexpr int AreaBomb = 17;
-constexpr int RenewingAreaBomb = 18;
-constexpr int Rocket = 19;
-constexpr int BrickLv1 = 20;
-constexpr int BrickSpawner = 21;
-constexpr int WaterMelon = 22;
-constexpr int EmptyBall = 23;
-constexpr int BrickLv2 = 24;
-constexpr int BombToxic = 25;
-constexpr int RocketToxic = 26;
-constexpr int GreyBlock = 27;
-constexpr int Balloon = 28;
-constexpr int RedBox = 29;
-constexpr int YellowBox = 30;
-constexpr int BlueBox = 31;
-constexpr int Hole = 49;
-}  // namespace Code
-
 /// A cell of the board. Every render object is a child object of the cell with a SpriteRenderer;
 /// a render object counts as shown when its object is shown.
+///
+/// Declared once here; its methods live by concern in (docs/architecture.md has the same map):
+///   items/Grid.cpp            creation, tick subscriptions, reset, copying, the appear effect
+///   items/GridContent.cpp     what a level puts into the cell for each content code (SetUpContent)
+///   board/GridPlace.cpp       the anchor: fit test, preview, hint, placing, CheckDestroyRowColl, the award
+///   items/GridClear.cpp       every item's clear routine (a change at once, the break after a delay)
+///   items/GridItemLayers.cpp  boxes with an outcome, the cake, layers that take hits
+///   items/GridItemCredit.cpp  quest credit and collection effects from cleared items
+///   items/GridItemTravel.cpp  the falling watermelon and the rising balloon
+///   items/GridBlast.cpp       one cell's blast, cross and area bombs, rocket hits
+///   items/GridShift.cpp       board shifting after a clear
+///   items/GridTicks.cpp       per-move countdowns, spawners and the hazards a cell spreads
+///   items/GridBooster.cpp     the finger on the cell, the bomb's cross and the TNT's square
+///   board/GridLose.cpp        the dimming overlay at the end of a game
 class Grid : public eng::Component {
   public:
     int X = 0, Y = 0;
@@ -95,7 +73,7 @@ class Grid : public eng::Component {
     int TimeRocketToxic = 0;
     /// Which small-animal look (0 to 2) a bubble or animal spawner shows.
     int SkinDog = 0;
-    /// Content code (see Code).
+    /// Content code (the Code names, data/ContentCodes.h).
     int TypeId = 0;
     BlockColor gridCol = BC_0;
 
@@ -237,7 +215,6 @@ class Grid : public eng::Component {
     // --- level set-up (GridContent.cpp)
     /// Gives the cell the content a level places for `tile`'s code (the layers are laid separately).
     void SetUpContent(const Tile& tile, const MapInfor& level);
-    // @items: further item members go here (clearing helpers, re-arming: SpawnSmallDog, SpawnIronBox, ...).
     // Contents as a level, a spawn or a box outcome puts them into the cell (no counters raised here).
     /// A plain block of `color`: code 1, filled, its sprite shown in white.
     void SetUpBlock(BlockColor color);
@@ -311,6 +288,8 @@ class Grid : public eng::Component {
     static void PlayIconCollected(eng::GameObject* icon);
     /// Spawns a pooled effect at the cell; null for an empty name or an unknown template.
     eng::GameObject* SpawnFx(const std::string& templ) const;
+    /// Forgets which missing effect templates were already logged (a fresh app start logs them again).
+    static void ResetStatics();
 
     /// Travelling items: a watermelon falls and a balloon rises over free cells.
     void Update() override;
@@ -326,7 +305,7 @@ class Grid : public eng::Component {
     void BoomSupport2();
     void BoomSupportAuto2();
     void RocketRemoveGrid();
-    // @blasts: further blast and board-shift members go here (MoveDown, MoveUp, MoveLeft, MoveRight, ...).
+    // --- board shifting (GridShift.cpp)
     /// The running part of AutoMoveDownHandle / AutoMoveUpHandle: waits for the clearing, shifts, waits for
     /// the moves, then lifts the input lock and re-tests the tray and the lose condition.
     eng::Routine AutoMoveDownRoutine(int countBlock);
@@ -340,7 +319,7 @@ class Grid : public eng::Component {
     /// The moving copies of the shift this anchor started that may still be on their way.
     std::vector<eng::GameObject*> _shiftCopies;
 
-    // @spawn: further countdown, hazard and spawn members go here.
+    // --- hazards a cell suffers or spreads (GridTicks.cpp)
     /// Freezes this cell under level-2 ice for an exploding ice time bomb (some contents resist).
     void SetBlockBoomIce();
     /// Turns this cell grey for a toxic bomb or rocket when it is an uncovered block.
@@ -348,7 +327,7 @@ class Grid : public eng::Component {
     /// This brick spawner tries to turn `grid` into a brick; true when it did.
     bool SpawnBrickMove(Grid* grid);
 
-    // @boosters: further booster members go here (BoosterHandleBomb, BoosterHandleTnt, finger handler).
+    // --- boosters (GridBooster.cpp)
     /// The finger lifted on this cell: uses an armed bomb or TNT on it (GridBooster.cpp).
     void OnMouseUp() override;
     /// The bomb booster: this cell's whole row and column, outward one cell per step.

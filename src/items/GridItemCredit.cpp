@@ -5,15 +5,21 @@
 #include "board/BlockColorDefine.h"
 #include "board/GameplayControl.h"
 #include "board/PlayServices.h"
+#include "board/QuestKinds.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "items/CollectFx.h"
 #include "items/Grid.h"
-#include "screens/UITopControl.h"
 
 namespace game {
 namespace {
+
+/// Effect templates already reported missing, one log line each per run.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> reported;
+    return reported;
+}
 
 /// Spawns a collection effect and hands back its component; an effect without it goes straight back.
 template <class Fx>
@@ -25,13 +31,14 @@ Fx* SpawnCollect(const Grid& g, const std::string& templ) {
     return fx;
 }
 
-const MapInfor& Level(const GameplayControl& gc) {
-    return gc.MapAt(gc.Level);
+/// The effect template that carries a collected item of the kind to its icon.
+const std::string& CollectFxOf(QuestKind kind) {
+    return BlockColorDefine::Instance()->*QuestOf(kind).collectFx;
 }
 
 /// The top bar's quest texts; the one place this file reaches the top bar.
 void RefreshQuestTexts() {
-    if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+    PlayServices::RefreshQuestTexts();
 }
 
 }  // namespace
@@ -41,12 +48,13 @@ eng::GameObject* Grid::SpawnFx(const std::string& templ) const {
     eng::Pool& pool = world().pool();
     if (!pool.HasTemplate(templ)) {
         // Effects are dressing: a missing one is worth one line in the log, not an error per clear.
-        static std::set<std::string> reported;
-        if (reported.insert(templ).second) eng::Log::Warning("cell items: no effect template '" + templ + "'");
+        if (ReportedMissing().insert(templ).second) eng::Log::Warning("cell items: no effect template '" + templ + "'");
         return nullptr;
     }
     return pool.Spawn(templ, gameObject()->position());
 }
+
+void Grid::ResetStatics() { ReportedMissing().clear(); }
 
 bool Grid::QuestOpen(const eng::GameObject* icon, int counter, int target) {
     return icon && icon->activeInHierarchy() && counter < target;
@@ -75,32 +83,32 @@ bool Grid::CreditDirect(eng::GameObject* icon, int& counter, int target, int amo
 
 void Grid::CreditBubble() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestDog, gc->QuestDog, Level(*gc).CountQuest)) return;
-    if (FxBubble* fx = SpawnCollect<FxBubble>(*this, BlockColorDefine::Instance()->FxBubble)) fx->Init(SkinDog);
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::Dog)) return;
+    if (FxBubble* fx = SpawnCollect<FxBubble>(*this, CollectFxOf(QuestKind::Dog))) fx->Init(SkinDog);
 }
 
 void Grid::CreditIronBox() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestIronBox, gc->QuestIronBox, Level(*gc).CountQuestIronBox)) return;
-    if (FxIronBox* fx = SpawnCollect<FxIronBox>(*this, BlockColorDefine::Instance()->FxBoxIron)) fx->Init(gridCol);
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::IronBox)) return;
+    if (FxIronBox* fx = SpawnCollect<FxIronBox>(*this, CollectFxOf(QuestKind::IronBox))) fx->Init(gridCol);
 }
 
 void Grid::CreditGhost() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestGosh, gc->QuestGosh, Level(*gc).CountQuestGosh)) return;
-    if (FxGhost* fx = SpawnCollect<FxGhost>(*this, BlockColorDefine::Instance()->FxGhost)) fx->Init();
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::Gosh)) return;
+    if (FxGhost* fx = SpawnCollect<FxGhost>(*this, CollectFxOf(QuestKind::Gosh))) fx->Init();
 }
 
 void Grid::CreditBrick() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestBrick, gc->QuestBrick, Level(*gc).CountQuestBrick)) return;
-    if (FxBrick* fx = SpawnCollect<FxBrick>(*this, BlockColorDefine::Instance()->FxBrick)) fx->Init();
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::Brick)) return;
+    if (FxBrick* fx = SpawnCollect<FxBrick>(*this, CollectFxOf(QuestKind::Brick))) fx->Init();
 }
 
 bool Grid::CreditBubbleBig() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestBubbleBig, gc->QuestBubbleBig, Level(*gc).CountQuestBubbleBig)) return false;
-    FxBubbleBig* fx = SpawnCollect<FxBubbleBig>(*this, BlockColorDefine::Instance()->FxBubbleBig);
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::BubbleBig)) return false;
+    FxBubbleBig* fx = SpawnCollect<FxBubbleBig>(*this, CollectFxOf(QuestKind::BubbleBig));
     if (!fx) return false;
     fx->Init();
     return true;
@@ -108,40 +116,37 @@ bool Grid::CreditBubbleBig() {
 
 void Grid::CreditCakeCream() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestCakeCream, gc->QuestCakeCream, Level(*gc).CountQuestCakeCream)) return;
-    if (FxCakeCream* fx = SpawnCollect<FxCakeCream>(*this, BlockColorDefine::Instance()->FxCakeCream)) fx->Init();
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::CakeCream)) return;
+    if (FxCakeCream* fx = SpawnCollect<FxCakeCream>(*this, CollectFxOf(QuestKind::CakeCream))) fx->Init();
 }
 
 void Grid::CreditIceNormal() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestIce, gc->QuestIce, Level(*gc).CountQuestIce)) return;
-    if (FxIce* fx = SpawnCollect<FxIce>(*this, BlockColorDefine::Instance()->FxIceNormal)) fx->Init();
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::Ice)) return;
+    if (FxIce* fx = SpawnCollect<FxIce>(*this, CollectFxOf(QuestKind::Ice))) fx->Init();
 }
 
 void Grid::CreditChainIron() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !QuestOpen(gc->TransQuestChainIron, gc->QuestChainIron, Level(*gc).CountQuestChainIron)) return;
-    if (FxChainIron* fx = SpawnCollect<FxChainIron>(*this, BlockColorDefine::Instance()->FxChainIron))
-        fx->Init(gridCol);
+    if (!gc || !QuestTakesCredit(*gc, QuestKind::ChainIron)) return;
+    if (FxChainIron* fx = SpawnCollect<FxChainIron>(*this, CollectFxOf(QuestKind::ChainIron))) fx->Init(gridCol);
 }
 
 void Grid::CreditBoxColor(int code) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
-    const BlockColorDefine* reg = BlockColorDefine::Instance();
-    const MapInfor& L = Level(*gc);
     switch (code) {
         case Code::RedBox:
-            if (QuestOpen(gc->TransQuestBoxRed, gc->QuestBoxRed, L.CountQuestBoxRed))
-                if (FxBoxRed* fx = SpawnCollect<FxBoxRed>(*this, reg->FxBoxRed)) fx->Init();
+            if (QuestTakesCredit(*gc, QuestKind::BoxRed))
+                if (FxBoxRed* fx = SpawnCollect<FxBoxRed>(*this, CollectFxOf(QuestKind::BoxRed))) fx->Init();
             break;
         case Code::YellowBox:
-            if (QuestOpen(gc->TransQuestBoxYellow, gc->QuestBoxYellow, L.CountQuestBoxYellow))
-                if (FxBoxYellow* fx = SpawnCollect<FxBoxYellow>(*this, reg->FxBoxYellow)) fx->Init();
+            if (QuestTakesCredit(*gc, QuestKind::BoxYellow))
+                if (FxBoxYellow* fx = SpawnCollect<FxBoxYellow>(*this, CollectFxOf(QuestKind::BoxYellow))) fx->Init();
             break;
         case Code::BlueBox:
-            if (QuestOpen(gc->TransQuestBoxBlue, gc->QuestBoxBlue, L.CountQuestBoxBlue))
-                if (FxBoxBlue* fx = SpawnCollect<FxBoxBlue>(*this, reg->FxBoxBlue)) fx->Init();
+            if (QuestTakesCredit(*gc, QuestKind::BoxBlue))
+                if (FxBoxBlue* fx = SpawnCollect<FxBoxBlue>(*this, CollectFxOf(QuestKind::BoxBlue))) fx->Init();
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "board/QuestKinds.h"
 #include "board/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
@@ -21,59 +22,6 @@ namespace {
 
 using eng::Vec2;
 namespace ui = UiKit;
-
-struct QuestLook {
-    const char* kind;
-    const char* sprite;
-};
-
-constexpr std::array<QuestLook, 18> kLooks{{
-    {"Dog", "kitten_bubble_0"},
-    {"Block", "quest_any_block"},  // any placed block counts, whatever its colour
-    {"IronBox", "box_iron_1"},
-    {"Gosh", "ghost"},
-    {"Ice", "ice_3"},
-    {"Score", "icon_star"},
-    {"BoomSp1", "cross_bomb"},
-    {"BoomSp2", "area_bomb"},
-    {"BubbleBig", "big_bubble_1"},
-    {"CakeCream", "cake_4"},
-    {"Rocket", "rocket"},
-    {"WaterMelon", "watermelon"},
-    {"ChainIron", "chain"},
-    {"Brick", "brick_1"},
-    {"Balloon", "balloon"},
-    {"BoxRed", "red_box"},
-    {"BoxYellow", "yellow_box"},
-    {"BoxBlue", "blue_box"},
-}};
-
-/// The popup's entries in the order InitInfoGoal takes the targets.
-struct GoalEntry {
-    const char* kind;
-    eng::Text* GoalPopup::*text;
-};
-
-constexpr std::array<GoalEntry, 18> kEntries{{
-    {"Dog", &GoalPopup::TxtCountQuestDog},
-    {"Block", &GoalPopup::TxtCountQuestBlock},
-    {"IronBox", &GoalPopup::TxtCountQuestIronBox},
-    {"Ice", &GoalPopup::TxtCountQuestIce},
-    {"Gosh", &GoalPopup::TxtCountQuestGosh},
-    {"BoomSp1", &GoalPopup::TxtCountQuestBoomSp1},
-    {"BoomSp2", &GoalPopup::TxtCountQuestBoomSp2},
-    {"Score", &GoalPopup::TxtCountQuestScore},
-    {"BubbleBig", &GoalPopup::TxtCountQuestBubbleBig},
-    {"CakeCream", &GoalPopup::TxtCountQuestCakeCream},
-    {"Rocket", &GoalPopup::TxtCountQuestRocket},
-    {"WaterMelon", &GoalPopup::TxtCountQuestWaterMelon},
-    {"ChainIron", &GoalPopup::TxtCountQuestChainIron},
-    {"Brick", &GoalPopup::TxtCountQuestBrick},
-    {"Balloon", &GoalPopup::TxtCountQuestBalloon},
-    {"BoxRed", &GoalPopup::TxtCountQuestBoxRed},
-    {"BoxYellow", &GoalPopup::TxtCountQuestBoxYellow},
-    {"BoxBlue", &GoalPopup::TxtCountQuestBoxBlue},
-}};
 
 // The popup's timeline, in seconds: it opens, stays while the board builds behind it, then rises towards
 // the top bar (where the same quests wait) and hides itself before the first pieces arrive.
@@ -125,8 +73,8 @@ eng::Animator* AnimatorWith(eng::GameObject* g, std::shared_ptr<const eng::Anima
 }  // namespace
 
 std::string QuestPicture(const std::string& kind) {
-    for (const QuestLook& l : kLooks)
-        if (kind == l.kind) return l.sprite;
+    for (const QuestKindInfo& q : QuestKinds())
+        if (kind == q.name) return q.sprite;
     return {};
 }
 
@@ -160,16 +108,15 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     // One entry per kind; the row keeps the shown ones centred.
     eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -100}, {760, 330});
     row->AddComponent<SlotRow>()->spacing = 190;
-    for (const GoalEntry& e : kEntries) {
-        const std::string kind = e.kind;
+    for (const QuestKindInfo& q : QuestKinds()) {
+        const std::string kind = q.name;
         eng::GameObject* entry = ui::Node(w, "GoalQuest" + kind, row, {0, 0}, {180, 320});
         eng::Image* halo = ui::Picture(w, "GoalHalo" + kind, entry, "fx_flash", {0, 40}, {210, 210});
         halo->color = eng::Color::Hex(0xB9A8FF, 0.45f);
-        ui::Picture(w, "GoalIcon" + kind, entry, QuestPicture(kind), {0, 40}, {148, 148})->preserveAspect =
-            true;
+        ui::Picture(w, "GoalIcon" + kind, entry, q.sprite, {0, 40}, {148, 148})->preserveAspect = true;
         eng::Text* count =
             ui::Label(w, "TxtCountQuest" + kind, entry, "0", 72, ui::kWhite, {0, -90}, {200, 90});
-        popup->*e.text = count;
+        popup->*GoalPopup::QuestText(q.kind) = count;
         if (kind == "Score")
             ui::Label(w, "TxtQuestScoreGoal", entry, Localized(lang, "QuestScore"), 34, ui::kLavender,
                       {0, -146}, {220, 50});

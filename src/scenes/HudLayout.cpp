@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/QuestKinds.h"
 #include "board/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
@@ -43,33 +44,6 @@ float CanvasPerWorld(const eng::World& w, const eng::Canvas& cv) {
     const float scale = std::pow(2.f, lw + (lh - lw) * eng::Clamp01(cv.matchWidthOrHeight));
     return w.camera.PixelsPerUnit() / scale;
 }
-
-struct QuestSlot {
-    const char* kind;  // TransQuest<kind>
-    const char* text;  // TxtQuest<text>
-    eng::Text* UITopControl::*field;
-};
-
-const std::array<QuestSlot, 18> kQuestSlots{{
-    {"Dog", "Dog", &UITopControl::TxtQuestDog},
-    {"Block", "Block", &UITopControl::TxtQuestBlock},
-    {"IronBox", "IronBox", &UITopControl::TxtQuestIronBox},
-    {"Gosh", "Gosh", &UITopControl::TxtQuestGosh},
-    {"Ice", "IceNormal", &UITopControl::TxtQuestIceNormal},
-    {"Score", "Score", &UITopControl::TxtQuestScore},
-    {"BoomSp1", "BoomSp1", &UITopControl::TxtQuestBoomSp1},
-    {"BoomSp2", "BoomSp2", &UITopControl::TxtQuestBoomSp2},
-    {"BubbleBig", "BubbleBig", &UITopControl::TxtQuestBubbleBig},
-    {"CakeCream", "CakeCream", &UITopControl::TxtQuestCakeCream},
-    {"Rocket", "Rocket", &UITopControl::TxtQuestRocket},
-    {"WaterMelon", "WaterMelon", &UITopControl::TxtQuestWaterMelon},
-    {"ChainIron", "ChainIron", &UITopControl::TxtQuestChainIron},
-    {"Brick", "Brick", &UITopControl::TxtQuestBrick},
-    {"Balloon", "Balloon", &UITopControl::TxtQuestBalloon},
-    {"BoxRed", "BoxRed", &UITopControl::TxtQuestBoxRed},
-    {"BoxYellow", "BoxYellow", &UITopControl::TxtQuestBoxYellow},
-    {"BoxBlue", "BoxBlue", &UITopControl::TxtQuestBoxBlue},
-}};
 
 constexpr float kQuestRowWidth = 520.f;
 constexpr float kQuestSpacing = 128.f;
@@ -187,15 +161,15 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     auto* row = hr->AddComponent<SlotRow>();
     row->spacing = kQuestSpacing;
     fit->row = row;
-    for (const QuestSlot& q : kQuestSlots) {
-        eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q.kind, hr, {0, 0}, {120, 190});
+    for (const QuestKindInfo* q : QuestKindsBy(&QuestKindInfo::barOrder)) {
+        eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q->name, hr, {0, 0}, {120, 190});
         eng::Image* icon =
-            ui::Picture(w, std::string("TransQuest") + q.kind, slot, QuestPicture(q.kind), {0, 30}, {92, 92});
+            ui::Picture(w, std::string("TransQuest") + q->name, slot, q->sprite, {0, 30}, {92, 92});
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
-        top->*q.field =
-            ui::Label(w, std::string("TxtQuest") + q.text, slot, "0", 50, ui::kWhite, {0, -52}, {kSlotTextWidth, 64});
+        top->*UITopControl::QuestText(q->kind) =
+            ui::Label(w, std::string("TxtQuest") + q->barText, slot, "0", 50, ui::kWhite, {0, -52}, {kSlotTextWidth, 64});
         // The score quest's picture alone does not say "points": it carries a localised caption.
-        if (std::string(q.kind) == "Score")
+        if (q->kind == QuestKind::Score)
             ui::Label(w, "TxtQuestScoreCaption", slot, Localized(lang, "QuestScore"), 24, ui::kLavender, {0, 80},
                       {kSlotTextWidth, 36});
         slot->SetActive(false);

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "board/QuestKinds.h"
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
 #include "board/BreakParticles.h"
@@ -19,7 +20,7 @@
 #include "engine/World.h"
 #include "items/GridPrefab.h"
 #include "scenes/FxLayout.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 
 namespace game {
 namespace {
@@ -325,24 +326,7 @@ void WirePlayBoard(eng::World& w) {
     gc->PanelTips = obj("PanelTips");
     gc->PanelQuitLevelMap = obj("PanelQuitLevelMap");
     gc->TopAdsBar = obj("TopAdsBar");
-    gc->TransQuestDog = obj("TransQuestDog");
-    gc->TransQuestBlock = obj("TransQuestBlock");
-    gc->TransQuestIronBox = obj("TransQuestIronBox");
-    gc->TransQuestGosh = obj("TransQuestGosh");
-    gc->TransQuestIce = obj("TransQuestIce");
-    gc->TransQuestScore = obj("TransQuestScore");
-    gc->TransQuestBoomSp1 = obj("TransQuestBoomSp1");
-    gc->TransQuestBoomSp2 = obj("TransQuestBoomSp2");
-    gc->TransQuestBubbleBig = obj("TransQuestBubbleBig");
-    gc->TransQuestCakeCream = obj("TransQuestCakeCream");
-    gc->TransQuestRocket = obj("TransQuestRocket");
-    gc->TransQuestWaterMelon = obj("TransQuestWaterMelon");
-    gc->TransQuestChainIron = obj("TransQuestChainIron");
-    gc->TransQuestBrick = obj("TransQuestBrick");
-    gc->TransQuestBalloon = obj("TransQuestBalloon");
-    gc->TransQuestBoxRed = obj("TransQuestBoxRed");
-    gc->TransQuestBoxYellow = obj("TransQuestBoxYellow");
-    gc->TransQuestBoxBlue = obj("TransQuestBoxBlue");
+    for (const QuestKindInfo& q : QuestKinds()) gc->*q.icon = obj((std::string("TransQuest") + q.name).c_str());
 }
 
 }  // namespace game

@@ -43,7 +43,6 @@ void BuildPlayScene(eng::World& w) {
     BuildPopups(w, canvasGo);
     BuildBoosterBar(w, canvasGo);
     BuildGuide(w, canvasGo);
-    // @quests: build calls for the goal popup go here.
     BuildGoal(w, canvasGo);
 
     WirePlayBoard(w);
@@ -51,7 +50,6 @@ void BuildPlayScene(eng::World& w) {
     WirePopups(w);
     WireBoosterBar(w);
     WireGuide(w);
-    // @quests: wire calls go here.
     WireGoal(w);
     WireLanguage(w);
     FitPlayScreen(w, background);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "board/QuestKinds.h"
 #include "board/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
@@ -141,51 +142,25 @@ std::shared_ptr<const eng::AnimatorController> VictoryCharacterController(const 
 }
 
 /// A quest kind of the win and lose popups: its row name and the picture of what it counts.
-struct GoalKind {
-    const char* name;
-    const char* sprite;
-};
-/// In the order the popups' InitInfoGoal takes the targets.
-constexpr std::array<GoalKind, 18> kGoalKinds{{
-    {"QuestDog", "kitten_bubble_0"},
-    {"QuestBlock", "quest_any_block"},
-    {"QuestIronBox", "box_iron_1"},
-    {"QuestIce", "ice_3"},
-    {"QuestGosh", "ghost"},
-    {"QuestBoomSp1", "cross_bomb"},
-    {"QuestBoomSp2", "area_bomb"},
-    {"QuestScore", "icon_star"},
-    {"QuestBubbleBig", "big_bubble_1"},
-    {"QuestCakeCream", "cake_4"},
-    {"QuestRocket", "rocket"},
-    {"QuestWaterMelon", "watermelon"},
-    {"QuestChainIron", "chain"},
-    {"QuestBrick", "brick_1"},
-    {"QuestBalloon", "balloon"},
-    {"QuestBoxRed", "red_box"},
-    {"QuestBoxYellow", "yellow_box"},
-    {"QuestBoxBlue", "blue_box"},
-}};
 
 /// The goal rows on a card: each a tile with the item's picture; the score row also has its target and
 /// caption. Rows are hidden until InitInfoGoal shows those of the level; the shown ones stay centred.
-std::array<eng::GameObject*, 18> BuildGoalRows(eng::World& w, eng::GameObject* card, Lang lang, bool won,
+std::array<eng::GameObject*, kQuestKindCount> BuildGoalRows(eng::World& w, eng::GameObject* card, Lang lang, bool won,
                                                const std::string& scoreCaption, eng::Text** scoreText) {
     eng::GameObject* strip = ui::Node(w, "GoalRows", card, {0, 90}, {860, 260});
     strip->AddComponent<SlotRow>()->spacing = 200.f;
-    std::array<eng::GameObject*, 18> rows{};
-    for (size_t i = 0; i < kGoalKinds.size(); ++i) {
-        const GoalKind& k = kGoalKinds[i];
-        eng::GameObject* row = ui::Node(w, k.name, strip, {0, 0}, {180, 240});
+    std::array<eng::GameObject*, kQuestKindCount> rows{};
+    for (const QuestKindInfo& k : QuestKinds()) {
+        eng::GameObject* row = ui::Node(w, std::string("Quest") + k.name, strip, {0, 0}, {180, 240});
         eng::Image* tile = ui::Picture(w, "Tile", row, "cell_empty", {0, 20}, {170, 170});
         tile->color.a = 0.85f;
         ui::Picture(w, "Icon", row, k.sprite, {0, 20}, {124, 124});
         // A ticked badge on a won quest; a lost level shows what was asked.
         if (won) ui::Picture(w, "Done", row, "icon_star", {58, 80}, {64, 64});
         // A lost level says how far each quest got ("18/24"); the score row says it in its own number.
-        if (!won && std::string(k.name) != "QuestScore")
+        if (!won && k.kind != QuestKind::Score)
             ui::OutlinedLabel(w, "TxtProgress", row, "", 46, ui::kGold, {0, -88}, {200, 60}, nullptr);
-        if (std::string(k.name) == "QuestScore") {
+        if (k.kind == QuestKind::Score) {
             // The points to reach under the tile, the caption over them.
             ui::Label(w, scoreCaption, row, ShippedText(lang, "QuestScore"), 28, ui::kLavender, {0, -80},
                       {200, 40});
@@ -193,7 +168,7 @@ std::array<eng::GameObject*, 18> BuildGoalRows(eng::World& w, eng::GameObject* c
                 ui::OutlinedLabel(w, "TxtQuestScore", row, "0", 50, ui::kGold, {0, -118}, {200, 64}, nullptr);
         }
         row->SetActive(false);
-        rows[i] = row;
+        rows[static_cast<size_t>(k.kind)] = row;
     }
     return rows;
 }
@@ -234,25 +209,8 @@ void RelayCardEvents(eng::Image* card, Popup* pop) {
 }
 
 template <class Popup>
-void AssignRows(Popup* pop, const std::array<eng::GameObject*, 18>& r) {
-    pop->QuestDog = r[0];
-    pop->QuestBlock = r[1];
-    pop->QuestIronBox = r[2];
-    pop->QuestIce = r[3];
-    pop->QuestGosh = r[4];
-    pop->QuestBoomSp1 = r[5];
-    pop->QuestBoomSp2 = r[6];
-    pop->QuestScore = r[7];
-    pop->QuestBubbleBig = r[8];
-    pop->QuestCakeCream = r[9];
-    pop->QuestRocket = r[10];
-    pop->QuestWaterMelon = r[11];
-    pop->QuestChainIron = r[12];
-    pop->QuestBrick = r[13];
-    pop->QuestBalloon = r[14];
-    pop->QuestBoxRed = r[15];
-    pop->QuestBoxYellow = r[16];
-    pop->QuestBoxBlue = r[17];
+void AssignRows(Popup* pop, const std::array<eng::GameObject*, kQuestKindCount>& r) {
+    for (const QuestKindInfo& q : QuestKinds()) pop->*Popup::GoalRow(q.kind) = r[static_cast<size_t>(q.kind)];
 }
 
 void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {

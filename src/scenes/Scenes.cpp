@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "scenes/MenuScene.h"
 #include "board/PlayServices.h"
+#include "items/Grid.h"
 #include "data/GameManager.h"
 #include "scenes/PlayScene.h"
 #include "screens/LoadingControl.h"
@@ -26,18 +27,6 @@
 #include "services/HouseAdNetwork.h"
 
 namespace game {
-namespace {
-std::string& RootRef() {
-    static std::string root = BW_ASSETS_DIR;
-    return root;
-}
-}  // namespace
-
-void SetAssetsRoot(std::string dir) {
-    if (!dir.empty()) RootRef() = std::move(dir);
-}
-const std::string& AssetsRoot() { return RootRef(); }
-std::string AssetPath(const std::string& relative) { return RootRef() + "/" + relative; }
 
 eng::GameObject* MakeBackground(eng::World& world, float orthoSize) {
     auto* bg = world.CreateObject("Background");
@@ -67,9 +56,10 @@ void ResetGameStatics() {
     PlayServices::Reset();
     GoalPopup::ResetStatics();
     TopAdsbar::ResetStatics();
-    // @others: further singletons' resets go here.
     WinPopupControl::ResetStatics();
     TutorialControl::ResetStatics();
+    Grid::ResetStatics();
+    eng::ResetCreationIndex();
 }
 
 void RegisterScenes(eng::World& world) {

@@ -2,17 +2,14 @@
 #pragma once
 #include <string>
 
+#include "data/AssetPath.h"
+
 namespace eng {
 class World;
 class GameObject;
 }
 
 namespace game {
-
-/// Folder of the game's data (levels, sprites, sounds, strings); set once at start-up.
-void SetAssetsRoot(std::string dir);
-const std::string& AssetsRoot();
-std::string AssetPath(const std::string& relative);
 
 void RegisterScenes(eng::World& world);
 

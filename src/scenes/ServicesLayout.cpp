@@ -5,7 +5,7 @@
 #include "engine/AudioSource.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"
 #include "services/Analytics.h"

@@ -8,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "services/CrossAdsController.h"
 #include "services/CrossAdsItem.h"
 #include "services/GPG_LeaderboardManager.h"

@@ -26,27 +26,14 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
                              int questBubbleBig, int questCakeCream, int questRocket, int questWaterMelon,
                              int questChainIron, int questBrick, int questBalloon, int questBoxRed,
                              int questBoxYellow, int questBoxBlue) {
-    const std::array<std::pair<eng::Text*, int>, 18> entries{{
-        {TxtCountQuestDog, questDog},
-        {TxtCountQuestBlock, questBlock},
-        {TxtCountQuestIronBox, questIronBox},
-        {TxtCountQuestIce, questIce},
-        {TxtCountQuestGosh, questGosh},
-        {TxtCountQuestBoomSp1, questBoomSp1},
-        {TxtCountQuestBoomSp2, questBoomSp2},
-        {TxtCountQuestScore, questScore},
-        {TxtCountQuestBubbleBig, questBubbleBig},
-        {TxtCountQuestCakeCream, questCakeCream},
-        {TxtCountQuestRocket, questRocket},
-        {TxtCountQuestWaterMelon, questWaterMelon},
-        {TxtCountQuestChainIron, questChainIron},
-        {TxtCountQuestBrick, questBrick},
-        {TxtCountQuestBalloon, questBalloon},
-        {TxtCountQuestBoxRed, questBoxRed},
-        {TxtCountQuestBoxYellow, questBoxYellow},
-        {TxtCountQuestBoxBlue, questBoxBlue},
-    }};
-    for (const auto& [text, target] : entries) {
+    // The arguments come in QuestKind order.
+    const std::array<int, kQuestKindCount> targets{
+        questDog,       questBlock,     questIronBox, questIce,        questGosh,      questBoomSp1,
+        questBoomSp2,   questScore,     questBubbleBig, questCakeCream, questRocket,    questWaterMelon,
+        questChainIron, questBrick,     questBalloon, questBoxRed,     questBoxYellow, questBoxBlue};
+    for (const QuestKindInfo& q : QuestKinds()) {
+        eng::Text* text = this->*QuestText(q.kind);
+        const int target = targets[static_cast<std::size_t>(q.kind)];
         if (!text) continue;
         const bool set = target >= 1;
         if (set) SetLabelText(text, std::to_string(target));
@@ -55,6 +42,19 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
     for (eng::Text* t : {TxtLevel, TxtLevelOutLine})
         if (t) t->text = std::to_string(level);
     if (GameplayControl::instance) GameplayControl::instance->Level = level;
+}
+
+eng::Text* GoalPopup::*GoalPopup::QuestText(QuestKind kind) {
+    using P = GoalPopup;
+    // In QuestKind order.
+    static constexpr std::array<eng::Text* P::*, kQuestKindCount> texts{
+        &P::TxtCountQuestDog,       &P::TxtCountQuestBlock,     &P::TxtCountQuestIronBox,
+        &P::TxtCountQuestIce,       &P::TxtCountQuestGosh,      &P::TxtCountQuestBoomSp1,
+        &P::TxtCountQuestBoomSp2,   &P::TxtCountQuestScore,     &P::TxtCountQuestBubbleBig,
+        &P::TxtCountQuestCakeCream, &P::TxtCountQuestRocket,    &P::TxtCountQuestWaterMelon,
+        &P::TxtCountQuestChainIron, &P::TxtCountQuestBrick,     &P::TxtCountQuestBalloon,
+        &P::TxtCountQuestBoxRed,    &P::TxtCountQuestBoxYellow, &P::TxtCountQuestBoxBlue};
+    return texts[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace game

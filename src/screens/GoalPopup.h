@@ -1,5 +1,6 @@
 // The level-start goal popup: the level number and one entry per quest the level sets, with its target.
 #pragma once
+#include "board/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {
@@ -46,6 +47,9 @@ class GoalPopup : public eng::Component {
                       int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
                       int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
                       int questBoxBlue);
+
+    /// The popup's count text of a quest kind (TxtCountQuest<name>).
+    static eng::Text* GoalPopup::*QuestText(QuestKind kind);
 
     static void ResetStatics() { instance = nullptr; }
 };

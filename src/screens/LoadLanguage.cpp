@@ -13,7 +13,7 @@
 #include "engine/SpriteCatalog.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "screens/TextOutline.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "screens/ScreenServices.h"
 
 namespace game {

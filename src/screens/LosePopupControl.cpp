@@ -2,6 +2,7 @@
 #include "screens/LosePopupControl.h"
 
 #include <algorithm>
+#include <array>
 
 #include "board/GameplayControl.h"
 #include "engine/Animator.h"
@@ -79,26 +80,33 @@ void LosePopupControl::ButtonHome() {
     PanelQuitLevelMap::Open(world());
 }
 
+eng::GameObject* LosePopupControl::*LosePopupControl::GoalRow(QuestKind kind) {
+    using P = LosePopupControl;
+    // In QuestKind order.
+    static constexpr std::array<eng::GameObject* P::*, kQuestKindCount> rows{
+        &P::QuestDog,       &P::QuestBlock,     &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
+        &P::QuestBoomSp1,   &P::QuestBoomSp2,   &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
+        &P::QuestRocket,    &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,    &P::QuestBalloon,
+        &P::QuestBoxRed,    &P::QuestBoxYellow, &P::QuestBoxBlue};
+    return rows[static_cast<std::size_t>(kind)];
+}
+
 std::vector<eng::GameObject*> LosePopupControl::GoalRows() const {
-    return {QuestDog,       QuestBlock, QuestIronBox,   QuestIce,       QuestGosh,      QuestBoomSp1,
-            QuestBoomSp2,   QuestScore, QuestBubbleBig, QuestCakeCream, QuestRocket,    QuestWaterMelon,
-            QuestChainIron, QuestBrick, QuestBalloon,   QuestBoxRed,    QuestBoxYellow, QuestBoxBlue};
+    std::vector<eng::GameObject*> rows;
+    for (const QuestKindInfo& q : QuestKinds()) rows.push_back(this->*GoalRow(q.kind));
+    return rows;
 }
 
 void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
     WinPopupControl::ShowGoalRows(GoalRows(), targets, QuestScore, TxtQuestScore);
     const GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
-    // What each quest got to, in the rows' order.
-    const int got[] = {gc->QuestDog,       gc->QuestBlock,     gc->QuestIronBox,   gc->QuestIce,
-                       gc->QuestGosh,      gc->QuestBoomSp1,   gc->QuestBoomSp2,   gc->QuestScore,
-                       gc->QuestBubbleBig, gc->QuestCakeCream, gc->QuestRocket,    gc->QuestWaterMelon,
-                       gc->QuestChainIron, gc->QuestBrick,     gc->QuestBalloon,   gc->QuestBoxRed,
-                       gc->QuestBoxYellow, gc->QuestBoxBlue};
     const std::vector<eng::GameObject*> rows = GoalRows();
     for (size_t i = 0; i < rows.size() && i < targets.size(); ++i) {
         if (!rows[i] || targets[i] < 1) continue;
-        const std::string shown = std::to_string(std::min(got[i], targets[i])) + "/" + std::to_string(targets[i]);
+        // What the quest got to, against what was asked.
+        const int got = gc->*QuestKinds()[i].counter;
+        const std::string shown = std::to_string(std::min(got, targets[i])) + "/" + std::to_string(targets[i]);
         if (rows[i] == QuestScore) {
             SetLabelText(TxtQuestScore, shown);
         } else if (eng::GameObject* p = rows[i]->Find("TxtProgress")) {

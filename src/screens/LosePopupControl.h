@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "board/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {
@@ -79,6 +80,8 @@ class LosePopupControl : public eng::Component {
     void InitInfoGoal(const std::vector<int>& targets);
     /// The rows in the order InitInfoGoal takes the targets.
     std::vector<eng::GameObject*> GoalRows() const;
+    /// The goal row of a quest kind (Quest<name>).
+    static eng::GameObject* LosePopupControl::*GoalRow(QuestKind kind);
 };
 
 }  // namespace game

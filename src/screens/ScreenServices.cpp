@@ -9,7 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "screens/UiManager.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"

@@ -138,45 +138,23 @@ void UITopControl::SetHighScore(int highScore) {
     Write(TxtHighScoreOutLine, std::to_string(highScore));
 }
 
-namespace {
-
-/// One quest kind as the bar shows it: the running counter, the level's target, the text.
-struct QuestText {
-    int GameplayControl::*counter;
-    int MapInfor::*target;
-    eng::Text* UITopControl::*text;
-};
-
-}  // namespace
+eng::Text* UITopControl::*UITopControl::QuestText(QuestKind kind) {
+    using U = UITopControl;
+    // In QuestKind order.
+    static constexpr std::array<eng::Text* U::*, kQuestKindCount> texts{
+        &U::TxtQuestDog,        &U::TxtQuestBlock,     &U::TxtQuestIronBox,   &U::TxtQuestIceNormal,
+        &U::TxtQuestGosh,       &U::TxtQuestBoomSp1,   &U::TxtQuestBoomSp2,   &U::TxtQuestScore,
+        &U::TxtQuestBubbleBig,  &U::TxtQuestCakeCream, &U::TxtQuestRocket,    &U::TxtQuestWaterMelon,
+        &U::TxtQuestChainIron,  &U::TxtQuestBrick,     &U::TxtQuestBalloon,   &U::TxtQuestBoxRed,
+        &U::TxtQuestBoxYellow,  &U::TxtQuestBoxBlue};
+    return texts[static_cast<std::size_t>(kind)];
+}
 
 void UITopControl::UpdateQuestController() {
-    using G = GameplayControl;
-    using M = MapInfor;
-    using U = UITopControl;
-    static const std::array<QuestText, 18> kinds{{
-        {&G::QuestDog, &M::CountQuest, &U::TxtQuestDog},
-        {&G::QuestBlock, &M::CountQuestBlock, &U::TxtQuestBlock},
-        {&G::QuestIronBox, &M::CountQuestIronBox, &U::TxtQuestIronBox},
-        {&G::QuestIce, &M::CountQuestIce, &U::TxtQuestIceNormal},
-        {&G::QuestGosh, &M::CountQuestGosh, &U::TxtQuestGosh},
-        {&G::QuestScore, &M::CountQuestScore, &U::TxtQuestScore},
-        {&G::QuestBoomSp1, &M::CountQuestBoomSp1, &U::TxtQuestBoomSp1},
-        {&G::QuestBoomSp2, &M::CountQuestBoomSp2, &U::TxtQuestBoomSp2},
-        {&G::QuestBubbleBig, &M::CountQuestBubbleBig, &U::TxtQuestBubbleBig},
-        {&G::QuestCakeCream, &M::CountQuestCakeCream, &U::TxtQuestCakeCream},
-        {&G::QuestRocket, &M::CountQuestRocket, &U::TxtQuestRocket},
-        {&G::QuestWaterMelon, &M::CountQuestWaterMelon, &U::TxtQuestWaterMelon},
-        {&G::QuestChainIron, &M::CountQuestChainIron, &U::TxtQuestChainIron},
-        {&G::QuestBrick, &M::CountQuestBrick, &U::TxtQuestBrick},
-        {&G::QuestBalloon, &M::CountQuestBalloon, &U::TxtQuestBalloon},
-        {&G::QuestBoxRed, &M::CountQuestBoxRed, &U::TxtQuestBoxRed},
-        {&G::QuestBoxYellow, &M::CountQuestBoxYellow, &U::TxtQuestBoxYellow},
-        {&G::QuestBoxBlue, &M::CountQuestBoxBlue, &U::TxtQuestBoxBlue},
-    }};
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
     const MapInfor& level = gc->MapAt(gc->Level);
-    for (const QuestText& k : kinds) {
+    for (const QuestKindInfo& k : QuestKinds()) {
         int& counter = gc->*k.counter;
         const int target = level.*k.target;
         // A credit may overshoot (a triple rocket, a floating bubble): the counter stops at the target.
@@ -185,7 +163,7 @@ void UITopControl::UpdateQuestController() {
             counter = target;
             remaining = 0;
         }
-        Write(this->*k.text, std::to_string(remaining));
+        Write(this->*QuestText(k.kind), std::to_string(remaining));
     }
     gc->ShowWin();
 }

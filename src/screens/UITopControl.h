@@ -1,5 +1,6 @@
 // The play scene's top bar: score or level, moves or seconds, quest counters, and the pause menu's buttons.
 #pragma once
+#include "board/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {
@@ -89,6 +90,8 @@ class UITopControl : public eng::Component {
     /// Refreshes the eighteen quest texts, then lets the play controller test for the win. Defined with
     /// the quest subsystem.
     void UpdateQuestController();
+    /// The bar's text field of a quest kind (TxtQuest<barText>).
+    static eng::Text* UITopControl::*QuestText(QuestKind kind);
 
     /// Writes the Classic score (and its outline copy).
     void SetScore(int score);

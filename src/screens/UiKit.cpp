@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "screens/TextOutline.h"
 
 namespace game::UiKit {

@@ -1,13 +1,15 @@
 // Layout of the play scene: canvas scale, the banner offset of the screen area, board and tray placement.
 #include "screens/UiManager.h"
 
+#include <algorithm>
+
 #include "board/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "screens/ScreenFit.h"
 #include "screens/ScreenServices.h"
-#include <algorithm>
+#include "services/API.h"
 
 namespace game {
 
@@ -47,6 +49,9 @@ bool IsLaidOut(const eng::GameObject* marker) {
 
 void UiManager::Awake() {
     Instance = this;
+    API::bannerShown = [] {
+        if (Instance) Instance->OnBannerShow();
+    };
     // A marker in an interface that has not been laid out yet has no place: the move waits for Start.
     if (IsLaidOut(BoardPossMid))
         MoveTo(Board, BoardPossMid);

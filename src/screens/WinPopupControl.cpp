@@ -1,6 +1,7 @@
 // The Challenge win popup: the level's quests, next level (or the updating notice), share, leaderboards, home.
 #include "screens/WinPopupControl.h"
 
+#include <array>
 #include <string>
 
 #include "board/GameplayControl.h"
@@ -111,10 +112,21 @@ void WinPopupControl::ButtonHome() {
     PanelQuitLevelMap::Open(world());
 }
 
+eng::GameObject* WinPopupControl::*WinPopupControl::GoalRow(QuestKind kind) {
+    using P = WinPopupControl;
+    // In QuestKind order.
+    static constexpr std::array<eng::GameObject* P::*, kQuestKindCount> rows{
+        &P::QuestDog,       &P::QuestBlock,     &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
+        &P::QuestBoomSp1,   &P::QuestBoomSp2,   &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
+        &P::QuestRocket,    &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,    &P::QuestBalloon,
+        &P::QuestBoxRed,    &P::QuestBoxYellow, &P::QuestBoxBlue};
+    return rows[static_cast<std::size_t>(kind)];
+}
+
 std::vector<eng::GameObject*> WinPopupControl::GoalRows() const {
-    return {QuestDog,       QuestBlock, QuestIronBox,   QuestIce,       QuestGosh,      QuestBoomSp1,
-            QuestBoomSp2,   QuestScore, QuestBubbleBig, QuestCakeCream, QuestRocket,    QuestWaterMelon,
-            QuestChainIron, QuestBrick, QuestBalloon,   QuestBoxRed,    QuestBoxYellow, QuestBoxBlue};
+    std::vector<eng::GameObject*> rows;
+    for (const QuestKindInfo& q : QuestKinds()) rows.push_back(this->*GoalRow(q.kind));
+    return rows;
 }
 
 void WinPopupControl::ShowGoalRows(const std::vector<eng::GameObject*>& rows, const std::vector<int>& targets,

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "board/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {
@@ -53,6 +54,8 @@ class WinPopupControl : public eng::Component {
     void InitInfoGoal(const std::vector<int>& targets);
     /// The rows in the order InitInfoGoal takes the targets.
     std::vector<eng::GameObject*> GoalRows() const;
+    /// The goal row of a quest kind (Quest<name>).
+    static eng::GameObject* WinPopupControl::*GoalRow(QuestKind kind);
 
     /// Shows each row whose target is at least 1 and hides the others; the score row's number is its
     /// target. Shared with the lose popup.

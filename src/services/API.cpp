@@ -9,7 +9,6 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "screens/UiManager.h"
 #include "services/AdmobManager.h"
 #include "services/PushMessaging.h"
 #include "services/RemoteSettings.h"
@@ -17,10 +16,12 @@
 namespace game {
 
 API* API::Instance = nullptr;
+std::function<void()> API::bannerShown;
 bool API::IsPauseSystem = false;
 
 void API::ResetStatics() {
     Instance = nullptr;
+    bannerShown = nullptr;
     IsPauseSystem = false;
 }
 
@@ -92,7 +93,7 @@ void API::InitAds() {
 
 void API::ShowBanner(bool haveUiManager) {
     if (admobManager) admobManager->ShowBanner();
-    if (haveUiManager && UiManager::Instance) UiManager::Instance->OnBannerShow();
+    if (haveUiManager && bannerShown) bannerShown();
 }
 
 void API::HideBanner() {

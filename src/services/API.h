@@ -53,6 +53,9 @@ public:
 
     /// Shows the banner (when there is one); with `haveUiManager` the layout manager makes room for it.
     void ShowBanner(bool haveUiManager);
+    /// What ShowBanner(true) tells the layout manager; the layout manager sets it when it wakes (the
+    /// services know nothing of the screens).
+    static std::function<void()> bannerShown;
     void HideBanner();
     /// The banner's height in screen pixels, 0 without a banner.
     float GetBannerHeight() const;

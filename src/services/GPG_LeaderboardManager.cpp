@@ -8,7 +8,7 @@
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "services/API.h"
 
 namespace game {

@@ -1,5 +1,5 @@
-// The bot's bitboard against the board itself: same fit answer for every shape at every anchor, same tray
-// check, same clears.
+// The bot's bitboard against the rules core and the board itself: same fit answer for every shape at every
+// anchor, same tray check, same clears and lines.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "../../tools/Bitboard.h"
 #include "board_test_fixture.h"
 #include "engine/Random.h"
+#include "rules/Rules.h"
 
 namespace boardtest {
 namespace {
@@ -61,6 +62,25 @@ class BitboardAgreementTest : public BoardTest {
         return m;
     }
 
+    /// The board as the rules core reads it: free where the fit test may land, filled where the line test
+    /// counts.
+    game::rules::CellState State() const {
+        game::rules::CellState s(gc->SizeMatrixX, gc->SizeMatrixY);
+        for (int y = 0; y < gc->SizeMatrixY; ++y)
+            for (int x = 0; x < gc->SizeMatrixX; ++x) {
+                s.free[static_cast<size_t>(s.Index(x, y))] = Cell(x, y)->TypeId == game::Code::Free;
+                s.filled[static_cast<size_t>(s.Index(x, y))] = Cell(x, y)->haveBlockCell;
+            }
+        return s;
+    }
+    Mask Free(const Bitboard& bb, const game::rules::CellState& s) const {
+        Mask m;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (!s.Free(x, y)) m.Set(bb.Index(x, y));
+        return m;
+    }
+
     /// A mask drawn as the board, for readable failures.
     std::string Text(Mask m) const {
         std::string s;
@@ -102,20 +122,23 @@ TEST_F(BitboardAgreementTest, EveryShapeAtEveryAnchorOnRandomBoardsOfSeveralSize
             const auto rows = RandomRows(densities[static_cast<size_t>(b) % densities.size()], b % 2 == 1);
             Draw(rows);
             const Mask occupied = Occupied(bb);
+            const game::rules::CellState state = State();
             for (int id = 0; id < bb.ShapeCount(); ++id) {
                 const Mask all = bb.FitAnchors(occupied, id);
+                const game::BlockGrid& shape = Shapes()[static_cast<size_t>(id)];
                 for (int y = 0; y < size.h; ++y)
                     for (int x = 0; x < size.w; ++x) {
                         const int a = bb.Index(x, y);
                         const bool rule = Cell(x, y)->Init(id, true, true, false)[0];
+                        const bool core = game::rules::Fits(state, shape, x, y);
                         const bool one = bb.Fits(occupied, id, a), shifted = all.Test(a);
                         (rule ? fits : misses)++;
-                        if (rule == one && rule == shifted) continue;
+                        if (rule == one && rule == shifted && rule == core) continue;
                         if (disagreements++ == 0) {
                             std::ostringstream o;
                             o << size.w << "x" << size.h << " shape " << id << " at (" << x << ", " << y
-                              << "): game " << rule << ", anchor mask " << one << ", shifted masks "
-                              << shifted << "\n"
+                              << "): game " << rule << ", rules core " << core << ", anchor mask " << one
+                              << ", shifted masks " << shifted << "\n"
                               << Describe(rows);
                             first = o.str();
                         }
@@ -168,6 +191,7 @@ TEST_F(BitboardAgreementTest, PlacementClearsTheSameRowsAndColumnsAsTheBoard) {
         const auto rows = RandomRows(round % 3 == 0 ? 0.6f : 0.85f, false);
         Draw(rows);
         const Mask before = Occupied(bb);
+        game::rules::CellState state = State();
         const int id = rng.Range(0, bb.ShapeCount());
         Mask fit = bb.FitAnchors(before, id);
         if (!fit.Any()) continue;
@@ -177,6 +201,16 @@ TEST_F(BitboardAgreementTest, PlacementClearsTheSameRowsAndColumnsAsTheBoard) {
         SCOPED_TRACE("shape " + std::to_string(id) + " at (" + std::to_string(bb.XOf(anchor)) + ", " +
                      std::to_string(bb.YOf(anchor)) + ")\n" + Describe(rows));
 
+        // The rules core on the plain state: the same lines, the same board after them, and the score the
+        // board awards.
+        const game::rules::DropResult core =
+            game::rules::Drop(state, Shapes()[static_cast<size_t>(id)], bb.XOf(anchor), bb.YOf(anchor));
+        ASSERT_TRUE(core.placed);
+        EXPECT_EQ(core.rows, want.rows);
+        EXPECT_EQ(core.columns, want.columns);
+        EXPECT_EQ(Text(Free(bb, state)), Text(want.board));
+        const int scoreBefore = gc->Score();
+
         const auto placed = Cell(bb.XOf(anchor), bb.YOf(anchor))->Init(id, true, false, false);
         ASSERT_TRUE(placed[0]);
         EXPECT_EQ(placed[1], want.Lines() > 0);
@@ -185,6 +219,7 @@ TEST_F(BitboardAgreementTest, PlacementClearsTheSameRowsAndColumnsAsTheBoard) {
         Run(0.6f);  // the farthest cell of a row-and-column clear breaks after 18 steps of 0.03 s
         EXPECT_EQ(Text(Occupied(bb)), Text(want.board));
         EXPECT_EQ(Text(Filled(bb)), Text(want.board));
+        EXPECT_EQ(gc->Score() - scoreBefore, core.Score());
         ++placements;
         withLines += want.Lines() > 0;
         crosses += want.rows > 0 && want.columns > 0;

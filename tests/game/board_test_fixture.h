@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "items/Grid.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
@@ -37,7 +38,7 @@ constexpr int kSquare2 = 29;  // the centre and the cells right, below and below
 
 constexpr float kFrame = 1.f / 120.f;
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public gametest::FreshGameTest {
   protected:
     std::unique_ptr<eng::World> world;
     GameplayControl* gc = nullptr;
@@ -45,13 +46,7 @@ class BoardTest : public ::testing::Test {
     eng::GameObject* losePopupClassic = nullptr;
 
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        game::GameManager::ResetStatics();
-        game::AudioManager::ResetStatics();
-        game::API::ResetStatics();
-        game::UITopControl::ResetStatics();
-        game::UiManager::ResetStatics();
-        game::PlayServices::Reset();
+        FreshGameTest::SetUp();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
         game::ClassicFill(game::GameManager::dataSave);
         eng::WorldConfig cfg;
@@ -73,7 +68,7 @@ class BoardTest : public ::testing::Test {
 
     void TearDown() override {
         world.reset();
-        eng::Log::SetEcho(true);
+        FreshGameTest::TearDown();
     }
 
     void Run(float seconds) {

@@ -33,7 +33,6 @@ class BoosterTest : public ChallengeTest {
 
     void SetUp() override {
         ChallengeTest::SetUp();
-        game::ScreenServices::Reset();
         game::API::IsPauseSystem = false;
         // Stand-in for the popups' no-ad notice.
         notWifi = world->CreateObject("NotWifiNotification");

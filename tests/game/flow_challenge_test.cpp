@@ -67,7 +67,6 @@ class FlowTest : public ChallengeTest {
     void TearDown() override {
         game::ScreenServices::Reset();
         ChallengeTest::TearDown();
-        game::Analytics::ResetStatics();
     }
 
     /// Starts `L` as level `level` of a list of `count` levels (all copies of it), as the game does.

@@ -27,8 +27,6 @@ class GuideTest : public BoardTest {
 
     void SetUp() override {
         BoardTest::SetUp();
-        game::ScreenServices::Reset();
-        game::TutorialControl::ResetStatics();
         BuildGuideScene(withBoosterBar);
     }
     void TearDown() override {

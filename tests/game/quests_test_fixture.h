@@ -17,7 +17,6 @@ using boardtest::Grid;
 class QuestsTest : public boardtest::ChallengeTest {
   protected:
     void SetUp() override {
-        game::GoalPopup::ResetStatics();
         ChallengeTest::SetUp();
         eng::GameObject* canvas = world->CreateObject("Canvas");
         canvas->AddComponent<eng::Canvas>();

@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "fresh_game_fixture.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
@@ -42,10 +43,8 @@ using game::ScreenServices::Hooks;
 
 constexpr float kFrame = 1.f / 120.f;
 
-void ResetStatics() { game::ResetGameStatics(); }
-
 /// The real play scene in Classic mode, with a save record holder and recorded cues.
-class HudTest : public ::testing::Test {
+class HudTest : public gametest::FreshGameTest {
   protected:
     fs::path dir;
     std::unique_ptr<eng::World> w;
@@ -57,17 +56,15 @@ class HudTest : public ::testing::Test {
     GameplayControl* gc = nullptr;
 
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        ResetStatics();
+        FreshGameTest::SetUp();
         dir = fs::temp_directory_path() / ("bw_screens_hud_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override {
         w.reset();
-        ResetStatics();
         fs::remove_all(dir);
-        eng::Log::SetEcho(true);
+        FreshGameTest::TearDown();
     }
 
     void Open(int screenW = 1080, int screenH = 1920) {

@@ -19,6 +19,7 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "scenes/MenuScene.h"
+#include "fresh_game_fixture.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/PanelLoadingController.h"
@@ -41,7 +42,6 @@ using game::ScreenServices::Hooks;
 constexpr float kFrame = 1.f / 120.f;
 constexpr const char* kAppId = "com.blockwise.puzzle";
 
-void ResetStatics() { game::ResetGameStatics(); }
 
 /// Remote settings as the open-app sequence and the mode routine read them.
 struct Remote {
@@ -52,7 +52,7 @@ struct Remote {
 };
 
 /// App starts that share one storage file; each start is a fresh world and fresh statics.
-class MenuTest : public ::testing::Test {
+class MenuTest : public gametest::FreshGameTest {
   protected:
     fs::path dir;
     std::unique_ptr<eng::World> w;
@@ -67,7 +67,7 @@ class MenuTest : public ::testing::Test {
     std::vector<Event> analytics;
 
     void SetUp() override {
-        eng::Log::SetEcho(false);
+        FreshGameTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() /
               ("bw_screens_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
@@ -76,9 +76,8 @@ class MenuTest : public ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        ResetStatics();
         fs::remove_all(dir);
-        eng::Log::SetEcho(true);
+        FreshGameTest::TearDown();
     }
 
     void InstallHooks() {
@@ -111,7 +110,7 @@ class MenuTest : public ::testing::Test {
     void StartApp() {
         if (w) w->storage()->Flush();
         w.reset();
-        ResetStatics();
+        game::ResetGameStatics();
         InstallHooks();
         eng::WorldConfig cfg;
         cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());

@@ -20,6 +20,7 @@
 #include "engine/World.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "fresh_game_fixture.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/LosePopupClassicControl.h"
@@ -46,10 +47,8 @@ using game::ScreenServices::Hooks;
 constexpr float kFrame = 1.f / 120.f;
 constexpr const char* kRateKey = game::LoadingControl::kRatePopupActive;
 
-void ResetStatics() { game::ResetGameStatics(); }
-
 /// A Classic game in the real play scene, brought to its end by hand.
-class PopupTest : public ::testing::Test {
+class PopupTest : public gametest::FreshGameTest {
   protected:
     fs::path dir;
     std::unique_ptr<eng::World> w;
@@ -60,8 +59,7 @@ class PopupTest : public ::testing::Test {
     LosePopupClassicControl* pop = nullptr;
 
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        ResetStatics();
+        FreshGameTest::SetUp();
         dir = fs::temp_directory_path() / ("bw_screens_popup_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -87,9 +85,8 @@ class PopupTest : public ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        ResetStatics();
         fs::remove_all(dir);
-        eng::Log::SetEcho(true);
+        FreshGameTest::TearDown();
     }
 
     void Run(float seconds) {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "data/GameManager.h"
-#include "scenes/Scenes.h"
+#include "data/AssetPath.h"
 #include "scenes/ServicesLayout.h"
 #include "services/AudioManager.h"
 #include "services_test_fixture.h"

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "services/API.h"
@@ -27,19 +28,10 @@ namespace svc_test {
 namespace fs = std::filesystem;
 constexpr float kStep = 1.f / 120.f;
 
-inline void ResetServiceStatics() {
-    game::API::ResetStatics();
-    game::Analytics::ResetStatics();
-    game::AudioManager::ResetStatics();
-    game::HouseAdNetwork::ResetStatics();
-    game::GameManager::ResetStatics();
-}
-
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public gametest::FreshGameTest {
 protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
-        ResetServiceStatics();
+        FreshGameTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() /
               ("bw_svc_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
@@ -51,16 +43,15 @@ protected:
     void TearDown() override {
         eng::Log::SetSink({});
         w.reset();
-        ResetServiceStatics();
         std::error_code ec;
         fs::remove_all(dir, ec);
-        eng::Log::SetEcho(true);
+        FreshGameTest::TearDown();
     }
 
     /// A fresh world and fresh statics, as at an app start (the data folder stays).
     void Restart() {
         w.reset();
-        ResetServiceStatics();
+        game::ResetGameStatics();
         logs.clear();
         MakeWorld();
     }

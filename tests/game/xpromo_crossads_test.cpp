@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "fresh_game_fixture.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -176,10 +177,10 @@ struct Game {
     std::string link;  ///< server path, or a whole address when it has a scheme
 };
 
-class CrossAdsTest : public ::testing::Test {
+class CrossAdsTest : public gametest::FreshGameTest {
   protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
+        FreshGameTest::SetUp();
         eng::Log::SetSink([this](eng::LogLevel, const std::string& m) { logs.push_back(m); });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() / ("bw_xpromo_" + std::to_string(getpid()) + "_" + info->name());
@@ -188,17 +189,10 @@ class CrossAdsTest : public ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        ResetStatics();
         eng::Log::SetSink({});
-        eng::Log::SetEcho(true);
         std::error_code ec;
         fs::remove_all(dir, ec);
-    }
-    static void ResetStatics() {
-        game::API::ResetStatics();
-        CrossAdsController::ResetStatics();
-        game::GPG_LeaderboardManager::ResetStatics();
-        GameManager::ResetStatics();
+        FreshGameTest::TearDown();
     }
 
     std::string Link(const Game& g) const {
@@ -223,7 +217,7 @@ class CrossAdsTest : public ::testing::Test {
     /// settings deliver `doc`, or fail when `fetchFails`.
     void StartRun(const std::string& doc, bool fetchFails = false, long iconTimeoutMs = 3000) {
         w.reset();
-        ResetStatics();
+        game::ResetGameStatics();
         logs.clear();
         eng::WorldConfig cfg;
         cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_game_fixture.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -34,10 +35,10 @@ constexpr int64_t kNow = 1797953400;  // 2026-12-22 15:30 UTC
 constexpr const char* kHighScore = "blockwise_high_score";
 constexpr const char* kHighLevel = "blockwise_high_level";
 
-class XPromoWorldTest : public ::testing::Test {
+class XPromoWorldTest : public gametest::FreshGameTest {
   protected:
     void SetUp() override {
-        eng::Log::SetEcho(false);
+        FreshGameTest::SetUp();
         eng::Log::SetSink([this](eng::LogLevel, const std::string& m) { logs.push_back(m); });
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() / ("bw_xpromo_lb_" + std::to_string(getpid()) + "_" + info->name());
@@ -46,22 +47,16 @@ class XPromoWorldTest : public ::testing::Test {
     }
     void TearDown() override {
         w.reset();
-        ResetStatics();
         eng::Log::SetSink({});
-        eng::Log::SetEcho(true);
         std::error_code ec;
         fs::remove_all(dir, ec);
-    }
-    static void ResetStatics() {
-        game::API::ResetStatics();
-        GPG_LeaderboardManager::ResetStatics();
-        GameManager::ResetStatics();
+        FreshGameTest::TearDown();
     }
 
     /// An app start over the same data folder.
     void StartRun(bool withLeaderboards = true) {
         w.reset();
-        ResetStatics();
+        game::ResetGameStatics();
         logs.clear();
         eng::WorldConfig cfg;
         cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());
