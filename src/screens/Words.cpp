@@ -137,7 +137,7 @@ const Entry kWords[] = {
      {"Blockwise Challenge: can you clear them all?", "Blockwise チャレンジ：全部クリアできる？",
       "Blockwise Desafío: ¿puedes superarlos todos?", "Blockwise Desafio: consegue passar todos?",
       "Blockwise 挑战：你能全部通关吗？", "Blockwise Challenge: Schaffst du alle?",
-      "تحدي Blockwise: هل تنهي كل المراحل؟", "Blockwise 챌린지: 전부 깰 수 있나요?"}},
+      "تحدي Blockwise: هل تنهيها كلها؟", "Blockwise 챌린지: 전부 깰 수 있나요?"}},
     {"AdPlay", {"PLAY", "プレイ", "JUGAR", "JOGAR", "开玩", "SPIELEN", "العب", "플레이"}},
     {"AdBadge", {"Ad", "広告", "Anuncio", "Anúncio", "广告", "Anzeige", "إعلان", "광고"}},
     // "{n}" stands for the seconds left.

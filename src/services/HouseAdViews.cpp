@@ -155,7 +155,13 @@ eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
                              InLanguage(lang, settings.bannerText, shipped.bannerText, "AdBannerText"), 36,
                              {500, 100}, {0, 0}, eng::Color::White(),
                              lang == Lang::Arab ? eng::TextAlign::Right : eng::TextAlign::Left);
-    anchorLeft(text->gameObject(), 296);
+    // From the logo to the button, however wide the screen: the line wraps before it reaches PLAY.
+    auto* textRt = text->gameObject()->GetComponent<eng::RectTransform>();
+    textRt->anchorMin = {0, 0.5f};
+    textRt->anchorMax = {1, 0.5f};
+    textRt->pivot = {0, 0.5f};
+    textRt->sizeDelta = {-(296.f + 270.f), 100};
+    textRt->SetAnchoredPosition({296, 0});
 
     eng::GameObject* play = ImageAt(world, "AdBannerPlay", strip, "btn_pill_green", {230, 66}, {0, 0});
     auto* playRt = play->GetComponent<eng::RectTransform>();
