@@ -29,6 +29,19 @@ std::string InLanguage(Lang lang, const std::string& setting, const std::string&
     return setting == shipped ? Word(lang, key) : setting;
 }
 
+/// The largest type up to `largest` that keeps `text` on one line `width` units wide, judged by
+/// character: capitals are wide, CJK and Hangul square, the rest about half a type size.
+float OneLineSize(const std::string& text, float width, float largest) {
+    float ems = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        ems += n == 1 ? (lead >= 'A' && lead <= 'Z' ? 0.72f : 0.56f) : n >= 3 ? 1.f : 0.6f;
+        i += n;
+    }
+    return ems > 0 ? std::min(largest, width / ems) : largest;
+}
+
 eng::RectTransform* Rect(eng::GameObject* g, eng::Vec2 size, eng::Vec2 pos) {
     auto* rt = g->AddComponent<eng::RectTransform>();
     rt->sizeDelta = size;
@@ -94,17 +107,19 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
 
     eng::GameObject* panel = ImageAt(world, "AdCard", card.root, "panel_popup", {900, 1100}, {0, -10});
     ImageAt(world, "AdRibbon", panel, "ribbon_title", {688, 160}, {0, 540});
-    TextAt(world, "AdLabel", panel, Word(lang, rewarded ? "AdRewarded" : "AdLabel"), 54, {600, 90}, {0, 556});
+    const std::string label = Word(lang, rewarded ? "AdRewarded" : "AdLabel");
+    TextAt(world, "AdLabel", panel, label, OneLineSize(label, 600, 54), {600, 90}, {0, 556});
     ImageAt(world, "AdLogo", panel, "logo", {760, 304}, {0, 250});
     TextAt(world, "AdTitle", panel, settings.title, 100, {820, 130}, {0, 20});
-    TextAt(world, "AdTagline", panel, InLanguage(lang, settings.tagline, shipped.tagline, "AdTagline"), 42,
-           {800, 70}, {0, -80}, kLavender);
+    // The tagline may take two lines; the call to action keeps to one on its button.
+    const std::string tagline = InLanguage(lang, settings.tagline, shipped.tagline, "AdTagline");
+    TextAt(world, "AdTagline", panel, tagline, OneLineSize(tagline, 1500, 42), {800, 70}, {0, -80}, kLavender);
     card.status = TextAt(world, "AdStatus", panel, "", 46, {800, 70}, {0, -175}, kGold);
 
     eng::GameObject* cta = ImageAt(world, kClickButtonName, panel, "btn_pill_green", {520, 150}, {0, -345});
     MakeButton(cta, "AdClick", std::move(onClick));
-    TextAt(world, "AdCallToAction", cta, InLanguage(lang, settings.callToAction, shipped.callToAction, "AdPlayNow"),
-           60, {480, 110}, {0, 6});
+    const std::string action = InLanguage(lang, settings.callToAction, shipped.callToAction, "AdPlayNow");
+    TextAt(world, "AdCallToAction", cta, action, OneLineSize(action, 440, 60), {480, 110}, {0, 6});
 
     eng::GameObject* close = ImageAt(world, kCloseButtonName, panel, "btn_close", {110, 110}, {372, 456});
     MakeButton(close, kCloseButtonName, std::move(onClose));
