@@ -140,10 +140,10 @@ const Entry kWords[] = {
       "تحدي Blockwise: هل تنهيها كلها؟", "Blockwise 챌린지: 전부 깰 수 있나요?"}},
     {"AdPlay", {"PLAY", "プレイ", "JUGAR", "JOGAR", "开玩", "SPIELEN", "العب", "플레이"}},
     {"AdBadge", {"Ad", "広告", "Anuncio", "Anúncio", "广告", "Anzeige", "إعلان", "광고"}},
-    // "{n}" stands for the seconds left.
+    // SECONDS stands for the seconds left.
     {"AdRewardIn",
-     {"Reward in {n} s", "あと{n}秒で報酬", "Premio en {n} s", "Prêmio em {n} s", "{n} 秒后获得奖励",
-      "Belohnung in {n} s", "المكافأة بعد {n} ث", "{n}초 후 보상"}},
+     {"Reward in SECONDS s", "あとSECONDS秒で報酬", "Premio en SECONDS s", "Prêmio em SECONDS s", "SECONDS 秒后获得奖励",
+      "Belohnung in SECONDS s", "المكافأة بعد SECONDS ث", "SECONDS초 후 보상"}},
     {"AdRewardEarned",
      {"Reward earned!", "報酬ゲット！", "¡Premio conseguido!", "Prêmio ganho!", "已获得奖励！", "Belohnung erhalten!",
       "حصلت على المكافأة!", "보상 획득!"}},

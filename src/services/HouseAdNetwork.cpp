@@ -29,8 +29,9 @@ Lang LanguageOf(eng::World& w) {
 /// "Reward in 3 s" in the device language.
 std::string RewardIn(eng::World& w, int seconds) {
     std::string text = Word(LanguageOf(w), "AdRewardIn");
-    const size_t at = text.find("{n}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(seconds));
+    static const std::string kSeconds = "SECONDS";
+    const size_t at = text.find(kSeconds);
+    if (at != std::string::npos) text.replace(at, kSeconds.size(), std::to_string(seconds));
     return text;
 }
 }  // namespace
