@@ -889,56 +889,45 @@ void PrintGame(const GameResult& r) {
     for (const std::string& p : r.problems) std::fprintf(stderr, "    %s\n", p.c_str());
 }
 
-/// Every (level, seed) game in `jobs` forked processes, game i in process i % jobs; each child sends its
-/// results back as JSON lines. The results come back in the order of `games`, as one process would give.
+/// Every (level, seed) game in `jobs` forked processes, game i in process i % jobs; each child writes its
+/// results to a file of its own as JSON lines (a pipe would fill and hold the child up until the parent got
+/// round to it). The results come back in the order of `games`, as one process would give them.
 std::vector<GameResult> PlayInProcesses(const std::vector<std::pair<int, uint64_t>>& games, const BotOptions& opt) {
-    struct Child {
-        pid_t pid = -1;
-        FILE* out = nullptr;
-    };
-    std::vector<Child> children;
+    TempFolder folder("bw_levelbot_jobs");
+    std::vector<pid_t> children;
     std::fflush(nullptr);
-    for (int j = 0; j < opt.jobs; ++j) {
-        int fd[2];
-        if (pipe(fd) != 0) break;
+    const auto fileOf = [&folder](int j) { return folder.path() + "/job_" + std::to_string(j) + ".jsonl"; };
+    for (int j = 0; j < opt.jobs && !folder.path().empty(); ++j) {
         const pid_t pid = fork();
-        if (pid < 0) {
-            close(fd[0]);
-            close(fd[1]);
-            break;
-        }
+        if (pid < 0) break;
         if (pid == 0) {
-            close(fd[0]);
-            FILE* to = fdopen(fd[1], "w");
+            std::ofstream to(fileOf(j));
             for (size_t i = static_cast<size_t>(j); i < games.size(); i += static_cast<size_t>(opt.jobs)) {
                 const GameResult r = PlayOne(games[i].first, games[i].second, opt);
                 if (!opt.quiet) PrintGame(r);
-                std::fprintf(to, "%zu %s\n", i, ToJson(r).dump().c_str());
-                std::fflush(to);
+                to << i << ' ' << ToJson(r).dump() << '\n';
+                to.flush();
             }
-            std::fclose(to);
+            to.close();
+            std::fflush(nullptr);
             _exit(0);
         }
-        close(fd[1]);
-        children.push_back({pid, fdopen(fd[0], "r")});
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
     }
     std::vector<std::optional<GameResult>> got(games.size());
-    for (Child& c : children) {
-        std::string line;
-        for (int ch; (ch = std::fgetc(c.out)) != EOF;) {
-            if (ch != '\n') {
-                line += static_cast<char>(ch);
-                continue;
-            }
+    for (size_t j = 0; j < children.size(); ++j) {
+        std::ifstream from(fileOf(static_cast<int>(j)));
+        for (std::string line; std::getline(from, line);) {
             const size_t space = line.find(' ');
             const size_t i = std::strtoull(line.c_str(), nullptr, 10);
-            if (space != std::string::npos && i < got.size())
-                got[i] = FromJson(eng::Json::parse(line.substr(space + 1), nullptr, false));
-            line.clear();
+            if (space == std::string::npos || i >= got.size()) continue;
+            const eng::Json j2 = eng::Json::parse(line.substr(space + 1), nullptr, false);
+            if (!j2.is_discarded()) got[i] = FromJson(j2);
         }
-        std::fclose(c.out);
-        int status = 0;
-        waitpid(c.pid, &status, 0);
     }
     std::vector<GameResult> out;
     for (size_t i = 0; i < games.size(); ++i) {
