@@ -47,7 +47,7 @@ using game::GameplayControl;
 
 constexpr const char* kUsage =
     "usage: bw_levelbot [--levels LIST] [--seeds N] [--seed S] [--policy search|greedy] [--jobs J]\n"
-    "                   [--max-moves M] [--json FILE] [--quiet] [--trace]\n"
+    "                   [--epilogue S] [--max-moves M] [--json FILE] [--quiet] [--trace]\n"
     "  Plays Challenge levels headless through the driver's drag command, one fresh world per level and\n"
     "  seed, and prints a table per level.\n"
     "  --levels LIST  levels to play: all (default), 7, 3-9, 1,4,10-12\n"
@@ -56,6 +56,7 @@ constexpr const char* kUsage =
     "  --policy P     search (default): every order of the tray at every anchor, quest-aware;\n"
     "                 greedy: the best single drop\n"
     "  --jobs J       games played in J processes at once (default 1, at most 16)\n"
+    "  --epilogue S   seconds played on after a win or a loss (default 6: the end popups' log lines count)\n"
     "  --max-moves M  a game reaching M drops ends as capped (default 400)\n"
     "  --json FILE    also writes every game and the per-level summary as JSON\n"
     "  --quiet        no line per game while playing\n"
@@ -66,6 +67,7 @@ struct BotOptions {
     int seeds = 3;
     uint64_t seed = 1;
     int maxMoves = 400;
+    double epilogue = 6.0;  ///< seconds run after a win or a loss, so the end popups' log lines count
     bool greedy = false;
     int jobs = 1;
     std::string jsonFile;
@@ -131,6 +133,12 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.maxMoves = static_cast<int>(n);
+        } else if (a == "--epilogue") {
+            if (!hasValue || !ParseNumber(argv[++i], 0, 60, n)) {
+                error = "--epilogue takes a whole number of seconds from 0 to 60";
+                return std::nullopt;
+            }
+            o.epilogue = static_cast<double>(n);
         } else if (a == "--policy") {
             const std::string v = hasValue ? argv[++i] : "";
             if (v != "search" && v != "greedy") {
@@ -316,7 +324,8 @@ class LevelGame {
         }
         r_.gameSeconds = static_cast<double>(world_.time.frameCount - frame0_) * app::Driver::kFrame;
         // The end flow (win or lose popup, its counting and buttons) runs too; its log lines count.
-        if (r_.ending == Ending::Won || r_.ending == Ending::Lost) driver_.Advance(6.0);
+        if ((r_.ending == Ending::Won || r_.ending == Ending::Lost) && options_.epilogue > 0)
+            driver_.Advance(options_.epilogue);
     }
 
   private:
