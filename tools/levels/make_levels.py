@@ -228,7 +228,7 @@ level(55, [
     ".    .    .    .    .    .    .    .",
     ".    10l2 .    .    .    .    10l2 .",
     ".    .    .    #    #    .    .    .",
-], {"CountQuestBlock": 20, "CountQuestIronBox": 3},
+], {"CountQuestBlock": 14, "CountQuestIronBox": 2},
     ["IsSpawnChocolate", "IsSpawnChocolateLevel1", "AutoSpawnBoxIron1"], moves=60)
 
 # ---- 56-60: bricks that appear, clocks on short and long fuses ----------------------------------------------
@@ -264,7 +264,7 @@ level(58, [
     ".    .    .    .    .    .    .",
     "1    1    .    .    .    1    1",
     "#    1    1    .    1    1    #",
-], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=18)
+], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=14)
 
 level(59, [
     ".    .    .    .    .    .    .    .",
@@ -318,10 +318,10 @@ level(62, [
 level(63, [
     ".    .    #    .    .    #    .    .",
     ".    .    .    .    .    .    .    .",
-    "#    .    .    23   .    .    .    #",
+    ".    .    .    23   .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
-    "#    .    .    .    23   .    .    #",
+    ".    .    .    .    23   .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    #    .    .    #    .    .",
 ], {"CountQuestScore": 250}, seconds=200)
@@ -490,7 +490,7 @@ level(77, [
     "1    1    .    .    .    .    1s   .",
     "1    1    1    .    .    1    1s   1",
 ], {"CountQuestBlock": 50}, ["IsIceSpread", "IsHaveBlockTime15", "AutoSpawnBombToxic10", "AutoSpawnRocketToxic5"],
-    moves=28)
+    moves=23)
 
 level(78, [
     ".    .    .    .    .    .    .    .",

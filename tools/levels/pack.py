@@ -7,8 +7,9 @@ What a level holds is decided here; where its items stand is drawn from a genera
 level number, always in mirror-image pairs, so writing a level again gives the same file.
 
 How hard each level is comes from its place in the ten and from one number per level in tuning.json
-(`ease`: each step up gives more moves, fewer starting blocks and a smaller target). tools/levels/
-rebalance.py moves that number after a measurement; change it by hand to nudge a level.
+(`ease`: each step up gives more moves, fewer starting blocks and a smaller target), and where a
+measurement has set one, a move limit of its own (`moves`). tools/levels/rebalance.py moves both after a
+measurement; change them by hand to nudge a level.
 
 Some levels are fixed by the game's own data: 97 deals from a table of big pieces, 106 and 317 show the
 tip about lines that cannot clear, 116 the brick tip, 150 the big-bubble tip, 171 the cake tip, 174 the
@@ -191,7 +192,8 @@ def m_spreadice(r, amount, heavy):
 
 
 def m_stones(r, amount, heavy):
-    return [("x", 2 + (2 if heavy else 0))], {"CountQuestBlock": 18 + 4 * amount}, []
+    # Every stone shuts a column for good (and their row): two, three at the most, keep the board playable.
+    return [("x", 3 if heavy > 1 else 2)], {"CountQuestBlock": 18 + 4 * amount}, []
 
 
 def m_score(r, amount, heavy):
@@ -350,13 +352,16 @@ def place_travellers(r, grid, w, h, count, melon, spawning, keep):
     cols = sorted(cols[:count])
     for x in cols:
         keep |= {(x, y) for y in range(h)}
+        # Each rests on a block (or hangs under one), so that nothing moves before the first line.
         if melon:
             grid[1][x] = "22"
+            grid[2][x] = "1"
             grid[h - 1][x] = ".F"
             if spawning:
                 grid[0][x] = ".W"
         else:
             grid[h - 2][x] = "28"
+            grid[h - 3][x] = "1"
             grid[0][x] = ".U"
             if spawning:
                 grid[h - 1][x] = ".A"
@@ -452,6 +457,8 @@ def build(n, tuning):
     moves = round(base * (1.6 if role == "first" else 1.5 if role == "breather" else 1.25 - 0.25 * step)
                   + 8 * ease)
     moves = max(15, min(120, moves))
+    # A measured move limit, where rebalance.py has set one, wins over the formula.
+    moves = tuning.get(n, {}).get("moves", moves)
     seconds = 0
     if k % 4 == 2 and pos % 2 == 1 and role != "first":
         seconds, moves = max(60, min(600, moves * 5)), 0

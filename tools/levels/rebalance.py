@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Moves levels back into their difficulty band after a measurement by the level bot.
 
-    build/release/bw_levelbot --seeds 8 --jobs 6 --quiet --json out.json
+    build/release/bw_levelbot --seeds 8 --jobs 6 --epilogue 0 --quiet --json out.json
     tools/levels/rebalance.py out.json            # prints what is outside its band and what it would do
     tools/levels/rebalance.py out.json --write    # does it
 
@@ -85,10 +85,25 @@ def main(argv):
         lo, hi = curve.band(n)
         t = curve.target(n)
         if n >= 81:
-            e = tuning.get(n, {}).get("ease", 0)
-            new = e + steps(t - rate) if rate < lo else e - steps(rate - t)
-            notes.append("level %d: %.2f outside %.2f-%.2f: ease %d -> %d" % (n, rate, lo, hi, e, new))
-            tuning.setdefault(n, {})["ease"] = new
+            entry = tuning.setdefault(n, {})
+            e = entry.get("ease", 0)
+            limit = s["MaxMovePlay"]
+            left = [g["MovePlay"] for g in data["games"] if g["level"] == n and g["ending"] == "won"]
+            if rate > hi and limit > 0 and left and statistics.median(left) >= 6:
+                # Won with moves to spare: the limit comes down towards what the wins needed.
+                new = max(10, limit - round(0.6 * statistics.median(left)))
+                notes.append("level %d: %.2f outside %.2f-%.2f: move limit %d -> %d" % (n, rate, lo, hi, limit, new))
+                entry["moves"] = new
+            elif rate < lo and "moves" in entry and s["lost"]["out_of_moves"] > 0:
+                new = min(150, round(entry["moves"] * 1.25) + 4)
+                notes.append("level %d: %.2f outside %.2f-%.2f: move limit %d -> %d" % (n, rate, lo, hi, limit, new))
+                entry["moves"] = new
+            else:
+                new = e + steps(t - rate) if rate < lo else e - steps(rate - t)
+                notes.append("level %d: %.2f outside %.2f-%.2f: ease %d -> %d" % (n, rate, lo, hi, e, new))
+                entry["ease"] = new
+                if rate < lo and "moves" in entry:
+                    entry["moves"] += 8 * (new - e)
             rewrite.append(n)
         else:
             retune_drawn(n, s, data["games"], write, notes)
@@ -99,7 +114,7 @@ def main(argv):
             f.write("\n")
         subprocess.run([sys.executable, MAKE] + [str(n) for n in rewrite], check=True, stdout=subprocess.DEVNULL)
         print("wrote %d level(s); run blockwise --check-levels, then measure them again:" % len(rewrite))
-        print("  bw_levelbot --levels %s --seeds 8 --jobs 6 --quiet --json again.json" %
+        print("  bw_levelbot --levels %s --seeds 8 --jobs 6 --epilogue 0 --quiet --json again.json" %
               ",".join(str(n) for n in rewrite))
 
 
