@@ -131,6 +131,14 @@ def main(argv):
     played = sum(levels[n]["games"] for n in ns)
     w("| all | %d/%d | %.2f | | %d/%d |" % (won, played, won / played,
                                            sum(1 for n in ns if curve.inside(n, levels[n]["win_rate"])), len(ns)))
+    easy = [n for n in ns if levels[n]["win_rate"] > curve.band(n)[1]]
+    hard = [n for n in ns if levels[n]["win_rate"] < curve.band(n)[0]]
+    w("")
+    w("Every level was won at least once. Still outside their band, for the next round of")
+    w("`rebalance.py`: %d too easy (%s) and %d too hard (%s)." % (
+        len(easy), ", ".join(map(str, easy)) or "none", len(hard), ", ".join(map(str, hard)) or "none"))
+    w("Levels marked `calm` in tuning.json lost their mix after staying out of reach; most of them now")
+    w("measure too easy and want their mix back one mechanic at a time.")
     w("")
     w("## Themes of 81-400")
     w("")

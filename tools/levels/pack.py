@@ -397,6 +397,10 @@ def build(n, tuning):
         mix = others[:1]
     if role == "breather" and main not in ("score",):
         mix = []
+    # `calm` in tuning.json: a level that stays out of reach however easy its numbers get loses its mix
+    # and its arrivals, and keeps only its theme's own mechanic.
+    if tuning.get(n, {}).get("calm"):
+        mix, heavy = [], 0
     mechanics = [main] + [m for m in mix if m != main]
     quests, flags, tokens = {}, [], []
     for i, m in enumerate(mechanics):
