@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 tools/deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$(nproc)"
-ctest --preset ci
+ctest --preset ci -j "$(nproc)"

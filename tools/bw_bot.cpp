@@ -1,6 +1,7 @@
 // The Classic bot: plays whole games headless through the driver's real input path and reports scores, for
 // balancing.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "Bitboard.h"
 #include "TempFolder.h"
+#include "TraySearch.h"
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
@@ -38,18 +40,21 @@ using bot::Bitboard;
 using bot::Mask;
 
 constexpr const char* kUsage =
-    "usage: bw_bot --games N --seed S [--data-dir DIR] [--policy greedy|random] [--max-moves M] [--json] "
+    "usage: bw_bot --games N --seed S [--data-dir DIR] [--policy greedy|search|random] [--max-moves M] [--json] "
     "[--timings]\n"
     "  Plays N Classic games headless, from the menu, through the driver's drag command.\n"
     "  --seed S       seeds the game's generator (and, separately, the bot's own choices)\n"
     "  --data-dir DIR where the game keeps its save (default: a fresh temporary folder, removed afterwards;\n"
     "                 a folder given here keeps its save and best score, so later runs start from them)\n"
-    "  --policy       greedy (default) or random\n"
+    "  --policy       greedy (default: the best single drop), search (every order of the tray at\n"
+    "                 every anchor) or random\n"
     "  --max-moves M  ends a game after M drops with the pause menu's restart (0: no limit, the default)\n"
     "  --json         one JSON object instead of text\n"
     "  --timings      adds wall-clock timings to the JSON (text output always shows them)\n";
 
-enum class Policy { Greedy, Random };
+enum class Policy { Greedy, Search, Random };
+
+const char* PolicyName(Policy p) { return p == Policy::Greedy ? "greedy" : p == Policy::Search ? "search" : "random"; }
 
 struct BotOptions {
     int games = 1;
@@ -105,10 +110,12 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
             const std::string p = i + 1 < argc ? argv[++i] : "";
             if (p == "greedy")
                 o.policy = Policy::Greedy;
+            else if (p == "search")
+                o.policy = Policy::Search;
             else if (p == "random")
                 o.policy = Policy::Random;
             else {
-                error = "--policy must be greedy or random";
+                error = "--policy must be greedy, search or random";
                 return std::nullopt;
             }
         } else if (a == "--json") {
@@ -463,6 +470,19 @@ class Bot {
         if (moves.empty()) return std::nullopt;
         if (options_.policy == Policy::Random)
             return moves[static_cast<size_t>(rng_.Range(0, static_cast<int>(moves.size())))];
+        if (options_.policy == Policy::Search) {
+            // The legal moves above are the game's own answers; they seed the first drop of the search.
+            std::array<int, 3> shapes{-1, -1, -1};
+            std::array<bot::Bits, 3> fits{};
+            for (size_t s = 0; s < gc.listStartBlock.size() && s < 3; ++s)
+                if (const game::Block* b = gc.listStartBlock[s]; b && b->IsShownPiece()) shapes[s] = b->id;
+            for (const Move& m : moves) fits[static_cast<size_t>(m.slot)] |= bot::Bits{1} << m.anchor;
+            bot::SearchBoard start;
+            start.occupied = start.filled = occupied.bits();
+            bot::TraySearch search(board_, probes_, bot::SearchWeights{});
+            const bot::SearchResult best = search.Best(start, shapes, fits);
+            if (best.first.slot >= 0) return Move{best.first.slot, best.first.shape, best.first.anchor};
+        }
         // Most lines first; among those, the most room left. The first of equals wins.
         const Move* best = nullptr;
         int bestLines = -1, bestRoom = 0;
@@ -620,7 +640,7 @@ int main(int argc, char** argv) {
                  {"ending", EndingName(r.ending)},
                  {"sim_seconds", Round(static_cast<double>(r.moveFrames) * app::Driver::kFrame, 3)}});
         }
-        eng::Json out{{"policy", opt.policy == Policy::Greedy ? "greedy" : "random"},
+        eng::Json out{{"policy", PolicyName(opt.policy)},
                       {"seed", opt.seed},
                       {"games_requested", opt.games},
                       {"max_moves", opt.maxMoves},
@@ -646,7 +666,7 @@ int main(int argc, char** argv) {
         std::cout << out.dump() << "\n";
     } else {
         std::printf("summary: %zu game(s), policy %s, seed %llu\n", results.size(),
-                    opt.policy == Policy::Greedy ? "greedy" : "random",
+                    PolicyName(opt.policy),
                     static_cast<unsigned long long>(opt.seed));
         std::printf("  score: mean %.1f, median %.1f, min %d, max %d\n", sScore.mean, sScore.median,
                     sScore.min, sScore.max);

@@ -1,6 +1,7 @@
 // The level bot: plays Challenge levels headless through the driver's real input path, one fresh world per
 // level and seed, and reports win rates, moves, time and any warning or error the game logged.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -16,8 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Bitboard.h"
 #include "TempFolder.h"
+#include "TraySearch.h"
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
@@ -41,12 +46,17 @@ using bot::Mask;
 using game::GameplayControl;
 
 constexpr const char* kUsage =
-    "usage: bw_levelbot [--levels LIST] [--seeds N] [--seed S] [--max-moves M] [--json FILE] [--quiet]\n"
+    "usage: bw_levelbot [--levels LIST] [--seeds N] [--seed S] [--policy search|greedy] [--jobs J]\n"
+    "                   [--epilogue S] [--max-moves M] [--json FILE] [--quiet] [--trace]\n"
     "  Plays Challenge levels headless through the driver's drag command, one fresh world per level and\n"
     "  seed, and prints a table per level.\n"
     "  --levels LIST  levels to play: all (default), 7, 3-9, 1,4,10-12\n"
     "  --seeds N      games per level (default 3); game k of a level uses seed S + k\n"
     "  --seed S       first seed (default 1)\n"
+    "  --policy P     search (default): every order of the tray at every anchor, quest-aware;\n"
+    "                 greedy: the best single drop\n"
+    "  --jobs J       games played in J processes at once (default 1, at most 16)\n"
+    "  --epilogue S   seconds played on after a win or a loss (default 6: the end popups' log lines count)\n"
     "  --max-moves M  a game reaching M drops ends as capped (default 400)\n"
     "  --json FILE    also writes every game and the per-level summary as JSON\n"
     "  --quiet        no line per game while playing\n"
@@ -57,6 +67,9 @@ struct BotOptions {
     int seeds = 3;
     uint64_t seed = 1;
     int maxMoves = 400;
+    double epilogue = 6.0;  ///< seconds run after a win or a loss, so the end popups' log lines count
+    bool greedy = false;
+    int jobs = 1;
     std::string jsonFile;
     bool quiet = false;
     bool trace = false;
@@ -120,6 +133,25 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.maxMoves = static_cast<int>(n);
+        } else if (a == "--epilogue") {
+            if (!hasValue || !ParseNumber(argv[++i], 0, 60, n)) {
+                error = "--epilogue takes a whole number of seconds from 0 to 60";
+                return std::nullopt;
+            }
+            o.epilogue = static_cast<double>(n);
+        } else if (a == "--policy") {
+            const std::string v = hasValue ? argv[++i] : "";
+            if (v != "search" && v != "greedy") {
+                error = "--policy takes search or greedy";
+                return std::nullopt;
+            }
+            o.greedy = v == "greedy";
+        } else if (a == "--jobs") {
+            if (!hasValue || !ParseNumber(argv[++i], 1, 16, n)) {
+                error = "--jobs takes a whole number from 1 to 16";
+                return std::nullopt;
+            }
+            o.jobs = static_cast<int>(n);
         } else if (a == "--json") {
             if (!hasValue) {
                 error = "--json needs a file name";
@@ -292,7 +324,8 @@ class LevelGame {
         }
         r_.gameSeconds = static_cast<double>(world_.time.frameCount - frame0_) * app::Driver::kFrame;
         // The end flow (win or lose popup, its counting and buttons) runs too; its log lines count.
-        if (r_.ending == Ending::Won || r_.ending == Ending::Lost) driver_.Advance(6.0);
+        if ((r_.ending == Ending::Won || r_.ending == Ending::Lost) && options_.epilogue > 0)
+            driver_.Advance(options_.epilogue);
     }
 
   private:
@@ -515,14 +548,178 @@ class LevelGame {
         return free.Count() + 3 * squares3 + lines5 - 5 * lonely;
     }
 
-    /// 1-ply greedy: lines first, then what the cleared cells give the quests, then room left. The game's
-    /// own fit test decides where a piece may go; the bitboard only scores.
     std::optional<Move> Choose(GameplayControl& gc) {
         EnsureBitboards(gc);
         if (!board_.Valid()) {
             r_.Note("the board is too big for the bot");
             return std::nullopt;
         }
+        return options_.greedy ? ChooseGreedy(gc) : ChooseSearch(gc);
+    }
+
+    /// The board for the search: what may take a piece, what fills a line, what stays when its line
+    /// clears, and what clearing each cell is worth to the quests still open (and to the hazards).
+    bot::SearchBoard ReadSearchBoard(const GameplayControl& gc) const {
+        const game::MapInfor& L = gc.MapAt(gc.Level);
+        const auto open = [](int have, int target) { return target > 0 && have < target; };
+        const bool kittens = open(gc.QuestDog, L.CountQuest), blocks = open(gc.QuestBlock, L.CountQuestBlock),
+                   iron = open(gc.QuestIronBox, L.CountQuestIronBox), ghosts = open(gc.QuestGosh, L.CountQuestGosh),
+                   ice = open(gc.QuestIce, L.CountQuestIce), cross = open(gc.QuestBoomSp1, L.CountQuestBoomSp1),
+                   area = open(gc.QuestBoomSp2, L.CountQuestBoomSp2),
+                   bubbles = open(gc.QuestBubbleBig, L.CountQuestBubbleBig),
+                   cakes = open(gc.QuestCakeCream, L.CountQuestCakeCream),
+                   rockets = open(gc.QuestRocket, L.CountQuestRocket),
+                   melons = open(gc.QuestWaterMelon, L.CountQuestWaterMelon),
+                   chains = open(gc.QuestChainIron, L.CountQuestChainIron),
+                   bricks = open(gc.QuestBrick, L.CountQuestBrick),
+                   balloons = open(gc.QuestBalloon, L.CountQuestBalloon),
+                   red = open(gc.QuestBoxRed, L.CountQuestBoxRed),
+                   yellow = open(gc.QuestBoxYellow, L.CountQuestBoxYellow),
+                   blue = open(gc.QuestBoxBlue, L.CountQuestBoxBlue);
+        bot::SearchBoard b;
+        const auto bit = [this](int x, int y) { return bot::Bits{1} << board_.Index(x, y); };
+        const auto inside = [this](int x, int y) { return x >= 0 && y >= 0 && x < boardW_ && y < boardH_; };
+        const auto add = [&](int x, int y, int v) {
+            if (!inside(x, y) || v <= 0) return;
+            b.value[static_cast<size_t>(board_.Index(x, y))] += static_cast<int16_t>(v);
+            b.valuable |= bit(x, y);
+            b.watched |= bit(x, y);
+        };
+        const auto around = [&](int x, int y, int v) {
+            add(x - 1, y, v);
+            add(x + 1, y, v);
+            add(x, y - 1, v);
+            add(x, y + 1, v);
+        };
+        for (int y = 0; y < boardH_; ++y)
+            for (int x = 0; x < boardW_; ++x) {
+                const game::Grid* g = gc.GridAt(x, y);
+                if (!g) {
+                    b.occupied |= bit(x, y);
+                    continue;
+                }
+                if (g->TypeId != game::Code::Free || g->haveBlockCell) b.occupied |= bit(x, y);
+                if (g->haveBlockCell) b.filled |= bit(x, y);
+                bool sticky = g->LevelIceNormal > 0 || g->LevelChainIron > 0 || g->LevelBubbleBig > 1 ||
+                              g->LevelChocolate > 0;
+                int v = 0;
+                switch (g->TypeId) {
+                    case game::Code::Block:
+                        v = blocks ? 1 : 0;
+                        break;
+                    case game::Code::BubbleLv1:
+                        v = kittens ? 8 : 0;
+                        break;
+                    case game::Code::BubbleLv2:
+                    case game::Code::AnimalSpawner:
+                        v = kittens ? 8 : 0;
+                        sticky = true;
+                        break;
+                    case game::Code::Ghost:
+                        v = ghosts ? 8 : 0;
+                        sticky = true;
+                        break;
+                    case game::Code::TimeBlock:
+                    case game::Code::IceTimeBomb:
+                    case game::Code::BombToxic:
+                    case game::Code::RocketToxic:
+                        v = 8;  // a fuse defused
+                        break;
+                    case game::Code::IronBox:
+                        v = iron ? 8 : 0;
+                        sticky = sticky || g->LevelBoxIron > 1;
+                        break;
+                    case game::Code::IronBoxSpawner:
+                        v = iron ? 8 : 0;
+                        sticky = true;
+                        break;
+                    case game::Code::RandomBox:
+                    case game::Code::CottonBox:
+                        v = 3;
+                        break;
+                    case game::Code::CrossBomb:
+                    case game::Code::RenewingCrossBomb:
+                        v = 4 + (cross ? 8 : 0) + (chains ? 4 : 0);
+                        sticky = sticky || g->TypeId == game::Code::RenewingCrossBomb;
+                        break;
+                    case game::Code::AreaBomb:
+                    case game::Code::RenewingAreaBomb:
+                        v = 4 + (area ? 8 : 0) + (chains ? 4 : 0);
+                        sticky = sticky || g->TypeId == game::Code::RenewingAreaBomb;
+                        break;
+                    case game::Code::Rocket:
+                        v = 5 + (rockets ? 8 : 0);
+                        break;
+                    case game::Code::ThreeRocket:
+                        v = 8 + (rockets ? 16 : 0);
+                        break;
+                    case game::Code::EmptyBall:
+                        v = 2;
+                        break;
+                    case game::Code::RedBox:
+                        v = red ? 8 : 0;
+                        break;
+                    case game::Code::YellowBox:
+                        v = yellow ? 8 : 0;
+                        break;
+                    case game::Code::BlueBox:
+                        v = blue ? 8 : 0;
+                        break;
+                    case game::Code::WaterMelon:
+                        // The cell below lets it fall towards the exit.
+                        if (melons) add(x, y + 1, 8);
+                        break;
+                    case game::Code::Balloon:
+                        if (balloons) add(x, y - 1, 8);
+                        break;
+                    case game::Code::BrickLv1:
+                    case game::Code::BrickLv2:
+                        if (bricks) around(x, y, 4);
+                        break;
+                    default:
+                        break;
+                }
+                if (g->IdCakeCream >= 0 && cakes) around(x, y, 3);
+                if (g->LevelIceNormal > 0 && ice) v += 6;
+                if (g->LevelBubbleBig > 0 && bubbles) v += 6;
+                if (g->LevelChocolate > 0) v += 2;
+                add(x, y, v);
+                if (sticky) b.sticky |= bit(x, y);
+            }
+        return b;
+    }
+
+    /// Every order of the tray at every anchor (the game's own fit test for the first drop), the best
+    /// finished board taken; ties go to the first found (slot, then cell in reading order).
+    std::optional<Move> ChooseSearch(GameplayControl& gc) {
+        const bool guided = game::PlayServices::IsShowingTutorial();
+        std::array<int, 3> shapes{-1, -1, -1};
+        std::array<bot::Bits, 3> fits{};
+        bool any = false;
+        for (size_t s = 0; s < gc.listStartBlock.size() && s < 3; ++s) {
+            game::Block* b = gc.listStartBlock[s];
+            if (!b || !b->IsShownPiece()) continue;
+            shapes[s] = b->id;
+            if (!b->haveMatchPos()) continue;
+            for (int a = 0; a < board_.Cells(); ++a) {
+                const int x = board_.XOf(a), y = board_.YOf(a);
+                game::Grid* g = gc.GridAt(x, y);
+                if (!g || !g->Init(b->id, true, true, false)[0]) continue;
+                if (guided && !game::PlayServices::IsTutorialTarget(x, y)) continue;
+                fits[s] |= bot::Bits{1} << a;
+                any = true;
+            }
+        }
+        if (!any) return std::nullopt;
+        bot::TraySearch search(board_, probes_, bot::SearchWeights{});
+        const bot::SearchResult best = search.Best(ReadSearchBoard(gc), shapes, fits);
+        if (best.first.slot < 0) return std::nullopt;
+        return Move{best.first.slot, best.first.shape, best.first.anchor};
+    }
+
+    /// 1-ply greedy: lines first, then what the cleared cells give the quests, then room left. The game's
+    /// own fit test decides where a piece may go; the bitboard only scores.
+    std::optional<Move> ChooseGreedy(GameplayControl& gc) {
         const Mask occupied = Occupied(gc), filled = Filled(gc);
         const bool guided = game::PlayServices::IsShowingTutorial();
         std::optional<Move> best;
@@ -664,6 +861,99 @@ eng::Json ToJson(const LevelSummary& s) {
             {"errors", s.errors}};
 }
 
+Ending EndingOf(const std::string& name) {
+    for (const Ending e : {Ending::Won, Ending::Lost, Ending::Capped, Ending::Stuck, Ending::NoStart})
+        if (name == EndingName(e)) return e;
+    return Ending::Stuck;
+}
+
+GameResult FromJson(const eng::Json& j) {
+    GameResult r;
+    r.level = j.value("level", 0);
+    r.seed = j.value("seed", uint64_t{0});
+    r.ending = EndingOf(j.value("ending", std::string()));
+    r.moves = j.value("moves", 0);
+    r.maxMovePlay = j.value("MaxMovePlay", 0);
+    r.movesLeft = j.value("MovePlay", 0);
+    r.maxTimePlay = j.value("MaxTimePlay", 0);
+    r.timeLeft = j.value("TimePlay", 0);
+    r.gameSeconds = j.value("game_seconds", 0.0);
+    r.score = j.value("score", 0);
+    r.tutorialSkipped = j.value("tutorial_skipped", false);
+    r.lossCause = j.value("loss_cause", std::string());
+    r.offAnchor = j.value("off_anchor_drops", 0);
+    r.warnings = j.value("warnings", 0);
+    r.errors = j.value("errors", 0);
+    r.problems = j.value("problems", std::vector<std::string>());
+    return r;
+}
+
+void PrintGame(const GameResult& r) {
+    std::fprintf(stderr, "level %3d seed %llu: %s after %d moves", r.level, static_cast<unsigned long long>(r.seed),
+                 EndingName(r.ending), r.moves);
+    if (r.ending == Ending::Lost) std::fprintf(stderr, " (%s)", r.lossCause.c_str());
+    if (r.maxMovePlay > 0) std::fprintf(stderr, ", %d of %d moves left", r.movesLeft, r.maxMovePlay);
+    if (r.maxTimePlay > 0) std::fprintf(stderr, ", %d of %d s left", r.timeLeft, r.maxTimePlay);
+    std::fprintf(stderr, "\n");
+    for (const std::string& p : r.problems) std::fprintf(stderr, "    %s\n", p.c_str());
+}
+
+/// Every (level, seed) game in `jobs` forked processes, game i in process i % jobs; each child writes its
+/// results to a file of its own as JSON lines (a pipe would fill and hold the child up until the parent got
+/// round to it). The results come back in the order of `games`, as one process would give them.
+std::vector<GameResult> PlayInProcesses(const std::vector<std::pair<int, uint64_t>>& games, const BotOptions& opt) {
+    TempFolder folder("bw_levelbot_jobs");
+    std::vector<pid_t> children;
+    std::fflush(nullptr);
+    const auto fileOf = [&folder](int j) { return folder.path() + "/job_" + std::to_string(j) + ".jsonl"; };
+    for (int j = 0; j < opt.jobs && !folder.path().empty(); ++j) {
+        const pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            std::ofstream to(fileOf(j));
+            for (size_t i = static_cast<size_t>(j); i < games.size(); i += static_cast<size_t>(opt.jobs)) {
+                const GameResult r = PlayOne(games[i].first, games[i].second, opt);
+                if (!opt.quiet) PrintGame(r);
+                to << i << ' ' << ToJson(r).dump() << '\n';
+                to.flush();
+            }
+            to.close();
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    std::vector<std::optional<GameResult>> got(games.size());
+    for (size_t j = 0; j < children.size(); ++j) {
+        std::ifstream from(fileOf(static_cast<int>(j)));
+        for (std::string line; std::getline(from, line);) {
+            const size_t space = line.find(' ');
+            const size_t i = std::strtoull(line.c_str(), nullptr, 10);
+            if (space == std::string::npos || i >= got.size()) continue;
+            const eng::Json j2 = eng::Json::parse(line.substr(space + 1), nullptr, false);
+            if (!j2.is_discarded()) got[i] = FromJson(j2);
+        }
+    }
+    std::vector<GameResult> out;
+    for (size_t i = 0; i < games.size(); ++i) {
+        if (got[i]) {
+            out.push_back(*got[i]);
+            continue;
+        }
+        GameResult lost;
+        lost.level = games[i].first;
+        lost.seed = games[i].second;
+        lost.ending = Ending::NoStart;
+        lost.Note("the process playing this game ended without a result");
+        out.push_back(lost);
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -693,21 +983,18 @@ int main(int argc, char** argv) {
         g_live->Note(std::string(level == eng::LogLevel::Error ? "error: " : "warning: ") + msg);
     });
 
-    std::vector<GameResult> results;
+    std::vector<std::pair<int, uint64_t>> games;
     for (const int level : opt.levels)
-        for (int k = 0; k < opt.seeds; ++k) {
-            results.push_back(PlayOne(level, opt.seed + static_cast<uint64_t>(k), opt));
-            const GameResult& r = results.back();
-            if (!opt.quiet) {
-                std::fprintf(stderr, "level %3d seed %llu: %s after %d moves", r.level,
-                             static_cast<unsigned long long>(r.seed), EndingName(r.ending), r.moves);
-                if (r.ending == Ending::Lost) std::fprintf(stderr, " (%s)", r.lossCause.c_str());
-                if (r.maxMovePlay > 0) std::fprintf(stderr, ", %d of %d moves left", r.movesLeft, r.maxMovePlay);
-                if (r.maxTimePlay > 0) std::fprintf(stderr, ", %d of %d s left", r.timeLeft, r.maxTimePlay);
-                std::fprintf(stderr, "\n");
-                for (const std::string& p : r.problems) std::fprintf(stderr, "    %s\n", p.c_str());
-            }
+        for (int k = 0; k < opt.seeds; ++k) games.emplace_back(level, opt.seed + static_cast<uint64_t>(k));
+    std::vector<GameResult> results;
+    if (opt.jobs > 1 && games.size() > 1) {
+        results = PlayInProcesses(games, opt);
+    } else {
+        for (const auto& [level, seed] : games) {
+            results.push_back(PlayOne(level, seed, opt));
+            if (!opt.quiet) PrintGame(results.back());
         }
+    }
     eng::Log::SetSink({});
 
     std::vector<LevelSummary> summaries;
@@ -744,6 +1031,7 @@ int main(int argc, char** argv) {
         for (const LevelSummary& s : summaries) levels.push_back(ToJson(s));
         const eng::Json out{{"seed", opt.seed},
                             {"seeds", opt.seeds},
+                            {"policy", opt.greedy ? "greedy" : "search"},
                             {"max_moves", opt.maxMoves},
                             {"levels", std::move(levels)},
                             {"games", std::move(games)},

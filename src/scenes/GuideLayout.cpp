@@ -86,6 +86,13 @@ void BuildTutorialOverlay(eng::World& w, eng::GameObject* canvas) {
     // The square window fits inside the round ring, so no lit corner shows past it.
     super->margin = {52, 52, 52, 52};
 
+    // The step's instruction, over the dimming frame; the lesson places it and gives it its words.
+    // The text and its dark copy move together inside one holder.
+    eng::GameObject* lineHolder = Node(w, "TutorialLine", overlay, {0, 0}, {1000, 110});
+    eng::Text* line =
+        UiKit::OutlinedLabel(w, "TutorialLineText", lineHolder, "", 48, UiKit::kWhite, {0, 0}, {1000, 110}, nullptr);
+    lineHolder->SetActive(false);
+
     // The hand lives in the world, above everything, so it can point at cells and buttons alike.
     eng::GameObject* handGo = w.CreateObject("TutorialHand");
     handGo->SetActive(false);
@@ -112,6 +119,7 @@ void BuildTutorialOverlay(eng::World& w, eng::GameObject* canvas) {
     ctl->SuperImage = super;
     ctl->FocusTus = focus;
     ctl->TargetMark = mark;
+    ctl->LessonLine = line;
     ctlGo->SetActive(true);
 }
 

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "data/AssetPath.h"
+#include "screens/Lang.h"
+#include "screens/Words.h"
 #include "services/CrossAdsController.h"
 #include "services/CrossAdsItem.h"
 #include "services/GPG_LeaderboardManager.h"
@@ -32,6 +35,13 @@ CrossAdsItem* MakeCrossAdsItem(eng::World& w, eng::GameObject* parent) {
     button->handlerName = "Click_GoToStore";
     auto* item = g->AddComponent<CrossAdsItem>();
     item->iconGame = icon;
+    // The game's name under its icon; the controller sizes it once it knows the icon's scale.
+    eng::GameObject* caption = w.CreateObject(CrossAdsItem::kCaptionName, g);
+    Rect(caption, {300, 60}, {0, -170});
+    auto* text = caption->AddComponent<eng::Text>();
+    text->fontSize = 34;
+    text->color = eng::Color::White();
+    item->caption = text;
     button->AddListener([item] { item->Click_GoToStore(); });
     g->SetActive(false);
     return item;
@@ -61,6 +71,12 @@ void BuildCrossAds(eng::World& w) {
     auto* ribbonImage = ribbon->AddComponent<eng::Image>();
     ribbonImage->sprite = "ribbon_title";
     ribbonImage->raycastTarget = false;
+    eng::GameObject* title = w.CreateObject("CrossAdsTitle", ribbon);
+    Rect(title, {520, 90}, {0, 16});
+    auto* titleText = title->AddComponent<eng::Text>();
+    titleText->text = Word(DeviceLang(w.device() ? w.device()->Language() : std::string()), "MoreGames");
+    titleText->fontSize = 54;
+    titleText->color = eng::Color::White();
 
     eng::GameObject* content = w.CreateObject("CrossAdsContent", popup);
     Rect(content, {920, 320}, {0, -30});

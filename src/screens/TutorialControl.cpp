@@ -2,8 +2,12 @@
 // lesson.
 #include "screens/TutorialControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "board/Block.h"
 #include "board/BlockColorDefine.h"
@@ -11,13 +15,18 @@
 #include "board/PlayServices.h"
 #include "board/TopAdsbar.h"
 #include "data/MapInfor.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "items/Grid.h"
+#include "screens/Lang.h"
+#include "screens/ScreenServices.h"
 #include "screens/SuperImage.h"
 #include "screens/TutorialHand.h"
+#include "screens/UiManager.h"
+#include "screens/Words.h"
 
 namespace game {
 
@@ -31,6 +40,31 @@ constexpr float kSpotlightTo = 250.f;
 constexpr float kSpotlightStep = 125.f;
 /// FocusTus at this size leaves the whole screen open.
 constexpr float kSpotlightOpen = 5000.f;
+
+/// Half the side of a tray slot's square, in world units.
+constexpr float kSlotHalf = 1.7f;
+/// The lesson line: its largest type, its tallest box and its widest, in canvas units.
+constexpr float kLineFontMax = 48.f;
+constexpr float kLineBoxMax = 110.f;
+constexpr float kLineWidthMax = 1000.f;
+
+/// Widths of the line's characters as a share of the type size: a CJK or Hangul character is about
+/// square, everything else about half as wide. Enough to keep the line on one line.
+float EmsOf(const std::string& text) {
+    float ems = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        // Hangul jamo onwards, leaving out the punctuation and symbol blocks of U+2000 to U+2E7F.
+        const bool wide = cp >= 0x1100 && !(cp >= 0x2000 && cp < 0x2E80);
+        ems += wide ? 1.f : 0.56f;
+        i += n;
+    }
+    return ems;
+}
 
 eng::SkeletonAnim* SkeletonOn(eng::SpriteRenderer* r) {
     return r ? r->gameObject()->GetComponent<eng::SkeletonAnim>() : nullptr;
@@ -64,6 +98,11 @@ void TutorialControl::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void TutorialControl::LateUpdate() {
+    // The banner may come or go and the tray move while a step waits.
+    if (LessonLine && LessonLine->gameObject()->activeInHierarchy()) PlaceLine();
+}
+
 // ---------------------------------------------------------------- starting and stopping
 
 void TutorialControl::StopLesson() {
@@ -94,6 +133,7 @@ void TutorialControl::StopTutorial() {
     OverlayOff();
     HideHand();
     StopAllCoroutines();
+    HideLine();
     // A booster lesson cut short would otherwise leave the level without a tray for good.
     if (trayHiddenByLesson_) ShowTrayAgain();
 }
@@ -101,6 +141,100 @@ void TutorialControl::StopTutorial() {
 void TutorialControl::OverlayOff() {
     if (SuperImage) SuperImage->SetEnabled(false);
     if (FocusTus) FocusTus->SetActive(false);
+}
+
+// ---------------------------------------------------------------- the lesson line
+
+void TutorialControl::ShowLine(const std::string& key) {
+    if (!LessonLine) return;
+    eng::IDevice* device = world().device();
+    const std::string text = Word(DeviceLang(device ? device->Language() : std::string()), key);
+    eng::GameObject* holder = LessonLine->gameObject()->parent();
+    // The line and its dark copy under it.
+    for (int i = 0; holder && i < holder->childCount(); ++i)
+        if (auto* t = holder->GetChild(i)->GetComponent<eng::Text>()) t->text = text;
+    LessonLine->text = text;
+    if (holder) holder->SetActive(true);
+    PlaceLine();
+}
+
+void TutorialControl::HideLine() {
+    if (LessonLine && LessonLine->gameObject()->parent()) LessonLine->gameObject()->parent()->SetActive(false);
+    SetArmedHintsShown(true);
+}
+
+void TutorialControl::SetArmedHintsShown(bool on) {
+    const TopAdsbar* bar = TopAdsbar::instance;
+    if (!bar) return;
+    std::vector<eng::GameObject*> overlays = bar->FullBlackBoard;
+    overlays.push_back(bar->FullBlackBottom);
+    for (eng::GameObject* o : overlays)
+        if (o)
+            if (eng::GameObject* hint = o->Find(o->name + "HintHolder")) hint->SetActive(on);
+}
+
+void TutorialControl::PlaceLine() {
+    if (!LessonLine) return;
+    eng::GameObject* holder = LessonLine->gameObject()->parent();
+    eng::GameObject* canvas = holder;
+    while (canvas && !canvas->GetComponent<eng::Canvas>()) canvas = canvas->parent();
+    const eng::Canvas* cv = canvas ? canvas->GetComponent<eng::Canvas>() : nullptr;
+    auto* rt = holder ? holder->GetComponent<eng::RectTransform>() : nullptr;
+    if (!cv || !rt) return;
+    // World to canvas units: the canvas stands at the camera, scaled to world units per canvas unit.
+    const float unit = canvas->localScale.x > 0 ? canvas->localScale.x : 1.f;
+    const float originY = canvas->position().y;
+    float trayBottom = 0;
+    bool anySlot = false;
+    if (const GameplayControl* gc = GameplayControl::instance)
+        for (const Block* b : gc->listStartBlock) {
+            if (!b) continue;
+            const float y = (SlotPosition(b).y - kSlotHalf - originY) / unit;
+            trayBottom = anySlot ? std::min(trayBottom, y) : y;
+            anySlot = true;
+        }
+    if (!anySlot) trayBottom = -cv->size.y * 0.25f;
+    // The banner's strip at the bottom stays clear, also before the banner has loaded.
+    const float sizeScale = UiManager::Instance ? UiManager::Instance->sizeScale : 1.f;
+    const float floor = -cv->size.y * 0.5f + ScreenServices::BannerHeight() * sizeScale;
+    const float top = trayBottom - 6, room = std::max(top - floor - 6, 40.f);
+    const float height = std::min(room, kLineBoxMax);
+    const float width = std::min(cv->size.x - 60, kLineWidthMax);
+    rt->sizeDelta = {width, height};
+    rt->SetAnchoredPosition({0, top - height * 0.5f});
+    const float ems = EmsOf(LessonLine->text);
+    const float size = std::min({kLineFontMax, height * 0.62f, ems > 0 ? width / ems : kLineFontMax});
+    for (int i = 0; i < holder->childCount(); ++i) {
+        eng::GameObject* g = holder->GetChild(i);
+        auto* t = g->GetComponent<eng::Text>();
+        auto* trt = g->GetComponent<eng::RectTransform>();
+        if (!t || !trt) continue;
+        t->fontSize = size;
+        trt->sizeDelta = {width, height};
+        // The dark copy sits a little below the line.
+        trt->SetAnchoredPosition({0, t == LessonLine ? 0.f : -std::max(3.f, size * 0.06f)});
+    }
+}
+
+bool TutorialControl::DropFillsALine(int id, int x, int y) {
+    const GameplayControl* gc = GameplayControl::instance;
+    const BlockGrid* shape = PlayServices::Shape(id);
+    if (!gc || !shape) return false;
+    std::set<std::pair<int, int>> cells;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            if ((*shape)[static_cast<size_t>(i)][static_cast<size_t>(j)] == 1) cells.insert({x + i - 2, y + j - 2});
+    auto filled = [&](int cx, int cy) {
+        const Grid* g = gc->GridAt(cx, cy);
+        return cells.count({cx, cy}) > 0 || (g && g->haveBlockCell);
+    };
+    for (const auto& [cx, cy] : cells) {
+        bool row = true, column = true;
+        for (int k = 0; k < gc->SizeMatrixX && row; ++k) row = filled(k, cy);
+        for (int k = 0; k < gc->SizeMatrixY && column; ++k) column = filled(cx, k);
+        if (row || column) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- the hand
@@ -162,6 +296,7 @@ eng::Routine TutorialControl::TutorialCoroutine() {
         if (Count != lastCount) {
             lastCount = Count;
             HideHand();
+            HideLine();
             if (lastCount >= steps) break;
             co_await eng::WaitForSeconds{1};
             co_await BuildStep(level, lastCount);
@@ -201,7 +336,9 @@ eng::Routine TutorialControl::BuildStep(int level, int step) {
         co_await eng::NextFrame{};
     }
     gc->CreateMapPanel();
-    StartStep(m.startBlock, m.startBlockMovePos, m.endBlockMovePosX, m.andBlockMovePosY);
+    // The very first step teaches the drag itself.
+    StartStep(m.startBlock, m.startBlockMovePos, m.endBlockMovePosX, m.andBlockMovePosY,
+              step == 0 ? "LessonDrag" : nullptr);
 }
 
 void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
@@ -303,7 +440,8 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
     gc->Set_IceNormal(g, t.LevelIceNormal);
 }
 
-void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y) {
+void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y,
+                                const char* lineKey) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
     TutorialGridPos = gc->GridAt(x, y);
@@ -337,6 +475,9 @@ void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlo
                        TutorialGridPos->gameObject()->position());
             MarkTarget();
         }
+    // A drop that completes a row or column teaches the clearing; any other one the drag.
+    const int id = slot >= 0 && slot < static_cast<int>(startBlock.size()) ? startBlock[static_cast<size_t>(slot)] : -1;
+    ShowLine(lineKey ? lineKey : DropFillsALine(id, x, y) ? "LessonLine" : "LessonDrag");
 }
 
 // ---------------------------------------------------------------- lesson on the level's board
@@ -352,6 +493,7 @@ eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
         if (Count != lastCount) {
             lastCount = Count;
             HideHand();
+            HideLine();
             if (lastCount >= static_cast<int>(steps.size())) break;
             co_await eng::WaitForSeconds{1};
             const TutorialModulePlay& s = steps[static_cast<size_t>(lastCount)];
@@ -419,6 +561,7 @@ eng::Routine TutorialControl::TutorialBoosterCoroutine() {
             if (lastCount >= 2) break;
             OverlayOff();
             HideHand();
+            HideLine();
             if (TopAdsbar::instance && kind >= 0) TopAdsbar::instance->SetTypeBooster(kind);
             PlayServices::SetPossBoardBackGround();
             if (SuperImage) SuperImage->SetEnabled(true);
@@ -432,6 +575,7 @@ eng::Routine TutorialControl::TutorialBoosterCoroutine() {
                 }
                 if (TutorialHand* hand = ShowHandOf(tutorialHand))
                     if (eng::GameObject* button = BoosterButton(world())) hand->Click(button->position());
+                ShowLine("LessonBooster");
             } else {
                 TutorialHand* hand = ShowHandOf(tutorialHand);
                 if (kind == 1) {
@@ -446,6 +590,8 @@ eng::Routine TutorialControl::TutorialBoosterCoroutine() {
                         MarkTarget();
                     }
                 }
+                ShowLine(kind == 1 ? "LessonHammer" : "LessonTapTarget");
+                SetArmedHintsShown(false);
             }
         }
         co_await eng::NextFrame{};
@@ -454,6 +600,7 @@ eng::Routine TutorialControl::TutorialBoosterCoroutine() {
     Count = 0;
     TutorialGridPos = nullptr;
     HideHand();
+    HideLine();
     ShowTrayAgain();
     OverlayOff();
 }

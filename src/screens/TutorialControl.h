@@ -1,6 +1,7 @@
 // The play scene's three guided lessons: the introductory steps, the lesson on the level's board, the booster
 // lesson.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -8,6 +9,7 @@
 
 namespace eng {
 class GameObject;
+class Text;
 }
 
 namespace game {
@@ -37,9 +39,13 @@ class TutorialControl : public eng::Component {
     eng::GameObject* FocusTus = nullptr;
     /// A soft ring that pulses on the target cell while the hand is out (hidden with the hand).
     eng::GameObject* TargetMark = nullptr;
+    /// The step's one-line instruction, in the device language, while the step waits for the player;
+    /// hidden otherwise. It sits under the tray, where neither the target, the pieces nor the hand go.
+    eng::Text* LessonLine = nullptr;
 
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     /// The introductory lesson of the current level (each step on a board of its own).
     void ShowTutorial();
@@ -66,6 +72,9 @@ class TutorialControl : public eng::Component {
     /// -1 when none.
     static int LessonBoosterKind();
 
+    /// Whether dropping piece `id` with its anchor on cell (x, y) fills a whole row or column.
+    static bool DropFillsALine(int id, int x, int y);
+
     static void ResetStatics() { instance = nullptr; }
 
   private:
@@ -73,8 +82,10 @@ class TutorialControl : public eng::Component {
     bool trayHiddenByLesson_ = false;
     /// Builds an introductory step's board, column by column, and hands out its tray.
     eng::Routine BuildStep(int level, int step);
-    /// Points the hand from a tray slot to the target cell and deals the step's tray.
-    void StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y);
+    /// Points the hand from a tray slot to the target cell and deals the step's tray. The lesson line
+    /// says `lineKey`, or without one what the drop does (clears a line, or simply lands).
+    void StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y,
+                   const char* lineKey = nullptr);
     /// The set-up of a cell of an introductory step.
     void SetUpStepCell(Grid* cell, const Tile& t);
     void ShowTrayAgain();
@@ -83,6 +94,13 @@ class TutorialControl : public eng::Component {
     void MarkTarget();
     eng::Routine PulseTarget();
     void OverlayOff();
+    /// Shows the words `key` as the lesson line; HideLine takes it away.
+    void ShowLine(const std::string& key);
+    void HideLine();
+    /// Lays the line out between the tray and the banner, one line high.
+    void PlaceLine();
+    /// The armed booster's own hint ("Tap a cell") stands aside while the lesson line says more.
+    void SetArmedHintsShown(bool on);
     /// Stops the lesson routine that is running (one at a time).
     void StopLesson();
     /// Puts FocusTus over the booster button at `size` x `size` canvas units.

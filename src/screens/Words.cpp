@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "data/AssetPath.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
-#include "scenes/Scenes.h"
 
 namespace game {
 namespace {
@@ -112,6 +112,47 @@ const Entry kWords[] = {
      {"Some big bubbles take two hits", "2回当てないと割れない泡もあります", "Algunas burbujas grandes necesitan dos golpes",
       "Algumas bolhas grandes precisam de dois golpes", "有些大泡泡要打两次才会破", "Manche großen Blasen brauchen zwei Treffer",
       "بعض الفقاعات الكبيرة تحتاج ضربتين", "어떤 큰 거품은 두 번 맞아야 터져요"}},
+    // Lesson lines of the booster lesson's second step.
+    {"LessonTapTarget",
+     {"Tap the glowing cell", "光っているマスをタップ", "Toca la casilla que brilla", "Toque na casa que brilha",
+      "点击发光的格子", "Tippe auf das leuchtende Feld", "اضغط على الخانة المضيئة", "빛나는 칸을 탭하세요"}},
+    {"LessonHammer",
+     {"Tap a piece to change its shape", "ピースをタップして形を変えよう", "Toca una pieza para cambiar su forma",
+      "Toque numa peça para mudar o formato", "点击方块来改变它的形状", "Tippe auf ein Teil, um seine Form zu ändern",
+      "اضغط على قطعة لتغيير شكلها", "조각을 탭해서 모양을 바꾸세요"}},
+    // The game's own ads: the full-screen card, the rewarded video's countdown and the bottom banner.
+    {"AdLabel",
+     {"Advertisement", "広告", "Anuncio", "Anúncio", "广告", "Werbung", "إعلان", "광고"}},
+    {"AdRewarded",
+     {"Rewarded video", "リワード動画", "Vídeo con premio", "Vídeo premiado", "奖励视频", "Video mit Belohnung",
+      "فيديو بمكافأة", "보상형 동영상"}},
+    {"AdTagline",
+     {"Hundreds of levels, boosters and kittens in bubbles!", "数百のステージと泡の中の子猫たち！",
+      "¡Cientos de niveles, refuerzos y gatitos en burbujas!", "Centenas de níveis, boosters e gatinhos em bolhas!",
+      "数百个关卡、助推器，还有泡泡里的小猫！", "Hunderte Level, Booster und Kätzchen in Blasen!",
+      "مئات المراحل ومعززات وقطط في فقاعات!", "수백 개의 레벨과 부스터, 방울 속 아기 고양이까지!"}},
+    {"AdPlayNow",
+     {"PLAY NOW", "今すぐプレイ", "JUGAR AHORA", "JOGAR AGORA", "立即开玩", "JETZT SPIELEN", "العب الآن", "지금 플레이"}},
+    {"AdBannerText",
+     {"Blockwise Challenge: can you clear them all?", "Blockwise チャレンジ：全部クリアできる？",
+      "Blockwise Desafío: ¿puedes superarlos todos?", "Blockwise Desafio: consegue passar todos?",
+      "Blockwise 挑战：你能全部通关吗？", "Blockwise Challenge: Schaffst du alle?",
+      "تحدي Blockwise: هل تنهيها كلها؟", "Blockwise 챌린지: 전부 깰 수 있나요?"}},
+    {"AdPlay", {"PLAY", "プレイ", "JUGAR", "JOGAR", "开玩", "SPIELEN", "العب", "플레이"}},
+    {"AdBadge", {"Ad", "広告", "Anuncio", "Anúncio", "广告", "Anzeige", "إعلان", "광고"}},
+    // SECONDS stands for the seconds left.
+    {"AdRewardIn",
+     {"Reward in SECONDS s", "あとSECONDS秒で報酬", "Premio en SECONDS s", "Prêmio em SECONDS s", "SECONDS 秒后获得奖励",
+      "Belohnung in SECONDS s", "المكافأة بعد SECONDS ث", "SECONDS초 후 보상"}},
+    {"AdRewardEarned",
+     {"Reward earned!", "報酬ゲット！", "¡Premio conseguido!", "Prêmio ganho!", "已获得奖励！", "Belohnung erhalten!",
+      "حصلت على المكافأة!", "보상 획득!"}},
+    // The cross-promotion popup: its title, and the caption of a game the document gives no name.
+    {"MoreGames",
+     {"More games", "ほかのゲーム", "Más juegos", "Mais jogos", "更多游戏", "Mehr Spiele", "المزيد من الألعاب",
+      "다른 게임"}},
+    {"FreeGame",
+     {"Free game", "無料ゲーム", "Juego gratis", "Jogo grátis", "免费游戏", "Gratis-Spiel", "لعبة مجانية", "무료 게임"}},
 };
 
 }  // namespace

@@ -364,6 +364,13 @@ void CrossAdsController::LayoutItems() {
             const float side = std::max(rt->sizeDelta.x, rt->sizeDelta.y);
             const float k = side > 0 ? iconCell / side : 1.f;
             go->localScale = {k, k, 1};
+            // The caption keeps one size under every icon, whatever the icon's scale.
+            if (eng::GameObject* name = go->Find(CrossAdsItem::kCaptionName))
+                if (auto* nrt = name->GetComponent<eng::RectTransform>()) {
+                    nrt->sizeDelta = {(iconCell + gap) / k, 60 / k};
+                    nrt->SetAnchoredPosition({0, -(rt->sizeDelta.y * 0.5f + 40 / k)});
+                    if (auto* t = name->GetComponent<eng::Text>()) t->fontSize = 34 / k;
+                }
         }
     }
 }

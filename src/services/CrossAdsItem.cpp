@@ -1,10 +1,13 @@
 // One icon of the cross-promotion popup: its set-up and its tap.
 #include "services/CrossAdsItem.h"
 
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "screens/Lang.h"
+#include "screens/Words.h"
 #include "services/CrossAdsController.h"
 
 namespace game {
@@ -18,8 +21,15 @@ void CrossAdsItem::Setup(const CrossAdsData& data, int slot) {
         if (auto* rt = iconGame->gameObject()->GetComponent<eng::RectTransform>(); rt && info)
             rt->sizeDelta = {info->width, info->height};
     }
+    if (caption) caption->text = CaptionText(data);
     eng::Log::Info("Setup item: " + data.Name + ", ID: " + data.BundleId +
                    ", LinkImage: " + data.LinkIconGame);
+}
+
+std::string CrossAdsItem::CaptionText(const CrossAdsData& data) const {
+    if (!data.Name.empty()) return data.Name;
+    eng::IDevice* device = world().device();
+    return Word(DeviceLang(device ? device->Language() : std::string()), "FreeGame");
 }
 
 void CrossAdsItem::Click_GoToStore() {

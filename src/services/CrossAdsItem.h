@@ -7,6 +7,7 @@
 
 namespace eng {
 class Image;
+class Text;
 }
 
 namespace game {
@@ -24,12 +25,20 @@ struct CrossAdsData {
 /// Sits on the item's object next to an eng::Button (handler "Click_GoToStore").
 class CrossAdsItem : public eng::Component {
   public:
+    /// Name of the caption's object under the item.
+    static constexpr const char* kCaptionName = "CrossAdsItemName";
+
     eng::Image* iconGame = nullptr;
+    /// The game's name under its icon (may be missing).
+    eng::Text* caption = nullptr;
     std::optional<CrossAdsData> crossAdsData;
     int position = -1;
 
-    /// Keeps the game and its slot, shows the game's icon at its native size.
+    /// Keeps the game and its slot, shows the game's icon at its native size and its name under it.
     void Setup(const CrossAdsData& data, int position);
+    /// What the caption says for `data`: its name from the document, or "Free game" in the device
+    /// language when the document gives none.
+    std::string CaptionText(const CrossAdsData& data) const;
     /// Sends the player to the game's store page through the controller.
     void Click_GoToStore();
 };

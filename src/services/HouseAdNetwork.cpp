@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "screens/Lang.h"
+#include "screens/Words.h"
 #include "services/HouseAdViews.h"
 
 namespace game {
@@ -18,6 +21,19 @@ std::optional<bool>& FillOverride() {
     return fill;
 }
 constexpr const char* kNoFill = "No fill";
+
+Lang LanguageOf(eng::World& w) {
+    return DeviceLang(w.device() ? w.device()->Language() : std::string());
+}
+
+/// "Reward in 3 s" in the device language.
+std::string RewardIn(eng::World& w, int seconds) {
+    std::string text = Word(LanguageOf(w), "AdRewardIn");
+    static const std::string kSeconds = "SECONDS";
+    const size_t at = text.find(kSeconds);
+    if (at != std::string::npos) text.replace(at, kSeconds.size(), std::to_string(seconds));
+    return text;
+}
 }  // namespace
 
 struct HouseAdNetwork::Core {
@@ -274,11 +290,11 @@ public:
         const double left = c->settings.rewardSeconds - (c->Now() - shownAt_);
         eng::Text* status = StatusText(*c);
         if (left > 0) {
-            if (status) status->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+            if (status) status->text = RewardIn(c->world, static_cast<int>(std::ceil(left)));
             return;
         }
         paid_ = true;
-        if (status) status->text = "Reward earned!";
+        if (status) status->text = Word(LanguageOf(c->world), "AdRewardEarned");
         Fire(OnAdRewarded, std::string("reward"), 1.0);
     }
 

@@ -1,12 +1,16 @@
 // The lessons: the Classic first-start lesson once and then a fresh game, the booster lesson's target, pause.
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/TopAdsbar.h"
 #include "guide_test_fixture.h"
+#include "platform/headless/HeadlessDevice.h"
 #include "screens/SuperImage.h"
 #include "screens/UITopControl.h"
 #include "screens/UiKit.h"
+#include "screens/Words.h"
 
 namespace boardtest {
 namespace {
@@ -93,6 +97,70 @@ TEST_F(GuideTest, ClassicFirstStartLessonRunsOnceThenAFreshGameStarts) {
     for (int id : TrayIds(*gc)) EXPECT_GE(id, 0);
 }
 
+/// The lesson line's box in world units: left, bottom, right, top.
+std::array<float, 4> LineBox(const game::TutorialControl& tc) {
+    const eng::GameObject* holder = tc.LessonLine->gameObject()->parent();
+    const eng::GameObject* canvas = holder->parent()->parent();
+    const float unit = canvas->localScale.x > 0 ? canvas->localScale.x : 1.f;
+    const auto* rt = holder->GetComponent<eng::RectTransform>();
+    const eng::Vec2 c = rt->anchoredPosition() * unit + canvas->position().xy();
+    const eng::Vec2 h = rt->sizeDelta * (unit * 0.5f);
+    return {c.x - h.x, c.y - h.y, c.x + h.x, c.y + h.y};
+}
+
+bool Overlaps(const std::array<float, 4>& box, eng::Vec2 centre, float half) {
+    return centre.x + half > box[0] && centre.x - half < box[2] && centre.y + half > box[1] &&
+           centre.y - half < box[3];
+}
+
+TEST_F(GuideTest, EachLessonStepHasALineInTheDeviceLanguageClearOfTargetAndPieces) {
+    world->SetDevice(std::make_unique<plat::HeadlessDevice>(world->events, "de_DE", "com.blockwise.puzzle"));
+    ASSERT_NE(tc->LessonLine, nullptr);
+    eng::GameObject* line = tc->LessonLine->gameObject()->parent();
+    EXPECT_FALSE(line->activeInHierarchy()) << "no line before a lesson";
+    const std::vector<game::TutorialModule> steps = gc->ListMap[0].LstTutorial;
+    ASSERT_FALSE(steps.empty());
+
+    Frames(1);
+    bool taughtTheClear = false;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        const game::TutorialModule& step = steps[k];
+        Run(1.3f);
+        ASSERT_TRUE(line->activeInHierarchy());
+        const std::string said = tc->LessonLine->text;
+        const int slot = step.startBlockMovePos - 1;
+        const int id = step.startBlock[static_cast<size_t>(slot)];
+        // The first step teaches the drag; a later one that completes a line teaches the clearing.
+        const bool fills =
+            game::TutorialControl::DropFillsALine(id, step.endBlockMovePosX, step.andBlockMovePosY);
+        EXPECT_EQ(said, game::Word(game::Lang::German, k > 0 && fills ? "LessonLine" : "LessonDrag"));
+        EXPECT_FALSE(said.empty());
+        taughtTheClear |= k > 0 && fills;
+
+        // Neither the target cell nor a piece (nor the hand's picture at its slot) lies under the line.
+        const std::array<float, 4> box = LineBox(*tc);
+        EXPECT_FALSE(Overlaps(box, tc->TutorialGridPos->gameObject()->position().xy(), 0.5f));
+        for (int i = 0; i < 3; ++i)
+            if (Slot(i)->IsShownPiece()) {
+                const eng::GameObject* s = Slot(i)->gameObject();
+                const eng::Vec2 at = (s->parent() ? s->parent() : s)->position().xy();
+                EXPECT_FALSE(Overlaps(box, at, 1.6f)) << "slot " << i;
+            }
+        if (const auto* hand = tc->tutorialHand->render) {
+            EXPECT_FALSE(Overlaps(box, hand->gameObject()->position().xy(), 0.8f));
+        }
+
+        Drag(slot, step.endBlockMovePosX, step.andBlockMovePosY);
+        Run(0.2f);
+        EXPECT_FALSE(line->activeInHierarchy()) << "the line goes with its step";
+    }
+    EXPECT_TRUE(taughtTheClear) << "the shipped lesson clears lines after its first step";
+    Run(1.5f);
+    EXPECT_FALSE(tc->isShowingTutorial);
+    EXPECT_FALSE(line->activeInHierarchy());
+}
+
 TEST_F(GuideTest, PlayerPastTheFirstLevelGetsNoClassicLesson) {
     GameManager::dataSave.LevelMax = 2;
     Frames(1);
@@ -146,6 +214,8 @@ TEST_F(GuideTest, PlayLessonDealsItsOwnTraysOnTheLevelsBoardThenThePlayGoesOn) {
     ASSERT_TRUE(tc->isShowingTutorial);
     EXPECT_EQ(TrayIds(*gc), (std::vector<int>{-1, kLine3H, -1}));
     EXPECT_EQ(gc->SizeMatrixX, 8);
+    // This drop completes the bottom row: the line speaks of clearing (English without a device).
+    EXPECT_EQ(tc->LessonLine->text, game::Word(game::Lang::Eng, "LessonLine"));
 
     Drag(1, 3, 2);  // not the target
     Run(0.6f);
@@ -157,6 +227,7 @@ TEST_F(GuideTest, PlayLessonDealsItsOwnTraysOnTheLevelsBoardThenThePlayGoesOn) {
     EXPECT_EQ(Cell(3, 7)->haveBlockCell, false) << "the bottom row cleared";
     Run(0.6f);
     EXPECT_EQ(TrayIds(*gc), (std::vector<int>{kSingle, kSingle, -1}));
+    EXPECT_EQ(tc->LessonLine->text, game::Word(game::Lang::Eng, "LessonDrag")) << "a single cell fills no line";
 
     Drag(0, 0, 0);
     EXPECT_FALSE(tc->isShowingTutorial);
@@ -214,6 +285,9 @@ TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
         EXPECT_TRUE(tc->SuperImage->enabled());
         EXPECT_TRUE(tc->FocusTus->activeSelf());
         EXPECT_TRUE(HandShown());
+        eng::GameObject* line = tc->LessonLine->gameObject()->parent();
+        EXPECT_TRUE(line->activeInHierarchy());
+        EXPECT_EQ(tc->LessonLine->text, game::Word(game::Lang::Eng, "LessonBooster"));
 
         bar->ButtonBooster();  // free during the lesson
         Frames(2);
@@ -221,6 +295,11 @@ TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
         EXPECT_TRUE(bomb ? gc->IsBoosterBomb : gc->IsBoosterTnt);
         ASSERT_NE(tc->TutorialGridPos, nullptr);
         EXPECT_TRUE(HandShown());
+        // The line names the glowing cell; the armed booster's general hint stands aside meanwhile.
+        EXPECT_EQ(tc->LessonLine->text, game::Word(game::Lang::Eng, "LessonTapTarget"));
+        eng::GameObject* armedHint = world->FindObject("FullBlackBoardHintHolder", true);
+        ASSERT_NE(armedHint, nullptr);
+        EXPECT_FALSE(armedHint->activeSelf());
         const std::string before = BoardText();
 
         // Taps off the target do nothing at all.
@@ -241,6 +320,8 @@ TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
         EXPECT_FALSE(tc->SuperImage->enabled());
         EXPECT_FALSE(tc->FocusTus->activeSelf());
         EXPECT_FALSE(tc->HandActive());
+        EXPECT_FALSE(line->activeInHierarchy());
+        EXPECT_TRUE(armedHint->activeSelf()) << "outside lessons the armed booster says what it waits for";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,16 +18,32 @@ using boardtest::GameplayControl;
 
 constexpr int kDrops = 3;
 /// Waiting steps at 20 frames a second (drags go at the fixture's 120): the game's timers and routines
-/// run on any frame rate, and eighty levels under sanitizers stay quick.
+/// run on any frame rate, and the levels under sanitizers stay quick.
 constexpr float kWaitFrame = 1.f / 20.f;
 
 std::string LevelsDir() { return std::string(BW_ASSETS_DIR) + "/levels"; }
 std::string LevelPath(int n) { return LevelsDir() + "/" + game::LevelFileName(n); }
 
-/// level_001.json onward, up to the first missing number.
+/// Levels the game names for a rule of its own: a piece table (97), pieces dealt by score (164), fixed
+/// tips.
+bool NamedByTheGame(int n) {
+    for (const int named : {97, 106, 116, 150, 164, 171, 174, 234, 316, 317, 386, 392})
+        if (n == named) return true;
+    return false;
+}
+
+/// level_001.json onward, up to the first missing number. Every level's file is parsed and checked by
+/// check_levels; the smoke test starts 1-80 (drawn by hand), and of 81 on the first of every ten (its new
+/// mechanic), the ninth (its peak) and the levels the game names, which keeps
+/// it under two minutes under the sanitizers. BW_SMOKE_ALL=1 in the environment starts every level.
 std::vector<int> ShippedLevels() {
+    const char* all = std::getenv("BW_SMOKE_ALL");
+    const bool every = all && std::string(all) == "1";
     std::vector<int> out;
-    for (int n = 1; std::filesystem::exists(LevelPath(n)); ++n) out.push_back(n);
+    for (int n = 1; std::filesystem::exists(LevelPath(n)); ++n) {
+        const int pos = (n - 1) % 10;
+        if (every || n <= 80 || pos == 0 || pos == 8 || NamedByTheGame(n)) out.push_back(n);
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // in front of the player somewhere, over at least 80 levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,6 +123,58 @@ TEST(LevelsCoverage, ShippedPackShowsEveryFeature) {
         if (!found) missing += "\n  " + f.name;
     }
     EXPECT_TRUE(missing.empty()) << "no Challenge level has:" << missing;
+}
+
+// Levels 81 on are a pack of their own: everything the first eighty taught comes back there, in new
+// company. Lessons are left to the first eighty.
+TEST(LevelsCoverage, LevelsFromEightyOneBringEveryFeatureBack) {
+    eng::Log::SetEcho(false);
+    const std::vector<MapInfor> list = game::LoadListMap(std::string(BW_ASSETS_DIR) + "/levels");
+    eng::Log::SetEcho(true);
+    if (list.size() <= 81) GTEST_SKIP() << "no levels past 80";
+    std::vector<Level> levels;
+    for (size_t n = 81; n < list.size(); ++n) levels.push_back({list[n], eng::Json(list[n])});
+    const std::vector<std::string> lessons = {"a play lesson", "an introductory step", "the bomb lesson",
+                                              "the TNT lesson", "the hammer lesson", "tile field IsHint"};
+    std::string missing;
+    for (const Feature& f : Features()) {
+        if (std::find(lessons.begin(), lessons.end(), f.name) != lessons.end()) continue;
+        bool found = false;
+        for (size_t n = 0; n < levels.size() && !found; ++n) found = f.inLevel(levels[n]);
+        if (!found) missing += "\n  " + f.name;
+    }
+    EXPECT_TRUE(missing.empty()) << "no level from 81 on has:" << missing;
+}
+
+// The tips panel shows a fixed tip before some levels; the level must hold what the tip is about.
+TEST(LevelsCoverage, LevelsWithAFixedTipHoldWhatTheTipShows) {
+    eng::Log::SetEcho(false);
+    const std::vector<MapInfor> list = game::LoadListMap(std::string(BW_ASSETS_DIR) + "/levels");
+    eng::Log::SetEcho(true);
+    const auto has = [](const MapInfor& m, const std::function<bool(const Tile&)>& pred) { return AnyTile(m, pred); };
+    const auto stones = [](const Tile& t) { return t.TypeId == 5; };
+    const auto bricks = [](const Tile& t) { return t.TypeId == 20 || t.TypeId == 24 || t.TypeId == 21; };
+    const auto bubbles = [](const Tile& t) { return t.LevelBubbleBig > 0; };
+    const auto cake = [](const Tile& t) { return t.IdCake != -1; };
+    const auto rockets = [](const Tile& t) { return t.TypeId == 19 || t.TypeId == 12; };
+    const auto chocolate = [](const Tile& t) { return t.LevelChocolate > 0; };
+    const struct {
+        size_t level;
+        const char* tip;
+        std::vector<std::function<bool(const Tile&)>> needs;
+    } cases[] = {
+        {106, "a line that cannot clear", {stones}},  {116, "bricks", {bricks}},
+        {150, "big bubbles", {bubbles}},              {171, "cake", {cake}},
+        {174, "a rocket at a big bubble", {rockets, bubbles}},
+        {234, "chocolate", {chocolate}},               {316, "chocolate", {chocolate}},
+        {317, "a line that cannot clear", {stones}},  {386, "a block that never goes", {stones}},
+        {392, "a block that never goes", {stones}},
+    };
+    for (const auto& c : cases) {
+        if (c.level >= list.size()) continue;
+        for (const auto& need : c.needs)
+            EXPECT_TRUE(has(list[c.level], need)) << "level " << c.level << " shows the tip about " << c.tip;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "scenes/ServicesLayout.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"
+#include "screens/Words.h"
 #include "services_test_fixture.h"
 
 namespace {
@@ -186,6 +187,43 @@ TEST_F(AdsTest, BannerSitsAtTheBottomAndAPressMarksTheTripAway) {
     EXPECT_EQ(AdEvents("banner", "hide"), 1);
     Api().ShowBanner(false);
     EXPECT_NE(w->FindObject("AdBanner"), nullptr);
+}
+
+TEST_F(AdsTest, HouseAdsSpeakTheDeviceLanguage) {
+    struct Case {
+        const char* code;
+        game::Lang lang;
+        const char* play;
+    };
+    for (const Case& c : {Case{"en_US", game::Lang::Eng, "PLAY NOW"}, Case{"de_DE", game::Lang::German, "JETZT SPIELEN"},
+                          Case{"ar", game::Lang::Arab, "العب الآن"}}) {
+        SCOPED_TRACE(c.code);
+        Restart();
+        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, c.code, "com.blockwise.puzzle"));
+        Build(true);
+        Api().ShowBanner(false);
+        Run(1);
+        auto text = [this](const char* name) {
+            eng::GameObject* g = w->FindObject(name);
+            return g && g->GetComponent<eng::Text>() ? g->GetComponent<eng::Text>()->text : std::string("(none)");
+        };
+        EXPECT_EQ(text("AdBannerText"), game::Word(c.lang, "AdBannerText"));
+        EXPECT_EQ(text("AdBannerPlayText"), game::Word(c.lang, "AdPlay"));
+        EXPECT_EQ(text("AdBannerBadgeText"), game::Word(c.lang, "AdBadge"));
+
+        Run(30);  // past the interval since the start
+        Api().ShowFull(nullptr);
+        ASSERT_TRUE(CardShown());
+        EXPECT_EQ(text("AdCallToAction"), c.play);
+        EXPECT_EQ(text("AdLabel"), game::Word(c.lang, "AdLabel"));
+        EXPECT_EQ(text("AdTagline"), game::Word(c.lang, "AdTagline"));
+        EXPECT_EQ(text("AdTitle"), "Blockwise") << "the game's name stays as it is";
+        Press("BtnCloseAd");
+    }
+    // English is what the ads settings ship.
+    const game::HouseAdSettings shipped;
+    EXPECT_EQ(game::Word(game::Lang::Eng, "AdBannerText"), shipped.bannerText);
+    EXPECT_EQ(game::Word(game::Lang::Eng, "AdTagline"), shipped.tagline);
 }
 
 TEST_F(AdsTest, AFacadeBuiltByALaterSceneRemovesItselfAndTheFirstKeepsItsState) {

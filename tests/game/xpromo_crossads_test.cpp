@@ -226,7 +226,7 @@ class CrossAdsTest : public gametest::FreshGameTest {
         cfg.sprites = std::make_unique<eng::SpriteCatalog>();
         cfg.web = std::make_unique<eng::WebClient>();
         w = std::make_unique<eng::World>(std::move(cfg));
-        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", kOwnId));
+        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, deviceLang, kOwnId));
         w->CreateObject("GameManager")->AddComponent<GameManager>()->LoadDataSaved();
 
         const fs::path remote = dir / "remote.json";
@@ -313,6 +313,8 @@ class CrossAdsTest : public gametest::FreshGameTest {
     }
 
     IconServer server;
+    /// The device's language code for the next StartRun.
+    std::string deviceLang = "en";
     fs::path dir;
     std::unique_ptr<eng::World> w;
     CrossAdsController* controller = nullptr;
@@ -370,6 +372,26 @@ TEST_F(CrossAdsTest, IconsDownloadFirstShowOnTheNextRunAndANewVersionStartsOver)
     EXPECT_FALSE(controller->IsReadyToShow);
     EXPECT_TRUE(controller->items.empty());
     EXPECT_EQ(w->storage()->GetString("CrossAdsVersion"), "2");
+}
+
+TEST_F(CrossAdsTest, ThePopupIsTitledAndItsIconsNamedInTheDeviceLanguage) {
+    deviceLang = "de_DE";
+    StartRun(Doc("1", games, starts));
+    StartRun(Doc("1", games, starts));  // the icons are on the device now
+    ASSERT_TRUE(controller->IsReadyToShow);
+    eng::GameObject* title = w->FindObject("CrossAdsTitle", true);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<eng::Text>()->text, "Mehr Spiele");
+    std::vector<std::string> captions;
+    for (auto* item : controller->items) {
+        ASSERT_NE(item->caption, nullptr);
+        captions.push_back(item->caption->text);
+        // The caption stays the same size on screen, however the icon was scaled to fit its cell.
+        EXPECT_NEAR(item->caption->fontSize * item->gameObject()->localScale.x, 34.f, 0.01f);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Alpha", "Delta", "Charlie"})) << "the document's names";
+    game::CrossAdsData unnamed;
+    EXPECT_EQ(controller->items[0]->CaptionText(unnamed), "Gratis-Spiel");
 }
 
 TEST_F(CrossAdsTest, OfflineStartUsesTheStoredDocument) {

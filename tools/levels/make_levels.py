@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the Challenge levels drawn below into assets/levels, and prints any level as rows of cells.
 
-    tools/levels/make_levels.py            write every level defined here
+    tools/levels/make_levels.py            write every level defined here (41-80 drawn below, 81-400 from
+                                           pack.py and tuning.json)
     tools/levels/make_levels.py 53 54      write only these
     tools/levels/make_levels.py --show 12  print a shipped level as rows (any number, 0 included)
 
@@ -134,7 +135,7 @@ level(47, [
     ".    .    2    .    2    .    .",
     ".    .    .    .    .    .    .",
     "#    .    .    .    .    .    #",
-], {"CountQuest": 10}, ["AutoSpawnBubble"], moves=40)
+], {"CountQuest": 10}, ["AutoSpawnBubble"], moves=53)
 
 level(48, [
     ".    .    .    .    .    .    .    .",
@@ -156,7 +157,7 @@ level(49, [
     ".    .    .    .    .    .    .    .",
     ".    2i1  .    .    .    .    2i1  .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuest": 6, "CountQuestIce": 6}, ["AutoSpawnBubbleInBlockLv1", "AutoSpawnIceNormalLv1"], moves=55)
+], {"CountQuest": 6, "CountQuestIce": 6}, ["AutoSpawnBubbleInBlockLv1", "AutoSpawnIceNormalLv1"], moves=45)
 
 level(50, [
     "#    #    .    .    .    .    .    .    #    #",
@@ -227,8 +228,8 @@ level(55, [
     ".    .    .    .    .    .    .    .",
     ".    10l2 .    .    .    .    10l2 .",
     ".    .    .    #    #    .    .    .",
-], {"CountQuestBlock": 20, "CountQuestIronBox": 3},
-    ["IsSpawnChocolate", "IsSpawnChocolateLevel1", "AutoSpawnBoxIron2"], moves=60)
+], {"CountQuestBlock": 14, "CountQuestIronBox": 2},
+    ["IsSpawnChocolate", "IsSpawnChocolateLevel1", "AutoSpawnBoxIron1"], moves=60)
 
 # ---- 56-60: bricks that appear, clocks on short and long fuses ----------------------------------------------
 
@@ -253,7 +254,7 @@ level(57, [
     ".    20   .    .    .    .    24   .",
     ".    .    .    .    .    .    .    .",
     "#    .    .    .    .    .    .    #",
-], {"CountQuestBrick": 5, "CountQuestBlock": 20}, ["AutoSpawnBrickLv2"], moves=65)
+], {"CountQuestBrick": 5, "CountQuestBlock": 20}, ["AutoSpawnBrickLv2"], moves=43)
 
 level(58, [
     "#    .    .    .    .    .    #",
@@ -263,7 +264,7 @@ level(58, [
     ".    .    .    .    .    .    .",
     "1    1    .    .    .    1    1",
     "#    1    1    .    1    1    #",
-], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=30)
+], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=14)
 
 level(59, [
     ".    .    .    .    .    .    .    .",
@@ -317,13 +318,13 @@ level(62, [
 level(63, [
     ".    .    #    .    .    #    .    .",
     ".    .    .    .    .    .    .    .",
-    "#    .    .    23   .    .    .    #",
+    ".    .    .    23   .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
-    "#    .    .    .    23   .    .    #",
+    ".    .    .    .    23   .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    #    .    .    #    .    .",
-], {"CountQuestScore": 300}, ["AutoSpawnEmptyBall"], seconds=200)
+], {"CountQuestScore": 250}, seconds=200)
 
 level(64, [
     ".    .    .    .    .    .    .    .",
@@ -471,12 +472,12 @@ level(76, [
     ".    .    .    .    .    .    .    .",
     ".    8    .    .    .    .    14   .",
     ".    .    .    .    .    .    .    .",
-    ".    .    .    10l5 10l5 .    .    .",
+    ".    .    .    10l3 10l3 .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    14   .    .    .    .    8    .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuestIronBox": 5, "CountQuestBlock": 24}, ["AutoSpawnBoxRandom", "AutoSpawnBoxCotton", "AutoSpawnBoxIron5"],
+], {"CountQuestIronBox": 5, "CountQuestBlock": 24}, ["AutoSpawnBoxRandom", "AutoSpawnBoxCotton", "AutoSpawnBoxIron3"],
     moves=60)
 
 level(77, [
@@ -489,7 +490,7 @@ level(77, [
     "1    1    .    .    .    .    1s   .",
     "1    1    1    .    .    1    1s   1",
 ], {"CountQuestBlock": 50}, ["IsIceSpread", "IsHaveBlockTime15", "AutoSpawnBombToxic10", "AutoSpawnRocketToxic5"],
-    moves=40)
+    moves=23)
 
 level(78, [
     ".    .    .    .    .    .    .    .",
@@ -527,6 +528,13 @@ level(80, [
     "#    #    .    .    .    .    .    .    #    #",
 ], {"CountQuestIronBox": 8, "CountQuestIce": 4, "CountQuestChainIron": 4, "CountQuestBoomSp1": 2},
     ["AutoSpawnRocket"], moves=70)
+
+
+# ---- 81-400: the themed pack, built in pack.py ---------------------------------------------------------
+
+import pack  # noqa: E402
+
+PACK = pack.register(level)
 
 
 def write(n):
