@@ -9,17 +9,17 @@
 #include <string>
 #include <time.h>
 
-#include "board/BlockColorDefine.h"
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "data/MapInfor.h"
 #include "data/Tile.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
-#include "items/CollectFx.h"
-#include "items/Grid.h"
+#include "play/CollectFx.h"
+#include "play/Grid.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"

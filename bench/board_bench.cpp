@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "board/Block.h"
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "items/Grid.h"
+#include "play/Grid.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"

@@ -22,16 +22,16 @@
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 #include "app/Options.h"
-#include "board/Block.h"
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "items/Grid.h"
+#include "play/Grid.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/Driver.h"
-#include "board/Block.h"
-#include "board/GameplayControl.h"
-#include "board/TopAdsbar.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/TopAdsbar.h"
 #include "engine/World.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include "app/Driver.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "items/Grid.h"
+#include "play/Grid.h"
 #include "screens/SuperImage.h"
 #include "screens/TipsController.h"
 #include "screens/TutorialControl.h"

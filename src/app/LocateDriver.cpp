@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/Driver.h"
-#include "board/Block.h"
-#include "board/GameplayControl.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 

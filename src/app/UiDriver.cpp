@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Driver.h"
-#include "board/Block.h"
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/TextFit.h"
 #include "engine/TextMetrics.h"

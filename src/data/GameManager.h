@@ -33,7 +33,7 @@ public:
     void CreatDataNewModeClassic();
 
     /// Draws a shape id for the mode in the save record, with the play controller's score and level
-    /// (defined with the tray, board/GameplayTray.cpp: the game in play is above this folder).
+    /// (defined with the tray, play/GameplayTray.cpp: the game in play is above this folder).
     static int GetRandomBlockId();
     static int GetRandomBlockId(int score, int level);
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "board/Block.h"
-#include "board/FxHammer.h"
-#include "board/GameplayControl.h"
-#include "board/MainDogNinja.h"
-#include "board/MainDogSwitch.h"
-#include "board/MainDogTnt.h"
-#include "board/TopAdsbar.h"
+#include "play/Block.h"
+#include "play/FxHammer.h"
+#include "play/GameplayControl.h"
+#include "play/MainDogNinja.h"
+#include "play/MainDogSwitch.h"
+#include "play/MainDogTnt.h"
+#include "play/TopAdsbar.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "board/BlockColorDefine.h"
-#include "board/BreakParticles.h"
+#include "play/BlockColorDefine.h"
+#include "play/BreakParticles.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "items/CollectFx.h"
-#include "items/FxPulse.h"
+#include "play/CollectFx.h"
+#include "play/FxPulse.h"
 
 namespace game {
 namespace {

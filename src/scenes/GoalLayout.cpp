@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "board/QuestKinds.h"
-#include "board/GameplayControl.h"
+#include "play/QuestKinds.h"
+#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "board/BlockColorDefine.h"
-#include "board/TopAdsbar.h"
+#include "play/BlockColorDefine.h"
+#include "play/TopAdsbar.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "board/QuestKinds.h"
-#include "board/GameplayControl.h"
+#include "play/QuestKinds.h"
+#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"

@@ -6,19 +6,19 @@
 #include <array>
 #include <string>
 
-#include "board/QuestKinds.h"
-#include "board/Block.h"
-#include "board/BlockColorDefine.h"
-#include "board/BreakParticles.h"
-#include "board/GameplayControl.h"
-#include "board/ScorePopEffect.h"
+#include "play/QuestKinds.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/BreakParticles.h"
+#include "play/GameplayControl.h"
+#include "play/ScorePopEffect.h"
 #include "data/GameManager.h"
 #include "data/LevelLoader.h"
 #include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
-#include "items/GridPrefab.h"
+#include "play/GridPrefab.h"
 #include "scenes/FxLayout.h"
 #include "data/AssetPath.h"
 

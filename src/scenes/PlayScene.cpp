@@ -1,7 +1,7 @@
 // The play scene's layout: a 10x10 board of inset cells on a rounded panel, three tray slots, the top bar.
 #include "scenes/PlayScene.h"
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "board/QuestKinds.h"
-#include "board/GameplayControl.h"
+#include "play/QuestKinds.h"
+#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"

@@ -1,7 +1,7 @@
 // Scene registry and the pieces both scenes share (background, canvas).
 #include "scenes/Scenes.h"
 
-#include "board/TopAdsbar.h"
+#include "play/TopAdsbar.h"
 #include "screens/GoalPopup.h"
 #include "screens/TutorialControl.h"
 
@@ -10,8 +10,8 @@
 #include "engine/Renderers.h"
 #include "engine/World.h"
 #include "scenes/MenuScene.h"
-#include "board/PlayServices.h"
-#include "items/Grid.h"
+#include "play/PlayServices.h"
+#include "play/Grid.h"
 #include "data/GameManager.h"
 #include "scenes/PlayScene.h"
 #include "screens/LoadingControl.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "screens/TextOutline.h"

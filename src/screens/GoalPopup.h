@@ -1,6 +1,6 @@
 // The level-start goal popup: the level number and one entry per quest the level sets, with its target.
 #pragma once
-#include "board/QuestKinds.h"
+#include "play/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <string>
 
-#include "board/Block.h"
-#include "board/GameplayControl.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "items/Grid.h"
+#include "play/Grid.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"

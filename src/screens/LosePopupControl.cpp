@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/UI.h"

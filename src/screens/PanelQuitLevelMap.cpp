@@ -1,7 +1,7 @@
 // The quit-to-menu panel: back to "main_menu", or stay.
 #include "screens/PanelQuitLevelMap.h"
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "engine/World.h"
 #include "screens/ScreenServices.h"
 

@@ -1,7 +1,7 @@
 // The watch-video offer: opening, its two buttons, and the grant when the closing animation ends.
 #include "screens/PopupShowVideoAds.h"
 
-#include "board/TopAdsbar.h"
+#include "play/TopAdsbar.h"
 #include "engine/Animator.h"
 #include "engine/UI.h"
 #include "screens/ScreenServices.h"

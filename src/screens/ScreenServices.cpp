@@ -1,7 +1,7 @@
 // The screens' calls into the audio manager, the service facade, remote settings, analytics and the app.
 #include "screens/ScreenServices.h"
 
-#include "board/PlayServices.h"
+#include "play/PlayServices.h"
 
 #include <optional>
 

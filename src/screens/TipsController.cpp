@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "board/BlockColorDefine.h"
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -14,7 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "items/CollectFx.h"
+#include "play/CollectFx.h"
 #include "screens/Lang.h"
 #include "screens/LoadLanguage.h"
 #include "screens/Words.h"

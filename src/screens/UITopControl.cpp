@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/UI.h"

@@ -1,6 +1,6 @@
 // The play scene's top bar: score or level, moves or seconds, quest counters, and the pause menu's buttons.
 #pragma once
-#include "board/QuestKinds.h"
+#include "play/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"

@@ -4,14 +4,14 @@
 #include <array>
 #include <string>
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Pool.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "items/Grid.h"
+#include "play/Grid.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"

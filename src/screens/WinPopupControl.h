@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "board/QuestKinds.h"
+#include "play/QuestKinds.h"
 #include "engine/Component.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "challenge_test_fixture.h"
-#include "items/CollectFx.h"
+#include "play/CollectFx.h"
 
 namespace boardtest {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/TopAdsbar.h"
+#include "play/TopAdsbar.h"
 #include "challenge_test_fixture.h"
 #include "scenes/BoosterLayout.h"
 #include "scenes/GuideLayout.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BlockColorDefine.h"
+#include "play/BlockColorDefine.h"
 #include "engine/Animator.h"
 #include "engine/Random.h"
 #include "guide_test_fixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/TopAdsbar.h"
+#include "play/TopAdsbar.h"
 #include "guide_test_fixture.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "screens/SuperImage.h"

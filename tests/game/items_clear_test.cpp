@@ -1,6 +1,6 @@
 // Line clears on Challenge boards and what they do to each item: two moments, guards, layers,
 // cakes, box outcomes, re-arming spawners, travelling fruit and balloons, the Challenge score.
-#include "board/TopAdsbar.h"
+#include "play/TopAdsbar.h"
 #include "items_test_fixture.h"
 
 namespace itemstest {

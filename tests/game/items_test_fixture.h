@@ -7,8 +7,8 @@
 
 #include "challenge_test_fixture.h"
 #include "engine/SkeletonAnim.h"
-#include "items/CollectFx.h"
-#include "items/GridPrefab.h"
+#include "play/CollectFx.h"
+#include "play/GridPrefab.h"
 
 namespace itemstest {
 

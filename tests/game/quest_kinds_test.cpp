@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "board/GameplayControl.h"
-#include "board/QuestKinds.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
 #include "data/LevelLoader.h"
 #include "engine/Log.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
-#include "items/CollectFx.h"
+#include "play/CollectFx.h"
 #include "quests_test_fixture.h"
 
 namespace questtest {

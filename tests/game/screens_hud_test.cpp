@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "board/GameplayControl.h"
+#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"

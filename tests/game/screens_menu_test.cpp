@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/PlayServices.h"
+#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Block.h"
-#include "board/GameplayControl.h"
-#include "board/PlayServices.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"

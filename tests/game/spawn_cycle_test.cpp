@@ -3,12 +3,12 @@
 #include <cmath>
 #include <set>
 
-#include "board/BlockColorDefine.h"
+#include "play/BlockColorDefine.h"
 #include "challenge_test_fixture.h"
 #include "engine/Collider.h"
 #include "engine/SkeletonAnim.h"
-#include "items/BubblePrefaps.h"
-#include "items/GridPrefab.h"
+#include "play/BubblePrefaps.h"
+#include "play/GridPrefab.h"
 
 namespace boardtest {
 namespace {

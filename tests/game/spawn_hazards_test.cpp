@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "board/BlockColorDefine.h"
+#include "play/BlockColorDefine.h"
 #include "challenge_test_fixture.h"
 #include "screens/LosePopupControl.h"
 

@@ -2,7 +2,9 @@
 #include "platform/sdl/SdlRasterizer.h"
 
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <csetjmp>
@@ -138,6 +140,12 @@ bool SdlRasterizer::WritePng(SDL_Renderer* renderer, const std::string& path) {
 }
 
 bool SdlRasterizer::WriteFastPng(SDL_Surface* rgba, const std::string& path, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The browser build has no libpng: SDL_image's own writer serves its rare screenshots.
+    if (IMG_SavePNG(rgba, path.c_str()) == 0) return true;
+    error = IMG_GetError();
+    return false;
+#else
     // Screenshots are written often (tests, the demo) and read by people: the fastest deflate level
     // with the cheap "up" filter writes them several times faster than the library's default, at a
     // size within a few tens of per cent of it.
@@ -167,6 +175,7 @@ bool SdlRasterizer::WriteFastPng(SDL_Surface* rgba, const std::string& path, std
     if (std::fclose(file) != 0) ok = false;
     if (!ok) error = "PNG encoding failed";
     return ok;
+#endif
 }
 
 void SdlRasterizer::Draw(const eng::DrawList& list) {

@@ -1,0 +1,182 @@
+// Challenge mode on the controller: starting a level, the top bar's moves and clock, the two limits.
+#include <algorithm>
+#include <string>
+
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
+#include "play/PlayServices.h"
+#include "play/TopAdsbar.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "play/Grid.h"
+#include "screens/UITopControl.h"
+#include "screens/Words.h"
+
+namespace game {
+namespace {
+
+/// The indicators appear one after the other once the goal popup has had its moment.
+constexpr double kIndicatorDelay = 2.3;
+/// From these many seconds (or moves) left the indicator warns.
+constexpr int kTimeWarningAt = 20;
+constexpr int kMoveWarningAt = 10;
+/// The clock ticks audibly over its last seconds.
+constexpr int kTimeTickFrom = 10;
+
+void SetText(eng::Text* t, int value) {
+    if (t) t->text = std::to_string(value);
+}
+
+/// The clock reads as minutes and seconds ("4:00"), not as a count of seconds.
+void SetClock(eng::Text* t, int seconds) {
+    if (t) t->text = ClockText(seconds);
+}
+
+void PlayState(eng::GameObject* obj, const std::string& state) {
+    if (!obj) return;
+    if (auto* a = obj->GetComponent<eng::Animator>(); a && a->HasState(state)) a->Play(state);
+}
+
+std::vector<eng::GameObject*> QuestIcons(const GameplayControl& gc) {
+    std::vector<eng::GameObject*> icons;
+    for (const QuestKindInfo* q : QuestKindsBy(&QuestKindInfo::barOrder)) icons.push_back(gc.*q->icon);
+    return icons;
+}
+
+}  // namespace
+
+void GameplayControl::InitNewGameModeChallenger() {
+    if (!ListMap.empty() && Level >= static_cast<int>(ListMap.size())) {
+        eng::Log::Warning("challenge: level " + std::to_string(Level) + " is past the last level; playing " +
+                          std::to_string(ListMap.size() - 1));
+        Level = static_cast<int>(ListMap.size()) - 1;
+    }
+    if (TopAdsBar) TopAdsBar->SetActive(true);
+    PlayServices::ShowTopBarMode(false);
+    if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(false);
+
+    CreateBoardModeChallenger();
+
+    _isWin = _isShowWin = IsFailed = false;
+    _isLose = false;
+    IsBoosterBomb = IsBoosterHammer = IsBoosterTnt = false;
+    if (moveBlock) moveBlock->gameObject()->SetActive(false);
+    _sound = 0;
+    InitCamera();
+
+    const MapInfor& L = MapAt(Level);
+    // Without a tutorial controller in the scene the level simply starts.
+    if (L.LstTutorial.empty() || PlayServices::SavedIsShowTutorialClassic() ||
+        !PlayServices::CanShowTutorial()) {
+        CreateBoardEffectModeChallenger();
+    } else {
+        for (eng::GameObject* icon : QuestIcons(*this))
+            if (icon && icon->parent()) icon->parent()->SetActive(false);
+        PlayServices::ShowTutorial();
+    }
+
+    if (TopAdsbar* bar = TopAdsbar::instance) {
+        bar->Count = -1;
+        bar->Init();
+    }
+}
+
+eng::Routine GameplayControl::InfoTopBarChallenger() {
+    SetUpQuests();
+    const MapInfor L = MapAt(Level);
+    UITopControl* top = UITopControl::instance;
+    if (top) {
+        SetText(top->TxtLevel, Level);
+        SetText(top->TxtLevelOutLine, Level);
+    }
+
+    if (L.MaxMovePlay > 0) {
+        co_await eng::WaitForSeconds{kIndicatorDelay};
+        top = UITopControl::instance;
+        eng::GameObject* info = top ? top->InfoMove : nullptr;
+        if (info) info->SetActive(true);
+        SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
+        PlayState(info, _animationNormalTimeMove);
+        MovePlay = L.MaxMovePlay;
+        if (top) SetText(top->TxtMove, MovePlay);
+    } else if (top && top->InfoMove) {
+        top->InfoMove->SetActive(false);
+    }
+
+    if (L.MaxTimePlay < 1) {
+        top = UITopControl::instance;
+        if (top && top->InfoTime) top->InfoTime->SetActive(false);
+        co_return;
+    }
+    co_await eng::WaitForSeconds{kIndicatorDelay};
+    CancelInvoke("CountTimeGame");
+    top = UITopControl::instance;
+    eng::GameObject* info = top ? top->InfoTime : nullptr;
+    if (info) info->SetActive(true);
+    SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
+    PlayState(info, _animationNormalTimeMove);
+    TimePlay = L.MaxTimePlay;
+    if (top) SetClock(top->TxtTime, TimePlay);
+    InvokeRepeating("CountTimeGame", 1.f, 1.f, [this] { CountTimeGame(); });
+}
+
+void GameplayControl::CountTimeGame() {
+    --TimePlay;
+    UITopControl* top = UITopControl::instance;
+    eng::GameObject* info = top ? top->InfoTime : nullptr;
+    if (TimePlay == kTimeWarningAt) {
+        PlayState(info, _animationWarningTimeMove);
+        SpawnFxAt(BlockColorDefine::Instance()->FxWarningTimeMoveEnd, info, false);
+        StartCoroutine(SoundWarning());
+    }
+    if (TimePlay <= 0) {
+        TimePlay = 0;
+        // Also while play is held by a shift or a booster: the level ends on time unless it is won.
+        if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(true));
+        IsFailed = true;
+        CancelInvoke("CountTimeGame");
+    } else if (TimePlay <= kTimeTickFrom) {
+        PlayServices::PlaySound("TimeOver");
+    }
+    if (top) SetClock(top->TxtTime, TimePlay);
+}
+
+eng::Routine GameplayControl::SoundWarning() {
+    double t = 0;
+    while (t <= 2.0) {
+        co_await eng::WaitForSeconds{0.3};
+        t += 0.3;
+        PlayServices::PlaySound("WarningMove");
+    }
+}
+
+void GameplayControl::CountMovePlay() {
+    --MovePlay;
+    UITopControl* top = UITopControl::instance;
+    // Both indicators stand in the same place of the bar; the time one is the focus of either limit.
+    eng::GameObject* timeInfo = top ? top->InfoTime : nullptr;
+    if (MovePlay == kMoveWarningAt) {
+        PlayState(top ? top->InfoMove : nullptr, _animationWarningTimeMove);
+        SpawnFxAt(BlockColorDefine::Instance()->FxWarningTimeMoveEnd, timeInfo, false);
+        StartCoroutine(SoundWarning());
+    }
+    if (MovePlay < 1) {
+        IsFailed = true;
+        MovePlay = 0;
+        // The drop that used the last move may also meet every quest, when its clears land: that move
+        // wins the level.
+        if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(false));
+    }
+    if (top) SetText(top->TxtMove, MovePlay);
+}
+
+void GameplayControl::SpawnFxAt(const std::string& templ, eng::GameObject* at, bool asChild) {
+    if (!at || templ.empty() || !world().pool().HasTemplate(templ)) return;
+    world().pool().Spawn(templ, at->position(), 0, asChild ? at : nullptr);
+}
+
+}  // namespace game

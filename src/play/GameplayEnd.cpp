@@ -1,0 +1,280 @@
+// The end of a game: what still fits, the lose and win tests, sweep and spotlight, the end sequences.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
+#include "play/PlayServices.h"
+#include "play/TopAdsbar.h"
+#include "data/GameManager.h"
+#include "engine/Math.h"
+#include "engine/UI.h"
+#include "engine/World.h"
+#include "play/Grid.h"
+#include "screens/LosePopupControl.h"
+#include "screens/ScreenServices.h"
+#include "screens/SuperImage.h"
+#include "screens/TutorialControl.h"
+#include "screens/UITopControl.h"
+#include "services/Analytics.h"
+#include "services/GPG_LeaderboardManager.h"
+
+namespace game {
+namespace {
+
+/// Anchors remembered per tray piece; enough to tell "one place" from "several".
+constexpr size_t kMatchesKept = 3;
+/// The first levels play without full-screen ads between them.
+constexpr int kFirstLevelWithAds = 2;
+/// The spotlight closes from this size to the last one, this much each frame.
+constexpr float kSpotStart = 3000.f, kSpotEnd = 200.f, kSpotStep = 20.f;
+/// The step between two cells of one clearing or blast.
+constexpr float kClearStep = 0.03f;
+/// The longest a used-up limit waits for the board to settle before the level ends.
+constexpr double kLimitSettleMax = 4.0;
+
+LosePopupControl* LosePopupOf(const GameplayControl& gc) {
+    return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
+}
+
+/// The closed-callback of a full-screen ad: the popup opens if the play scene is still there.
+std::function<void()> ShowPopupWhenClosed(EndOutAnimationType type) {
+    return [type] {
+        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
+            gc->StartCoroutine(gc->OutAnimation(type));
+    };
+}
+
+}  // namespace
+
+void GameplayControl::CheckHaveStartBlockMatch() {
+    for (Block* b : listStartBlock) {
+        if (!b) continue;
+        b->SethaveMatchPos(true);
+        b->listGridsCanMatch.clear();
+        for (const auto& column : grids) {
+            for (Grid* g : column) {
+                if (g && g->Init(b->id, true, true, false)[0]) b->listGridsCanMatch.push_back(g);
+                if (b->listGridsCanMatch.size() >= kMatchesKept) break;
+            }
+            if (b->listGridsCanMatch.size() >= kMatchesKept) break;
+        }
+        b->SethaveMatchPos(!b->listGridsCanMatch.empty());
+    }
+}
+
+void GameplayControl::CheckLose() {
+    int placeable = 0;
+    Block* only = nullptr;
+    for (Block* b : listStartBlock)
+        if (b && b->IsShownPiece() && b->haveMatchPos()) {
+            ++placeable;
+            only = b;
+        }
+    // A single way out is pointed at.
+    if (placeable == 1 && only->listGridsCanMatch.size() == 1)
+        only->listGridsCanMatch[0]->Init(only->id, false, false, true);
+    if (placeable > 0 || IsFailed || _isWin) return;
+    IsFailed = true;
+    if (PlayServices::IsChallengeMode()) {
+        if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseNoSpace();
+        _isLose = true;
+        StartCoroutine(LoseCoroutine());
+    } else {
+        StartCoroutine(LoseCoroutineModeClassic());
+    }
+}
+
+eng::Routine GameplayControl::LoseSweep(bool classicCount) {
+    // Fisher-Yates; the shuffled order stays in the list.
+    for (int n = static_cast<int>(ListAllGrids.size()); n >= 2; --n)
+        std::swap(ListAllGrids[static_cast<size_t>(world().random.Range(0, n))],
+                  ListAllGrids[static_cast<size_t>(n - 1)]);
+    auto qualifies = [](const Grid* g) {
+        return g->TypeId == Code::Block && g->LevelIceSpread < 1 && g->LevelIceNormal < 1;
+    };
+    const long n = std::count_if(ListAllGrids.begin(), ListAllGrids.end(), [&](const Grid* g) {
+        return classicCount ? g->TypeId == Code::Block : qualifies(g);
+    });
+    // About three seconds whatever the number of blocks.
+    const double step = n > 0 ? 3.0 / static_cast<double>(n) : 0.1;
+    for (size_t i = 0; i < ListAllGrids.size(); ++i) {
+        Grid* g = ListAllGrids[i];
+        if (!qualifies(g)) continue;
+        co_await eng::WaitForSecondsRealtime{step};
+        if (i < ListAllGrids.size() && ListAllGrids[i] == g) g->SetGridLose();
+    }
+}
+
+eng::Routine GameplayControl::LoseCoroutineModeClassic() {
+    PlayServices::StopMusic();
+    PlayServices::StopEffects();
+    if (RatePopup) RatePopup->SetActive(false);
+    PlayServices::PlaySound("GameNoSpace");
+    co_await LoseSweep(true);
+    ScreenServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+}
+
+// ---------------------------------------------------------------- Challenge ends
+
+bool GameplayControl::AllQuestsMet() const {
+    const MapInfor& L = MapAt(Level);
+    // A target of 0 or less is met from the start.
+    return std::all_of(QuestKinds().begin(), QuestKinds().end(),
+                       [&](const QuestKindInfo& q) { return this->*q.counter >= L.*q.target; });
+}
+
+void GameplayControl::CheckWin() {
+    if (IsFailed) return;
+    if (!AllQuestsMet()) return;
+    PlayServices::PlaySound("QuestTheEnd");
+    IsFailed = true;
+    _isWin = true;
+    if (moveBlock) moveBlock->gameObject()->SetActive(false);
+    CancelInvoke("CountTimeGame");
+}
+
+void GameplayControl::ShowWin() {
+    // A lost game stays lost even when a credit still in flight completes the quests.
+    if (!AllQuestsMet() || _isShowWin || _isLose) return;
+    _isShowWin = true;
+    StartCoroutine(WinCoroutine());
+}
+
+eng::Routine GameplayControl::WinCoroutine() {
+    IsFailed = true;
+    // The quests may have been met while play was held (a shift, a booster, a used-up limit), when
+    // the win test stands aside: its cue and the clock's stop come now.
+    if (!_isWin) {
+        PlayServices::PlaySound("QuestTheEnd");
+        _isWin = true;
+        CancelInvoke("CountTimeGame");
+    }
+    if (moveBlock) moveBlock->gameObject()->SetActive(false);
+    if (LosePopup) LosePopup->SetActive(false);
+    PlayServices::PlaySound("PopupClear");
+    co_await LoseSweep(false);
+    co_await eng::WaitForSecondsRealtime{1.68};
+    if (Level < kFirstLevelWithAds) {
+        AdvanceLevelAfterWin(false);
+        co_return;
+    }
+    ScreenServices::ShowFull([] {
+        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
+            gc->AdvanceLevelAfterWin(true);
+    });
+}
+
+void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
+    Level = eng::SaturatingAdd(Level, 1);
+    DataSaveModule& save = GameManager::dataSave;
+    save.Level = Level;
+    save.LevelMax = std::max(save.LevelMax, Level);
+    GameManager::SaveData();
+    Analytics::LogEvent("LevelPlay", "LevelPlay", std::to_string(Level));
+    if (postToLeaderboard && GPG_LeaderboardManager::instance)
+        GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(save.LevelMax, false);
+    StartCoroutine(OutAnimation(EOT_SHOW_WIN_POPUP));
+}
+
+void GameplayControl::ReleasePlayLock() {
+    if (!IsGameEnding()) IsFailed = false;
+}
+
+bool GameplayControl::ClearsPending() const {
+    // A cleared cell is free by its code at once but stays filled until it breaks.
+    for (const Grid* g : ListAllGrids)
+        if (g && g->TypeId == Code::Free && g->haveBlockCell) return true;
+    const std::string& rocket = BlockColorDefine::Instance()->FxRocket;
+    return !rocket.empty() && world().pool().SpawnedCount(rocket) > 0;
+}
+
+eng::Routine GameplayControl::LimitReached(bool outOfTime) {
+    // With nothing left to land the level ends at once. Otherwise the board has to settle: a cell
+    // that breaks may set off a blast, which waits up to one step per cell of its reach before it
+    // hits, so settled means nothing pending for that long. The wait is bounded whatever happens.
+    if (ClearsPending()) {
+        const double quietNeeded = static_cast<double>(kClearStep) * (std::max(SizeMatrixX, SizeMatrixY) + 2);
+        double quiet = 0, waited = 0;
+        while (quiet < quietNeeded && waited < kLimitSettleMax && !_isShowWin) {
+            co_await eng::NextFrame{};
+            const double dt = world().time.deltaTime;
+            waited += dt;
+            quiet = ClearsPending() ? 0 : quiet + dt;
+        }
+    }
+    if (_isShowWin || _isLose) co_return;
+    if (AllQuestsMet()) {
+        // The limit's last move (or second) met the quests: that wins the level.
+        ShowWin();
+        co_return;
+    }
+    UITopControl* top = UITopControl::instance;
+    // Both indicators stand in the same place of the bar; the time one is the focus of either limit.
+    eng::GameObject* focus = top ? top->InfoTime : nullptr;
+    if (LosePopupControl* lp = LosePopupOf(*this)) {
+        if (outOfTime)
+            lp->InitLoseOutTime(focus);
+        else
+            lp->InitLoseOutMove(focus);
+    }
+    _isLose = true;
+    // A booster still waiting for its target is put away: the level is over.
+    if ((IsBoosterBomb || IsBoosterHammer || IsBoosterTnt) && TopAdsbar::instance)
+        TopAdsbar::instance->ResetBooster();
+    StartCoroutine(LoseCoroutine());
+}
+
+eng::Routine GameplayControl::LoseCoroutine() {
+    _isLose = true;
+    PlayServices::StopMusic();
+    PlayServices::StopEffects();
+    CancelInvoke("CountTimeGame");
+    if (RatePopup) RatePopup->SetActive(false);
+    PlayServices::PlaySound("GameNoSpace");
+    const LosePopupControl* lp = LosePopupOf(*this);
+    if (lp && lp->IsLoseTimeMove)
+        co_await LoseSpotlight(lp->FocusPoss);
+    else
+        co_await LoseSweep(false);
+    if (Level < kFirstLevelWithAds)
+        StartCoroutine(OutAnimation(EOT_SHOW_LOSE_POPUP));
+    else
+        ScreenServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+}
+
+eng::Routine GameplayControl::LoseSpotlight(eng::GameObject* focus) {
+    // The tutorial overlay serves as the spotlight; a scene without one may hand its own objects.
+    eng::GameObject* spot = FocusTus;
+    eng::Component* veil = nullptr;
+    if (TutorialControl* tc = TutorialControl::instance) {
+        if (tc->FocusTus) spot = tc->FocusTus;
+        veil = tc->SuperImage;
+    }
+    const bool veilObjWasShown = SuperImage && SuperImage->activeSelf();
+    if (spot && focus) spot->SetPosition(focus->position());
+    if (veil) {
+        veil->gameObject()->SetActive(true);
+        veil->SetEnabled(true);
+    } else if (SuperImage) {
+        SuperImage->SetActive(true);
+    }
+    if (spot) spot->SetActive(true);
+    auto* rt = spot ? spot->GetComponent<eng::RectTransform>() : nullptr;
+    for (float s = kSpotStart; s > kSpotEnd;) {
+        s -= kSpotStep;
+        if (rt) rt->sizeDelta = {s, s};
+        co_await eng::NextFrame{};
+    }
+    co_await eng::WaitForSecondsRealtime{1.5};
+    if (veil)
+        veil->SetEnabled(false);
+    else if (SuperImage && !veilObjWasShown)
+        SuperImage->SetActive(false);
+    if (spot) spot->SetActive(false);
+}
+
+}  // namespace game

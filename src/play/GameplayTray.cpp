@@ -1,0 +1,367 @@
+// The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back.
+#include <algorithm>
+#include <initializer_list>
+
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
+#include "data/GameManager.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/World.h"
+#include "play/Grid.h"
+
+namespace game {
+namespace {
+
+/// The drag piece floats this far above the finger, so the finger never hides the shape.
+constexpr float kLiftAboveFinger = 3.f;
+/// An anchor farther than this from the piece's centre means the piece is off the board.
+constexpr float kAnchorReach = 1.0f;
+
+bool Shown(const Block* b) {
+    return b && b->IsShownPiece();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Classic tray
+
+void GameplayControl::SpawnBlockMoveModeClassic() {
+    ShuffleListColorBlock();
+    for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
+        Block* b = listStartBlock[i];
+        if (!b) continue;
+        b->gameObject()->SetActive(true);
+        b->InitBlock(PlayServices::GetRandomBlockId());
+        b->SetPossBlock();
+        b->SetblockColor(ListColorBlock[i]);
+        b->NewBlockEffect();
+    }
+    CheckHaveStartBlockMatch();
+}
+
+void GameplayControl::CreateNewStartBlockModeClassic() {
+    for (Block* b : listStartBlock)
+        if (Shown(b)) {
+            CheckHaveStartBlockMatch();
+            return;
+        }
+    SpawnBlockMoveModeClassic();
+    CheckHaveStartBlockMatch();
+}
+
+eng::Routine GameplayControl::LoadStartBlockClassic() {
+    co_await eng::WaitForSeconds{0.3};
+    const ClassicGameRecord rec = PlayServices::SavedClassicGame();
+    for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
+        Block* b = listStartBlock[i];
+        if (!b) continue;
+        if (rec.startBlockVisible[i] != 1) {
+            b->gameObject()->SetActive(false);
+            continue;
+        }
+        b->gameObject()->SetActive(true);
+        int shape = rec.startIds[i];
+        if (shape >= 0 && !PlayServices::Shape(shape)) {
+            eng::Log::Warning("tray: the saved shape " + std::to_string(shape) +
+                              " is not in the catalogue; drawing anew");
+            shape = -1;
+        }
+        if (shape < 0) {
+            b->InitBlock(PlayServices::GetRandomBlockId());
+            b->SetblockColor(ListColorBlock[i]);
+        } else {
+            b->InitBlock(shape);
+            b->SetblockColor(ToBlockColor(rec.startBlockColor[i]));
+        }
+        b->SetPossBlock();
+        b->NewBlockEffect();
+    }
+    CheckHaveStartBlockMatch();
+    CheckLose();
+}
+
+// ---------------------------------------------------------------- Challenge tray
+
+namespace {
+
+/// Draws stop trying to avoid a repeat after this many tries (a catalogue of one or two shapes).
+constexpr int kMaxRedraws = 64;
+/// The conveyor's slide.
+constexpr float kSlideSeconds = 0.3f;
+/// A new piece enters from this far right of its slot.
+constexpr float kEnterFrom = 3.f;
+/// Depth of a sliding piece (in front of the slot art).
+constexpr float kSlideDepth = 10.f;
+
+/// A shape id that none of `avoid` has (after a bounded number of draws).
+int DrawShapeAvoiding(std::initializer_list<int> avoid) {
+    int id = PlayServices::GetRandomBlockId();
+    for (int i = 0; i < kMaxRedraws && std::find(avoid.begin(), avoid.end(), id) != avoid.end(); ++i)
+        id = PlayServices::GetRandomBlockId();
+    return id;
+}
+
+/// The world x a tray piece rests at: its slot's, the piece sitting at the slot's centre.
+float RestX(const Block* b) {
+    const eng::GameObject* g = b->gameObject();
+    return g->parent() ? g->parent()->position().x : g->position().x;
+}
+
+}  // namespace
+
+void GameplayControl::SpawnBlockMove() {
+    ShuffleListColorBlock();
+    const int a = DrawShapeAvoiding({});
+    const int b = DrawShapeAvoiding({a});
+    const int c = DrawShapeAvoiding({a, b});
+    const int shapes[3] = {a, b, c};
+    for (size_t k = 0; k < listStartBlock.size() && k < 3; ++k) {
+        Block* p = listStartBlock[k];
+        if (!p) continue;
+        p->SethaveMatchPos(true);
+        p->gameObject()->SetActive(true);
+        p->InitBlock(shapes[k]);
+        p->SetblockColor(ListColorBlock[k % ListColorBlock.size()]);
+        p->SetPossBlock();
+        p->NewBlockEffect();
+    }
+    CheckHaveStartBlockMatch();
+}
+
+void GameplayControl::CreateNewStartBlock() {
+    if (listStartBlock.size() < 3 || !listStartBlock[0] || !listStartBlock[1] || !listStartBlock[2]) {
+        CheckHaveStartBlockMatch();
+        return;
+    }
+    Block* const slot[3] = {listStartBlock[0], listStartBlock[1], listStartBlock[2]};
+    int s = -1;
+    for (int i = 0; i < 3 && s < 0; ++i)
+        if (!Shown(slot[i])) s = i;
+    if (s < 0) {
+        CheckHaveStartBlockMatch();
+        return;
+    }
+
+    eng::TweenManager& tweens = world().tweens();
+    // `to` takes over `from`'s piece and slides from where `from` stands back to its own place.
+    auto takeOver = [&tweens](Block* to, const Block* from) {
+        const int id = from->id;
+        const BlockColor col = from->blockColor();
+        const float fromX = from->gameObject()->position().x;
+        to->SethaveMatchPos(true);
+        to->gameObject()->SetActive(true);
+        to->InitBlock(id);
+        to->SetblockColor(col);
+        to->SetPossBlock();
+        eng::GameObject* g = to->gameObject();
+        tweens.Kill(g);
+        const float home = RestX(to);
+        g->SetPosition({fromX, g->position().y, kSlideDepth});
+        tweens.DOMoveX(g, home, kSlideSeconds);
+    };
+    if (s == 0) {
+        takeOver(slot[0], slot[1]);
+        takeOver(slot[1], slot[2]);
+    } else if (s == 1) {
+        takeOver(slot[1], slot[2]);
+    }
+
+    Block* fresh = slot[2];
+    const int shape = DrawShapeAvoiding({slot[0]->id, slot[1]->id});
+    BlockColor col = ListColorBlock.empty() ? BC_0 : ListColorBlock[0];
+    for (int i = 0; i < kMaxRedraws && !ListColorBlock.empty(); ++i) {
+        col = ListColorBlock[static_cast<size_t>(
+            world().random.Range(0, static_cast<int>(ListColorBlock.size())))];
+        if (col != slot[0]->blockColor() && col != slot[1]->blockColor()) break;
+    }
+    fresh->SethaveMatchPos(true);
+    fresh->gameObject()->SetActive(true);
+    fresh->InitBlock(shape);
+    fresh->SetblockColor(col);
+    fresh->SetPossBlock();
+    eng::GameObject* g = fresh->gameObject();
+    tweens.Kill(g);
+    const float home = RestX(fresh);
+    g->SetPosition({home + kEnterFrom, g->position().y, kSlideDepth});
+    tweens.DOMoveX(g, home, kSlideSeconds);
+
+    CheckHaveStartBlockMatch();
+}
+
+// ---------------------------------------------------------------- pick-up
+
+eng::Vec3 GameplayControl::FingerWorldPoint() const {
+    const eng::Vec2 w = world().camera.ScreenToWorldPoint(world().input.mousePosition());
+    return {w.x, w.y, 0};
+}
+
+void GameplayControl::OnStartBlockDown(Block* piece) {
+    if (IsBoosterHammer) {
+        // The touch belongs to the armed hammer.
+        if (piece) BoosterHammerOnPiece(piece);
+        return;
+    }
+    if (IsFailed || !piece || !moveBlock || moveBlock->gameObject()->activeSelf() || !Shown(piece) ||
+        !piece->haveMatchPos())
+        return;
+    SetstartBlock(piece);
+    piece->gameObject()->SetActive(false);
+    PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_TAKE_BLOCK" : "BlockSelect");
+    if (PlayServices::TopBarIsPause()) {
+        PlayServices::SetTopBarIsPause(false);
+        PlayServices::PlayTopBarPauseAnimation("TopHidePause");
+    }
+}
+
+void GameplayControl::MoveBlockMoveOut() {
+    if (!moveBlock || !_startBlock) return;
+    moveBlock->gameObject()->SetActive(true);
+    moveBlock->InitBlock(_startBlock->id);
+    moveBlock->InitScaleBlock();
+    moveBlock->SetblockColor(_startBlock->blockColor());
+    eng::GameObject* m = moveBlock->gameObject();
+    m->localScale = {1, 1, 1};
+    m->SetPosition(FingerWorldPoint() + eng::Vec3{0, kLiftAboveFinger, 10});
+    moveBlock->PossCenter = _startBlock->PossCenter;
+    canMoveBlock = true;
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GameplayControl::Update() {
+    if (IsFailed) return;
+    const eng::Input& in = world().input;
+    const bool tutorialHand = PlayServices::IsShowingTutorial() && PlayServices::TutorialHandActive();
+
+    if (moveBlock && moveBlock->gameObject()->activeSelf() && in.GetMouseButton() && canMoveBlock) {
+        // Floats above the finger, the shape centred horizontally on it.
+        moveBlock->gameObject()->SetPosition(FingerWorldPoint() +
+                                             eng::Vec3{-moveBlock->PossCenter.x, kLiftAboveFinger, 10});
+        const float d = GetNearlestGrid();
+        if (d > kAnchorReach) {
+            ClearHighLight();
+            if (lastNearlestGrid) {
+                lastNearlestGrid->ClearInit();
+                lastNearlestGrid = nullptr;
+            }
+        } else if (nearlestGrid != lastNearlestGrid) {
+            if (lastNearlestGrid) lastNearlestGrid->ClearInit();
+            lastNearlestGrid = nearlestGrid;
+            ClearHighLight();
+            nearlestGrid->Init(moveBlock->id, false, false, false);
+        }
+        if (tutorialHand) PlayServices::SetTutorialHandPictureShown(false);
+    }
+
+    if (in.GetMouseButtonUp()) {
+        if (tutorialHand) PlayServices::SetTutorialHandPictureShown(true);
+        if (!_startBlock) return;
+        ClearHighLight();
+        if (canMoveBlock) {
+            canMoveBlock = false;
+            PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_PUT_BLOCK" : "PutBlock");
+            StartCoroutine(OnMouseRelease());
+        }
+    }
+}
+
+float GameplayControl::GetNearlestGrid() {
+    float best = 100.f;
+    if (!moveBlock) return best;
+    const eng::Vec2 p = moveBlock->gameObject()->position().xy();
+    for (const auto& column : grids) {
+        for (Grid* g : column) {
+            if (!g) continue;
+            // Depth plays no part: the drag piece stands in front of the board.
+            const float d = (g->gameObject()->position().xy() - p).Length();
+            if (d < best) {
+                best = d;
+                nearlestGrid = g;
+            }
+        }
+    }
+    return best;
+}
+
+void GameplayControl::ClearHighLight() {
+    for (Grid* g : ListAllGrids) {
+        if (!g->BeforeBlockSprite.empty()) {
+            if (g->subRender) g->subRender->sprite = g->BeforeBlockSprite;
+            g->BeforeBlockSprite.clear();
+        }
+        SetShown(g->_highlightGrid, false);
+    }
+}
+
+// ---------------------------------------------------------------- the drop
+
+eng::Routine GameplayControl::OnMouseRelease() {
+    const float d = GetNearlestGrid();
+    if (nearlestGrid) nearlestGrid->ClearInit();
+    lastNearlestGrid = nullptr;
+
+    const bool tutorial = PlayServices::IsShowingTutorial();
+    const bool tried = d <= kAnchorReach && nearlestGrid && moveBlock &&
+                       (!tutorial || PlayServices::IsTutorialTarget(nearlestGrid->X, nearlestGrid->Y));
+    bool placed = false;
+    if (tried) {
+        const std::array<bool, 2> result = nearlestGrid->Init(moveBlock->id, true, false, false);
+        placed = result[0];
+        if (placed) {
+            moveBlock->gameObject()->SetActive(false);
+            if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
+            if (tutorial) PlayServices::TutorialCountUp();
+            if (result[1])
+                ++ComboMatchCount;
+            else
+                EndOfMoveHazards();
+            if (PlayServices::IsChallengeMode()) SpawnItem();
+        }
+    }
+    if (!placed && !moveBlockMoveIn.IsRunning()) moveBlockMoveIn = StartCoroutine(MoveBlockMoveIn());
+    if (!moveBlockMoveIn.IsRunning() && !tutorial) {
+        if (PlayServices::IsChallengeMode())
+            CreateNewStartBlock();
+        else
+            CreateNewStartBlockModeClassic();
+    }
+
+    co_await eng::WaitForSeconds{0.45};
+
+    bool anyShown = false;
+    for (Block* b : listStartBlock) anyShown = anyShown || Shown(b);
+    // A piece picked up meanwhile defers these to its own drop.
+    if (!anyShown || !moveBlock || moveBlock->gameObject()->activeSelf()) co_return;
+    CheckHaveStartBlockMatch();
+    CheckLose();
+    co_await eng::NextFrame{};
+    if (!PlayServices::IsChallengeMode()) InitDataAndSave();
+}
+
+eng::Routine GameplayControl::MoveBlockMoveIn() {
+    canMoveBlock = false;
+    if (!moveBlock || !_startBlock) co_return;
+    eng::GameObject* m = moveBlock->gameObject();
+    const eng::Vec3 from = m->position();
+    const eng::Vec3 to = _startBlock->gameObject()->position();
+    const eng::Vec3 fromScale{0.9f, 0.9f, 1}, toScale{0.5f, 0.5f, 1};
+    float t = 0;
+    while (t < 1.f) {
+        t += world().time.deltaTime * 10.f;
+        const float k = std::min(t, 1.f);
+        m->SetPosition(eng::Vec3::Lerp(from, to, k));
+        m->localScale = eng::Vec3::Lerp(fromScale, toScale, k);
+        co_await eng::NextFrame{};
+    }
+    m->SetActive(false);
+    _startBlock->gameObject()->SetActive(true);
+}
+
+int GameManager::GetRandomBlockId() {
+    GameplayControl* gc = GameplayControl::instance;
+    return GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
+}
+
+}  // namespace game

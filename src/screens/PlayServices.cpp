@@ -1,0 +1,263 @@
+// The board's calls into the save record, the piece catalogue, sound, the top bar, ads and tutorials.
+#include "play/PlayServices.h"
+#include "play/QuestKinds.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "data/GameManager.h"
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/UI.h"
+#include "screens/GoalPopup.h"
+#include "screens/TutorialControl.h"
+#include "screens/UITopControl.h"
+#include "screens/UiManager.h"
+#include "services/API.h"
+#include "services/AudioManager.h"
+
+namespace game::PlayServices {
+namespace {
+
+std::set<std::string>& Logged() {
+    static std::set<std::string> names;
+    return names;
+}
+
+DataSaveModule& Record() {
+    return GameManager::dataSave;
+}
+
+void SetText(eng::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+SavedList ToList(const auto& values) {
+    return SavedList(std::vector<int>(values.begin(), values.end()));
+}
+
+}  // namespace
+
+void Reset() {
+    Logged().clear();
+}
+
+void NotYet(const char* what) {
+    if (Logged().insert(what).second) eng::Log::Info(std::string("not in this build yet: ") + what);
+}
+
+// ---------------------------------------------------------------- save record
+
+int ModeGame() {
+    return Record().ModeGame;
+}
+bool IsChallengeMode() {
+    return Record().ModeGame == 2;
+}
+int SavedLevel() {
+    return Record().Level;
+}
+int SavedLevelMax() {
+    return Record().LevelMax;
+}
+int SavedHighScore() {
+    return Record().HighScore;
+}
+int SavedCurrentScore() {
+    return Record().CurrentScore;
+}
+bool SavedIsShowTutorialClassic() {
+    return Record().IsShowTutorialClassic;
+}
+void SetSavedIsShowTutorialClassic(bool on) {
+    Record().IsShowTutorialClassic = on;
+}
+
+ClassicGameRecord SavedClassicGame() {
+    const DataSaveModule& r = Record();
+    ClassicGameRecord rec;
+    rec.CurrentScore = r.CurrentScore;
+    for (size_t i = 0; i < rec.board.size(); ++i) {
+        rec.board[i] = r.board.Get(i, 0);
+        rec.boardColor[i] = r.boardColor.Get(i, 0);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        rec.startIds[i] = r.startIds.Get(i, -1);
+        rec.startBlockColor[i] = r.startBlockColor.Get(i, -1);
+        rec.startBlockVisible[i] = r.startBlockVisible.Get(i, 1);
+    }
+    return rec;
+}
+
+void StoreClassicGame(const ClassicGameRecord& rec) {
+    DataSaveModule& r = Record();
+    r.CurrentScore = rec.CurrentScore;
+    r.board = ToList(rec.board);
+    r.boardColor = ToList(rec.boardColor);
+    r.startIds = ToList(rec.startIds);
+    r.startBlockColor = ToList(rec.startBlockColor);
+    r.startBlockVisible = ToList(rec.startBlockVisible);
+    GameManager::SaveData();
+}
+
+void SaveData() {
+    GameManager::SaveData();
+}
+
+// ---------------------------------------------------------------- pieces
+
+int GetRandomBlockId() {
+    return GameManager::GetRandomBlockId();
+}
+
+const BlockGrid* Shape(int id) {
+    const auto& shapes = GameManager::Pieces().listBlockData;
+    if (id < 0 || id >= static_cast<int>(shapes.size())) return nullptr;
+    return &shapes[static_cast<size_t>(id)];
+}
+
+int ShapeCount() {
+    return static_cast<int>(GameManager::Pieces().listBlockData.size());
+}
+
+void LoadClassicWeights() {
+    GameManager::Pieces().LoadDataBlockMoveModeClassic();
+}
+
+void LoadLevelWeights(int level) {
+    GameManager::Pieces().LoadDataBlockMove(level);
+}
+
+// ---------------------------------------------------------------- sound
+
+void PlaySound(const std::string& cue, float volume) {
+    // Every cue field holds its own name, so the cue's name is its clip.
+    if (AudioManager::instance) AudioManager::instance->PlaySound(cue, volume);
+}
+
+void StopMusic() {
+    if (AudioManager::instance && AudioManager::instance->AS_MUSIC) AudioManager::instance->AS_MUSIC->Stop();
+}
+
+void StopEffects() {
+    if (AudioManager::instance && AudioManager::instance->AS_SOUND) AudioManager::instance->AS_SOUND->Stop();
+}
+
+// ---------------------------------------------------------------- top bar and layout
+
+void ShowScoreTexts(int score) {
+    if (UITopControl* t = UITopControl::instance) {
+        SetText(t->TxtScore, std::to_string(score));
+        SetText(t->TxtScoreOutLine, std::to_string(score));
+    }
+}
+
+void ShowHighScoreTexts(int highScore) {
+    if (UITopControl* t = UITopControl::instance) {
+        SetText(t->TxtHighScore, std::to_string(highScore));
+        SetText(t->TxtHighScoreOutLine, std::to_string(highScore));
+    }
+}
+
+bool TopBarIsPause() {
+    return UITopControl::instance && UITopControl::instance->IsPause;
+}
+
+void SetTopBarIsPause(bool on) {
+    if (UITopControl::instance) UITopControl::instance->IsPause = on;
+}
+
+void PlayTopBarPauseAnimation(const std::string& state) {
+    if (UITopControl* t = UITopControl::instance; t && t->Animator && t->Animator->HasState(state))
+        t->Animator->Play(state);
+}
+
+void PlayTopBarAnimation(const std::string& state, float normalizedTime) {
+    if (UITopControl* t = UITopControl::instance; t && t->Ani && t->Ani->HasState(state))
+        t->Ani->Play(state, normalizedTime);
+}
+
+void ShowTopBarMode(bool classic) {
+    UITopControl* t = UITopControl::instance;
+    if (!t) return;
+    for (eng::GameObject* g : {t->ModeClassicLeft, t->ModeClassicRight})
+        if (g) g->SetActive(classic);
+    for (eng::GameObject* g : {t->ModeChallengerLeft, t->ModeChallengerRight})
+        if (g) g->SetActive(!classic);
+}
+
+void SetPossBoardBackGround() {
+    if (UiManager::Instance) UiManager::Instance->SetPossBoardBackGround();
+}
+
+void RefreshQuestTexts() {
+    if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
+}
+
+void ShowGoal(int level, const std::vector<int>& t) {
+    GoalPopup* goal = GoalPopup::instance;
+    if (!goal || t.size() < kQuestKindCount) return;
+    goal->InitInfoGoal(level, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
+                       t[14], t[15], t[16], t[17]);
+}
+
+// ---------------------------------------------------------------- ads
+
+void ShowFull(std::function<void()> closed) {
+    if (API::Instance)
+        API::Instance->ShowFull(std::move(closed));
+    else if (closed)
+        closed();
+}
+
+// ---------------------------------------------------------------- tutorials
+
+bool IsShowingTutorial() {
+    return TutorialControl::instance && TutorialControl::instance->isShowingTutorial;
+}
+bool TutorialHandActive() {
+    return TutorialControl::instance && TutorialControl::instance->HandActive();
+}
+void SetTutorialHandPictureShown(bool on) {
+    if (TutorialControl::instance) TutorialControl::instance->SetHandPictureShown(on);
+}
+bool IsTutorialTarget(int x, int y) {
+    // Without a lesson controller every cell is fair.
+    return !TutorialControl::instance || TutorialControl::instance->IsTarget(x, y);
+}
+void TutorialCountUp() {
+    if (TutorialControl::instance) ++TutorialControl::instance->Count;
+}
+bool CanShowTutorial() {
+    return TutorialControl::instance != nullptr;
+}
+void ShowTutorial() {
+    if (TutorialControl::instance)
+        TutorialControl::instance->ShowTutorial();
+    else
+        NotYet("TutorialControl.ShowTutorial");
+}
+void ShowTutorialPlays() {
+    if (TutorialControl::instance)
+        TutorialControl::instance->ShowTutorialPlays();
+    else
+        NotYet("TutorialControl.ShowTutorialPlays");
+}
+void ShowTutorialBooster() {
+    if (TutorialControl::instance)
+        TutorialControl::instance->ShowTutorialBooster();
+    else
+        NotYet("TutorialControl.ShowTutorialBooster");
+}
+void HideTutorialHand() {
+    if (TutorialControl::instance) TutorialControl::instance->HideHand();
+}
+void StopTutorial() {
+    if (TutorialControl::instance) TutorialControl::instance->StopTutorial();
+}
+int TutorialStep() {
+    return TutorialControl::instance ? TutorialControl::instance->Count : 0;
+}
+
+}  // namespace game::PlayServices
