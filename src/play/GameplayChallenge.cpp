@@ -14,7 +14,7 @@
 #include "engine/World.h"
 #include "play/Grid.h"
 #include "screens/UITopControl.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 
 namespace game {
 namespace {

@@ -24,10 +24,10 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/PopupShowVideoAds.h"
 #include "screens/UiKit.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "screens/GoalPopup.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/PopupGoalAgain.h"
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"

@@ -13,7 +13,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/Device.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/SuperImage.h"
 #include "screens/TipsController.h"
 #include "screens/TutorialControl.h"

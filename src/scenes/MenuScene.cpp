@@ -14,7 +14,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/ServicesLayout.h"
 #include "scenes/XPromoLayout.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/LoadingControl.h"
 #include "screens/PanelHomeController.h"
 #include "screens/PanelLoadingController.h"

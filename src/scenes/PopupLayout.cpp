@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/LosePopupClassicControl.h"
 #include "screens/LosePopupControl.h"
 #include "screens/NotWifiNotification.h"
@@ -22,7 +22,7 @@
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"
 #include "screens/WinPopupControl.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 
 namespace eng {
 class Image;

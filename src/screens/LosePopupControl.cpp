@@ -11,10 +11,10 @@
 #include "engine/World.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/TextOutline.h"
 #include "screens/WinPopupControl.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 #include "services/AudioManager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 
 namespace eng {
 class Image;

@@ -15,9 +15,9 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/CollectFx.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/LoadLanguage.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 
 namespace game {
 namespace {

@@ -21,12 +21,12 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/Grid.h"
-#include "screens/Lang.h"
+#include "data/Lang.h"
 #include "screens/ScreenServices.h"
 #include "screens/SuperImage.h"
 #include "screens/TutorialHand.h"
 #include "screens/UiManager.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "screens/Lang.h"
-#include "screens/Words.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "services/HouseAdViews.h"
 
 namespace game {

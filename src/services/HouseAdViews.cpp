@@ -6,8 +6,8 @@
 #include "engine/Device.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "screens/Lang.h"
-#include "screens/Words.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 
 namespace game {
 namespace HouseAdViews {

@@ -10,7 +10,7 @@
 #include "screens/SuperImage.h"
 #include "screens/UITopControl.h"
 #include "screens/UiKit.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 
 namespace boardtest {
 namespace {

@@ -6,7 +6,7 @@
 #include "scenes/ServicesLayout.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"
-#include "screens/Words.h"
+#include "data/Words.h"
 #include "services_test_fixture.h"
 
 namespace {

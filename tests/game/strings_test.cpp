@@ -17,8 +17,8 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/sdl/FontSet.h"
 #include "scenes/Scenes.h"
-#include "screens/Lang.h"
-#include "screens/Words.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "screens/LoadLanguage.h"
 
 namespace fs = std::filesystem;

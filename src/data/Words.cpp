@@ -1,5 +1,5 @@
 // The words table: headings, hints and lesson lines by language, written for each language's players.
-#include "screens/Words.h"
+#include "data/Words.h"
 
 #include <array>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/Lang.h"
+#include "data/Lang.h"
 
 namespace game {
 
