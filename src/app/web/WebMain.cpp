@@ -116,8 +116,13 @@ void Frame(void*) {
     const double dt = std::min((startMs - g.lastMs) / 1000.0, kMaxStep);
     g.maxStepMs = std::max(g.maxStepMs, startMs - g.lastMs);
     g.lastMs = startMs;
-    w.Step(static_cast<float>(dt));
-    w.Render();
+    // An exception escaping a frame would stop the page for good; it is logged and the next frame goes on.
+    try {
+        w.Step(static_cast<float>(dt));
+        w.Render();
+    } catch (const std::exception& e) {
+        eng::Log::Error(std::string("frame: ") + e.what());
+    }
     PersistIfChanged(g);
     const double work = emscripten_get_now() - startMs;
     ++g.frames;

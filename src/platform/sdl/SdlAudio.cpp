@@ -163,11 +163,24 @@ void SdlAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop, co
             PlayMusicLocked(it->second, volume, loop, player);
             return;
         }
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the loop is made here, once, on its first request.
+        eng::AudioClip made = clip;
+        made.samples = (*made.render)();
+        made.render.reset();
+        if (made.samples.empty()) {
+            eng::Log::Warning("audio: the music '" + clip.name + "' could not be made");
+            return;
+        }
+        const eng::AudioClip& kept = made_[clip.name] = std::move(made);
+        PlayMusicLocked(kept, volume, loop, player);
+#else
         wanted_ = {clip.name, player, volume, loop};
         if (!making_[clip.name]) {
             making_[clip.name] = true;
             workers_.emplace_back(&SdlAudio::MakeMusic, this, clip);
         }
+#endif
         return;
     }
     PlayMusicLocked(clip, volume, loop, player);
