@@ -10,13 +10,13 @@
 
 #include "../tools/Bitboard.h"
 #include "bitboard_baseline.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
@@ -242,9 +242,11 @@ void BM_ThreePieceSearchLeaves(benchmark::State& state) {
             }
     }
     if (!agree) state.SkipWithError("the searches found different leaves");
-    state.counters["baseline_Mleaves_s"] = beforeSeconds > 0 ? static_cast<double>(beforeLeaves) / beforeSeconds / 1e6 : 0;
+    state.counters["baseline_Mleaves_s"] =
+        beforeSeconds > 0 ? static_cast<double>(beforeLeaves) / beforeSeconds / 1e6 : 0;
     state.counters["mask_Mleaves_s"] = nowSeconds > 0 ? static_cast<double>(nowLeaves) / nowSeconds / 1e6 : 0;
-    state.counters["bits_Mleaves_s"] = fastSeconds > 0 ? static_cast<double>(fastLeaves) / fastSeconds / 1e6 : 0;
+    state.counters["bits_Mleaves_s"] =
+        fastSeconds > 0 ? static_cast<double>(fastLeaves) / fastSeconds / 1e6 : 0;
     state.counters["ratio"] = fastSeconds > 0 ? beforeSeconds / fastSeconds : 0;
 }
 BENCHMARK(BM_ThreePieceSearchLeaves)->Unit(benchmark::kMillisecond);

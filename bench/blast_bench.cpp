@@ -1,25 +1,25 @@
 // Game-logic cost of one frame in the middle of a bomb chain on a full 10x10 Challenge board, with the
 // break, explosion, rocket and collection effects of the chain all in flight.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <time.h>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "data/MapInfor.h"
 #include "data/Tile.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
@@ -156,7 +156,7 @@ void BM_FrameDuringACrossBombChain(benchmark::State& state) {
     size_t peakObjects = 0;
     double slowest = 0;     // the heaviest single frame of all the chains
     double slowestCpu = 0;  // the same in CPU time, which a busy machine does not inflate
-    int freed = 0;       // by the end of the window: shows the chain went all the way
+    int freed = 0;          // by the end of the window: shows the chain went all the way
     for (auto _ : state) {
         if (frame == kChainFrames) {
             for (int i = 0; i < 90; ++i) b.world->Step(kFrame);  // let the last chain settle (not timed)

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
@@ -118,4 +118,3 @@ void BM_OneDropFromReleaseToRefill(benchmark::State& state) {
 BENCHMARK(BM_OneDropFromReleaseToRefill)->UseManualTime()->Iterations(300);
 
 }  // namespace
-

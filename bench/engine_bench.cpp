@@ -75,8 +75,8 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 /// A whole process: start, one frame rendered to a PNG, exit.
 void BM_ProcessToFirstPicture(benchmark::State& state) {
     const std::string dir = BenchDataDir("proc");
-    const std::string cmd = std::string(BW_EXE) + " --headless --data-dir " + dir + " --frames 1 --screenshot " +
-                            dir + "/first.png >/dev/null 2>&1";
+    const std::string cmd = std::string(BW_EXE) + " --headless --data-dir " + dir +
+                            " --frames 1 --screenshot " + dir + "/first.png >/dev/null 2>&1";
     for (auto _ : state)
         if (std::system(cmd.c_str()) != 0) state.SkipWithError("the game did not start");
 }
@@ -97,7 +97,7 @@ BENCHMARK(BM_PlayToMenu)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 /// Something with a per-frame hook and a routine, like most of the game's components.
 class Ticker : public eng::Component {
-public:
+  public:
     int frames = 0;
     void Update() override { ++frames; }
     eng::Routine Idle() {
@@ -163,6 +163,9 @@ void BM_DestroyAtFrameEndPerObject(benchmark::State& state) {
     state.counters["per_object"] =
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DestroyAtFrameEndPerObject)->RangeMultiplier(2)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyAtFrameEndPerObject)
+    ->RangeMultiplier(2)
+    ->Range(1 << 10, 1 << 14)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -61,7 +61,8 @@ struct GameScreen {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
         if (surface) renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
         fonts = std::make_unique<plat::FontSet>();
-        if (renderer) painter = std::make_unique<plat::SdlRasterizer>(renderer.get(), *world->sprites(), *fonts);
+        if (renderer)
+            painter = std::make_unique<plat::SdlRasterizer>(renderer.get(), *world->sprites(), *fonts);
     }
 
     /// One frame as the window loop runs it: a step of game time, the draw list, the paint.
@@ -101,9 +102,15 @@ void RunGameFrame(benchmark::State& state, const std::string& which) {
     state.counters["layer_builds"] = static_cast<double>(s.painter->StaticLayerBuilds());
 }
 
-void BM_GameFrameHome(benchmark::State& state) { RunGameFrame(state, "home"); }
-void BM_GameFrameClassic(benchmark::State& state) { RunGameFrame(state, "classic"); }
-void BM_GameFrameChallenge(benchmark::State& state) { RunGameFrame(state, "challenge"); }
+void BM_GameFrameHome(benchmark::State& state) {
+    RunGameFrame(state, "home");
+}
+void BM_GameFrameClassic(benchmark::State& state) {
+    RunGameFrame(state, "classic");
+}
+void BM_GameFrameChallenge(benchmark::State& state) {
+    RunGameFrame(state, "challenge");
+}
 BENCHMARK(BM_GameFrameHome)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameClassic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameChallenge)->Unit(benchmark::kMillisecond);

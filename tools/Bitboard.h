@@ -225,8 +225,8 @@ class Bitboard {
     struct ShapeMasks {
         Bits onBoard = 0;
         std::array<Bits, kMaxCells> footprint{};  ///< one per anchor cell
-        std::array<int16_t, 25> shift{};  ///< bit offset of each square from the lowest square
-        int16_t lowest = 0;               ///< bit offset of the lowest square from the anchor
+        std::array<int16_t, 25> shift{};          ///< bit offset of each square from the lowest square
+        int16_t lowest = 0;                       ///< bit offset of the lowest square from the anchor
         int count = 0;
         std::array<int8_t, 5> dy{}, dx{};  ///< the rows and columns the shape has squares in, from the anchor
         int rowCount = 0, columnCount = 0;
@@ -280,8 +280,8 @@ class Bitboard {
         s.count = static_cast<int>(offsets.size());
         // Squares 128 or more bits apart never fit on a board of at most 128 cells (a tall shape on a
         // one-row board): no shift that long is ever made.
-        if (!offsets.empty() && (offsets.back() - offsets.front() >= kMaxCells || offsets.front() <= -kMaxCells ||
-                                 offsets.front() >= kMaxCells))
+        if (!offsets.empty() && (offsets.back() - offsets.front() >= kMaxCells ||
+                                 offsets.front() <= -kMaxCells || offsets.front() >= kMaxCells))
             s.count = 0;
         if (s.count > 0) {
             s.lowest = static_cast<int16_t>(offsets.front());

@@ -22,10 +22,10 @@ struct SearchBoard {
 
 /// How the search weighs a finished board.
 struct SearchWeights {
-    int line = 1000;     ///< per line cleared
-    int multi = 400;     ///< per extra line cleared by the same drop
-    int quest = 10;      ///< times the value of every cleared cell
-    int toward = 3;      ///< per filled cell in a row or column through a watched cell, squared / 8
+    int line = 1000;        ///< per line cleared
+    int multi = 400;        ///< per extra line cleared by the same drop
+    int quest = 10;         ///< times the value of every cleared cell
+    int toward = 3;         ///< per filled cell in a row or column through a watched cell, squared / 8
     int unplaced = 200000;  ///< per tray piece left that fits nowhere
 };
 
@@ -44,7 +44,8 @@ struct SearchResult {
 /// row and a five-long column (room is measured with them).
 class TraySearch {
   public:
-    TraySearch(const Bitboard& bb, const Bitboard& probes, const SearchWeights& w) : bb_(bb), probes_(probes), w_(w) {
+    TraySearch(const Bitboard& bb, const Bitboard& probes, const SearchWeights& w)
+        : bb_(bb), probes_(probes), w_(w) {
         for (int y = 0; y < bb.Height(); ++y)
             for (int x = 0; x < bb.Width(); ++x) {
                 if (x > 0) notFirst_ |= Bits{1} << bb.Index(x, y);
@@ -152,7 +153,8 @@ class TraySearch {
         const FastOutcome o = bb_.PlaceBits(b.filled | placed, shape, anchor);
         const Bits gone = o.cleared & ~b.sticky;
         long quest = 0;
-        for (Bits v = o.cleared & b.valuable; v; v &= v - 1) quest += b.value[static_cast<size_t>(LowestBit(v))];
+        for (Bits v = o.cleared & b.valuable; v; v &= v - 1)
+            quest += b.value[static_cast<size_t>(LowestBit(v))];
         b.occupied = (b.occupied | placed) & ~gone;
         b.filled = (b.filled | placed) & ~gone;
         b.valuable &= ~gone;

@@ -22,16 +22,16 @@
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 #include "app/Options.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ using bot::Bitboard;
 using bot::Mask;
 
 constexpr const char* kUsage =
-    "usage: bw_bot --games N --seed S [--data-dir DIR] [--policy greedy|search|random] [--max-moves M] [--json] "
+    "usage: bw_bot --games N --seed S [--data-dir DIR] [--policy greedy|search|random] [--max-moves M] "
+    "[--json] "
     "[--timings]\n"
     "  Plays N Classic games headless, from the menu, through the driver's drag command.\n"
     "  --seed S       seeds the game's generator (and, separately, the bot's own choices)\n"
@@ -54,7 +55,9 @@ constexpr const char* kUsage =
 
 enum class Policy { Greedy, Search, Random };
 
-const char* PolicyName(Policy p) { return p == Policy::Greedy ? "greedy" : p == Policy::Search ? "search" : "random"; }
+const char* PolicyName(Policy p) {
+    return p == Policy::Greedy ? "greedy" : p == Policy::Search ? "search" : "random";
+}
 
 struct BotOptions {
     int games = 1;
@@ -133,7 +136,6 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
     }
     return o;
 }
-
 
 enum class Ending { Lost, Capped, Stuck };
 
@@ -665,8 +667,7 @@ int main(int argc, char** argv) {
                               {"wall_seconds", Round(runWall, 3)}};
         std::cout << out.dump() << "\n";
     } else {
-        std::printf("summary: %zu game(s), policy %s, seed %llu\n", results.size(),
-                    PolicyName(opt.policy),
+        std::printf("summary: %zu game(s), policy %s, seed %llu\n", results.size(), PolicyName(opt.policy),
                     static_cast<unsigned long long>(opt.seed));
         std::printf("  score: mean %.1f, median %.1f, min %d, max %d\n", sScore.mean, sScore.median,
                     sScore.min, sScore.max);

@@ -62,7 +62,8 @@ struct Box {
         return x >= o.x - tol && y >= o.y - tol && x + w <= o.x + o.w + tol && y + h <= o.y + o.h + tol;
     }
     bool Overlaps(const Box& o, float tol) const {
-        return std::min(x + w, o.x + o.w) - std::max(x, o.x) > tol && std::min(y + h, o.y + o.h) - std::max(y, o.y) > tol;
+        return std::min(x + w, o.x + o.w) - std::max(x, o.x) > tol &&
+               std::min(y + h, o.y + o.h) - std::max(y, o.y) > tol;
     }
     bool Covers(const Box& o) const { return o.Inside(*this, 0); }
 };
@@ -128,7 +129,8 @@ std::vector<std::string> Check(const eng::Json& state, const std::string& where,
             const Item &a = items[i], &b = items[j];
             if (a.kind != "text" || b.kind != "text" || a.layer != b.layer) continue;
             if (ElementOf(a.name) == ElementOf(b.name)) continue;
-            if (a.box.Overlaps(b.box, 2.f)) problems.push_back(where + ": texts overlap: " + describe(a) + " and " + describe(b));
+            if (a.box.Overlaps(b.box, 2.f))
+                problems.push_back(where + ": texts overlap: " + describe(a) + " and " + describe(b));
         }
     if (play && state.contains("board") && state["board"].is_array()) {
         const Box board = Box::Of(state["board"]);
@@ -138,7 +140,8 @@ std::vector<std::string> Check(const eng::Json& state, const std::string& where,
             const bool bar = it.name == "TopBar" || it.name == "IconScoreBooster" ||
                              it.name == "BarAdsTrack" || it.name == "BtnBooster" || it.name == "AdBanner" ||
                              it.name == "ShowAdsBanner";
-            if (bar && board.Overlaps(it.box, 1.f)) problems.push_back(where + ": board under " + describe(it));
+            if (bar && board.Overlaps(it.box, 1.f))
+                problems.push_back(where + ": board under " + describe(it));
         }
         if (!board.Inside(screen, 1.f)) problems.push_back(where + ": board off screen");
     }
@@ -166,7 +169,8 @@ class Run {
     }
     /// Coarser frames than the driver's: the check looks at where things come to rest, not at timing.
     void Advance(double s) {
-        for (int i = 0, n = static_cast<int>(s * kStepsPerSecond + 0.5); i < n; ++i) w_.Step(1.f / kStepsPerSecond);
+        for (int i = 0, n = static_cast<int>(s * kStepsPerSecond + 0.5); i < n; ++i)
+            w_.Step(1.f / kStepsPerSecond);
     }
     static constexpr int kStepsPerSecond = 30;
     /// A command that may find nothing to do.
@@ -174,7 +178,8 @@ class Run {
     void Look(const std::string& screen, bool play) {
         // Only what the rules read: the full driver state also holds the board's cells and the storage.
         const eng::Json state{{"ui", app::UiElements(w_)}, {"board", app::BoardBox(w_)}};
-        for (std::string& p : Check(state, where_ + " " + screen, sw_, sh_, play)) problems.push_back(std::move(p));
+        for (std::string& p : Check(state, where_ + " " + screen, sw_, sh_, play))
+            problems.push_back(std::move(p));
         if (!shotDir_.empty()) {
             const std::string file = shotDir_ + "/" + screen + ".png";
             d_.Handle(eng::Json{{"cmd", "screenshot"}, {"file", file}}.dump());
@@ -193,7 +198,9 @@ class Run {
     std::string shotDir_;
 };
 
-std::string Press(const std::string& b) { return R"({"cmd":"press","button":")" + b + R"("})"; }
+std::string Press(const std::string& b) {
+    return R"({"cmd":"press","button":")" + b + R"("})";
+}
 
 /// Waits out the end-of-game sweep; a full-screen ad that comes before the popup is closed.
 void CloseAd(Run& r) {
@@ -323,10 +330,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--screens") screens = Split(next());
-        else if (a == "--langs") langs = Split(next());
-        else if (a == "--sheet") sheetDir = next();
-        else if (a == "--quiet") quiet = true;
+        if (a == "--screens")
+            screens = Split(next());
+        else if (a == "--langs")
+            langs = Split(next());
+        else if (a == "--sheet")
+            sheetDir = next();
+        else if (a == "--quiet")
+            quiet = true;
         else {
             std::cerr << kUsage;
             return a == "--help" || a == "-h" ? 0 : 2;
@@ -348,7 +359,8 @@ int main(int argc, char** argv) {
             TempFolder temp("bw_layout");
             // A returning player: the first-start lessons are done, so each screen shows as it usually does.
             std::ofstream(temp.path() + "/prefs.json")
-                << eng::Json{{"fuckyou", {{"s", eng::Json{{"IsShowTutorialClassic", true}}.dump()}}}}.dump() << "\n";
+                << eng::Json{{"fuckyou", {{"s", eng::Json{{"IsShowTutorialClassic", true}}.dump()}}}}.dump()
+                << "\n";
             game::ResetGameStatics();
             app::Options o;
             o.headless = true;
@@ -387,8 +399,10 @@ int main(int argc, char** argv) {
         }
         if (!sheetDir.empty()) {
             const std::string file = sheetDir + "/layout_" + size + ".png";
-            if (!WriteSheet(file, sw, sh, langs, rows)) std::cerr << "cannot write " << file << "\n";
-            else std::cout << "wrote " << file << "\n";
+            if (!WriteSheet(file, sw, sh, langs, rows))
+                std::cerr << "cannot write " << file << "\n";
+            else
+                std::cout << "wrote " << file << "\n";
         }
     }
     eng::Log::SetSink({});

@@ -1,5 +1,8 @@
 // The level bot: plays Challenge levels headless through the driver's real input path, one fresh world per
 // level and seed, and reports win rates, moves, time and any warning or error the game logged.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,9 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "Bitboard.h"
 #include "TempFolder.h"
 #include "TraySearch.h"
@@ -27,16 +27,16 @@
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 #include "app/Options.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "data/MapInfor.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -182,7 +182,6 @@ std::vector<int> ShippedLevels() {
     return out;
 }
 
-
 enum class Ending { Won, Lost, Capped, Stuck, NoStart };
 
 /// Why a lost game was lost: a limit ran out, no tray piece fitted, or a piece still fitted (a hazard
@@ -221,15 +220,15 @@ struct GameResult {
     uint64_t seed = 0;
     Ending ending = Ending::Lost;
     int moves = 0;
-    int maxMovePlay = 0;  ///< the level's move limit, 0 for none
-    int movesLeft = 0;    ///< MovePlay at the end (levels with a move limit)
-    int maxTimePlay = 0;  ///< the level's clock in seconds, 0 for none
-    int timeLeft = 0;     ///< TimePlay at the end (levels with a clock)
+    int maxMovePlay = 0;     ///< the level's move limit, 0 for none
+    int movesLeft = 0;       ///< MovePlay at the end (levels with a move limit)
+    int maxTimePlay = 0;     ///< the level's clock in seconds, 0 for none
+    int timeLeft = 0;        ///< TimePlay at the end (levels with a clock)
     double gameSeconds = 0;  ///< simulated seconds from the level start to the end
     int score = 0;
     bool tutorialSkipped = false;
     std::string lossCause;  ///< lost games only
-    int offAnchor = 0;  ///< drops that landed on another cell than the one dragged to
+    int offAnchor = 0;      ///< drops that landed on another cell than the one dragged to
     int warnings = 0, errors = 0;
     std::vector<std::string> problems;  ///< the first few log lines and bot findings
 
@@ -394,8 +393,8 @@ class LevelGame {
 
     void Trace(const GameplayControl& gc, const Move& m) const {
         std::fprintf(stderr, "level %d seed %llu move %d: slot %d shape %d to [%d,%d]\n", r_.level,
-                     static_cast<unsigned long long>(r_.seed), r_.moves + 1, m.slot, m.shape, board_.XOf(m.anchor),
-                     board_.YOf(m.anchor));
+                     static_cast<unsigned long long>(r_.seed), r_.moves + 1, m.slot, m.shape,
+                     board_.XOf(m.anchor), board_.YOf(m.anchor));
         for (int y = 0; y < gc.SizeMatrixY; ++y) {
             std::string row = "   ";
             for (int x = 0; x < gc.SizeMatrixX; ++x) {
@@ -464,8 +463,8 @@ class LevelGame {
             if (const GameplayControl* gc = GameplayControl::instance; gc && options_.trace) {
                 const eng::Vec3 c = gc->GridAt(x, y)->gameObject()->position();
                 const eng::Vec3 b = gc->Board ? gc->Board->position() : eng::Vec3{};
-                std::fprintf(stderr, "   cell [%d,%d] at (%.3f, %.3f), board at (%.3f, %.3f)\n", x, y, c.x, c.y, b.x,
-                             b.y);
+                std::fprintf(stderr, "   cell [%d,%d] at (%.3f, %.3f), board at (%.3f, %.3f)\n", x, y, c.x,
+                             c.y, b.x, b.y);
             }
             r_.Note("drag " + cmd.dump() + " placed the piece elsewhere: " + r.dump());
             return true;
@@ -519,9 +518,11 @@ class LevelGame {
             const int a = left.Lowest();
             const game::Grid* g = gc.GridAt(board_.XOf(a), board_.YOf(a));
             if (!g) continue;
-            if (g->TypeId != game::Code::Free && g->TypeId != game::Code::Block && g->TypeId != game::Code::Hole)
+            if (g->TypeId != game::Code::Free && g->TypeId != game::Code::Block &&
+                g->TypeId != game::Code::Hole)
                 v += 6;
-            if (g->LevelIceNormal > 0 || g->LevelBubbleBig > 0 || g->LevelIceSpread > 0 || g->LevelChocolate > 0)
+            if (g->LevelIceNormal > 0 || g->LevelBubbleBig > 0 || g->LevelIceSpread > 0 ||
+                g->LevelChocolate > 0)
                 v += 4;
             if (g->TypeId == game::Code::Block && L.CountQuestBlock > 0) v += 1;
         }
@@ -563,8 +564,9 @@ class LevelGame {
         const game::MapInfor& L = gc.MapAt(gc.Level);
         const auto open = [](int have, int target) { return target > 0 && have < target; };
         const bool kittens = open(gc.QuestDog, L.CountQuest), blocks = open(gc.QuestBlock, L.CountQuestBlock),
-                   iron = open(gc.QuestIronBox, L.CountQuestIronBox), ghosts = open(gc.QuestGosh, L.CountQuestGosh),
-                   ice = open(gc.QuestIce, L.CountQuestIce), cross = open(gc.QuestBoomSp1, L.CountQuestBoomSp1),
+                   iron = open(gc.QuestIronBox, L.CountQuestIronBox),
+                   ghosts = open(gc.QuestGosh, L.CountQuestGosh), ice = open(gc.QuestIce, L.CountQuestIce),
+                   cross = open(gc.QuestBoomSp1, L.CountQuestBoomSp1),
                    area = open(gc.QuestBoomSp2, L.CountQuestBoomSp2),
                    bubbles = open(gc.QuestBubbleBig, L.CountQuestBubbleBig),
                    cakes = open(gc.QuestCakeCream, L.CountQuestCakeCream),
@@ -825,15 +827,21 @@ double Round(double v, int digits) {
 }
 
 eng::Json ToJson(const GameResult& r) {
-    return {{"level", r.level},         {"seed", r.seed},
+    return {{"level", r.level},
+            {"seed", r.seed},
             {"ending", EndingName(r.ending)},
-            {"moves", r.moves},         {"MaxMovePlay", r.maxMovePlay},
-            {"MovePlay", r.movesLeft},  {"MaxTimePlay", r.maxTimePlay},
-            {"TimePlay", r.timeLeft},   {"game_seconds", Round(r.gameSeconds, 2)},
-            {"score", r.score},         {"tutorial_skipped", r.tutorialSkipped},
+            {"moves", r.moves},
+            {"MaxMovePlay", r.maxMovePlay},
+            {"MovePlay", r.movesLeft},
+            {"MaxTimePlay", r.maxTimePlay},
+            {"TimePlay", r.timeLeft},
+            {"game_seconds", Round(r.gameSeconds, 2)},
+            {"score", r.score},
+            {"tutorial_skipped", r.tutorialSkipped},
             {"loss_cause", r.lossCause},
             {"off_anchor_drops", r.offAnchor},
-            {"warnings", r.warnings},   {"errors", r.errors},
+            {"warnings", r.warnings},
+            {"errors", r.errors},
             {"problems", r.problems}};
 }
 
@@ -853,10 +861,11 @@ eng::Json ToJson(const LevelSummary& s) {
             {"no_start", s.noStart},
             {"tutorial_skipped", s.skipped},
             {"off_anchor_drops", s.offAnchor},
-            {"lost", {{"no_space", s.lostNoSpace},
-                      {"hazard", s.lostHazard},
-                      {"out_of_moves", s.lostMoves},
-                      {"out_of_time", s.lostTime}}},
+            {"lost",
+             {{"no_space", s.lostNoSpace},
+              {"hazard", s.lostHazard},
+              {"out_of_moves", s.lostMoves},
+              {"out_of_time", s.lostTime}}},
             {"warnings", s.warnings},
             {"errors", s.errors}};
 }
@@ -889,8 +898,8 @@ GameResult FromJson(const eng::Json& j) {
 }
 
 void PrintGame(const GameResult& r) {
-    std::fprintf(stderr, "level %3d seed %llu: %s after %d moves", r.level, static_cast<unsigned long long>(r.seed),
-                 EndingName(r.ending), r.moves);
+    std::fprintf(stderr, "level %3d seed %llu: %s after %d moves", r.level,
+                 static_cast<unsigned long long>(r.seed), EndingName(r.ending), r.moves);
     if (r.ending == Ending::Lost) std::fprintf(stderr, " (%s)", r.lossCause.c_str());
     if (r.maxMovePlay > 0) std::fprintf(stderr, ", %d of %d moves left", r.movesLeft, r.maxMovePlay);
     if (r.maxTimePlay > 0) std::fprintf(stderr, ", %d of %d s left", r.timeLeft, r.maxTimePlay);
@@ -901,7 +910,8 @@ void PrintGame(const GameResult& r) {
 /// Every (level, seed) game in `jobs` forked processes, game i in process i % jobs; each child writes its
 /// results to a file of its own as JSON lines (a pipe would fill and hold the child up until the parent got
 /// round to it). The results come back in the order of `games`, as one process would give them.
-std::vector<GameResult> PlayInProcesses(const std::vector<std::pair<int, uint64_t>>& games, const BotOptions& opt) {
+std::vector<GameResult> PlayInProcesses(const std::vector<std::pair<int, uint64_t>>& games,
+                                        const BotOptions& opt) {
     TempFolder folder("bw_levelbot_jobs");
     std::vector<pid_t> children;
     std::fflush(nullptr);
@@ -1002,8 +1012,9 @@ int main(int argc, char** argv) {
     for (const int level : opt.levels)
         if (seen.insert(level).second) summaries.push_back(Summarise(level, results));
 
-    std::printf("| level | wins | moves | limit | moves left | clock | game s | time left | lost s/h/m/t | stuck | "
-                "capped | warn | err |\n");
+    std::printf(
+        "| level | wins | moves | limit | moves left | clock | game s | time left | lost s/h/m/t | stuck | "
+        "capped | warn | err |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     int totalWins = 0, totalGames = 0, totalStuck = 0, totalErrors = 0, totalNoStart = 0;
     for (const LevelSummary& s : summaries) {
@@ -1013,9 +1024,9 @@ int main(int argc, char** argv) {
         if (s.maxMovePlay > 0) std::snprintf(left, sizeof left, "%.1f", s.meanMovesLeft);
         if (s.maxTimePlay > 0) std::snprintf(timeLeft, sizeof timeLeft, "%.1f", s.meanTimeLeft);
         std::printf("| %d | %d/%d | %.1f | %s | %s | %s | %.1f | %s | %d/%d/%d/%d | %d | %d | %d | %d |\n",
-                    s.level, s.wins, s.games, s.meanMoves, limit.c_str(), left, clock.c_str(), s.meanGameSeconds,
-                    timeLeft, s.lostNoSpace, s.lostHazard, s.lostMoves, s.lostTime, s.stuck + s.noStart,
-                    s.capped, s.warnings, s.errors);
+                    s.level, s.wins, s.games, s.meanMoves, limit.c_str(), left, clock.c_str(),
+                    s.meanGameSeconds, timeLeft, s.lostNoSpace, s.lostHazard, s.lostMoves, s.lostTime,
+                    s.stuck + s.noStart, s.capped, s.warnings, s.errors);
         totalWins += s.wins;
         totalGames += s.games;
         totalStuck += s.stuck;

@@ -2,7 +2,7 @@
 # Installs the Debian packages Blockwise needs, skipping what is already present. When another package
 # manager holds apt's lock (an unattended upgrade on a fresh machine), waits for it instead of failing.
 set -euo pipefail
-PKGS=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
+PKGS=(cmake g++ make pkg-config clang-format libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
       nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
       fonts-comfortaa fonts-noto-core fonts-noto-cjk python3 python3-matplotlib xvfb xauth xdotool imagemagick)
 # How long to wait for another package manager to let go of the lock, in seconds.

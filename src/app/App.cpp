@@ -23,8 +23,8 @@
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/HeadlessRenderer.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/FontMetrics.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlRasterizer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -36,7 +36,9 @@ namespace {
 
 constexpr const char* kAppId = "com.blockwise.puzzle";
 
-std::string AssetsDir(const Options& o) { return o.assetsDir.empty() ? game::AssetsRoot() : o.assetsDir; }
+std::string AssetsDir(const Options& o) {
+    return o.assetsDir.empty() ? game::AssetsRoot() : o.assetsDir;
+}
 
 void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& dataDir) {
     std::error_code ec;
@@ -54,7 +56,9 @@ void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& data
 /// Routes engine log lines into the event log so the driver can read them back.
 void HookLog(eng::World& w) {
     eng::Log::SetSink([&w](eng::LogLevel level, const std::string& msg) {
-        const char* l = level == eng::LogLevel::Info ? "info" : level == eng::LogLevel::Warning ? "warning" : "error";
+        const char* l = level == eng::LogLevel::Info      ? "info"
+                        : level == eng::LogLevel::Warning ? "warning"
+                                                          : "error";
         w.events.Add("log", {{"level", l}, {"message", msg}});
     });
 }
@@ -159,7 +163,9 @@ int RunWindowed(const Options& o) {
     plat::SdlWindow& window = *windowPtr;
     const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     eng::WorldConfig cfg;
-    cfg.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    cfg.seed = o.seedGiven
+                   ? o.seed
+                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     const SDL_Point px = window.PixelSize();
     cfg.screenWidth = px.x;
     cfg.screenHeight = px.y;
@@ -185,8 +191,11 @@ int RunWindowed(const Options& o) {
     if (!o.record.empty()) {
         rec.open(o.record);
         if (!rec) eng::Log::Error("cannot write the recording " + o.record);
-        eng::Json head{{"blockwise_recording", 1}, {"seed", recordSeed}, {"screen", {w.camera.screenWidth, w.camera.screenHeight}},
-                       {"lang", lang}, {"prefs", startPrefs}};
+        eng::Json head{{"blockwise_recording", 1},
+                       {"seed", recordSeed},
+                       {"screen", {w.camera.screenWidth, w.camera.screenHeight}},
+                       {"lang", lang},
+                       {"prefs", startPrefs}};
         rec << head.dump() << "\n";
     }
     auto recordInput = [&](const char* phase, float x, float y) {
@@ -340,9 +349,10 @@ std::unique_ptr<eng::World> MakeHeadlessWorld(const Options& o) {
     auto world = std::make_unique<eng::World>(std::move(cfg));
     // Audio and device record into the world's own event log, so they are attached after it exists.
     world->SetAudio(std::make_unique<plat::HeadlessAudio>(world->events));
-    world->SetDevice(std::make_unique<plat::HeadlessDevice>(world->events, o.lang.empty() ? "en" : o.lang, kAppId,
-                                                            eng::Rect{0, 0, static_cast<float>(world->camera.screenWidth),
-                                                                      static_cast<float>(world->camera.screenHeight)}));
+    world->SetDevice(
+        std::make_unique<plat::HeadlessDevice>(world->events, o.lang.empty() ? "en" : o.lang, kAppId,
+                                               eng::Rect{0, 0, static_cast<float>(world->camera.screenWidth),
+                                                         static_cast<float>(world->camera.screenHeight)}));
     return world;
 }
 
@@ -354,7 +364,8 @@ void StartGame(eng::World& w) {
 
 int RunApp(const Options& o) {
     if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
-    if (o.checkLevels) return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
+    if (o.checkLevels)
+        return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
     if (!o.replay.empty()) return RunReplay(o);
     if (o.headless) return RunHeadless(o);
     return RunWindowed(o);

@@ -1,4 +1,5 @@
-// Builds a world with the right backends and runs it: windowed, headless driver, screenshot, demo, level check.
+// Builds a world with the right backends and runs it: windowed, headless driver, screenshot, demo, level
+// check.
 #pragma once
 #include <memory>
 

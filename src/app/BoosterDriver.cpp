@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "engine/World.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "play/TopAdsbar.h"
-#include "engine/World.h"
 
 namespace app {
 namespace {

@@ -33,9 +33,13 @@ bool Driver::ReadInt(const eng::Json& v, long long lo, long long hi, int& out) {
     return true;
 }
 
-void Driver::AddCommand(const std::string& name, Command fn) { commands_[name] = std::move(fn); }
+void Driver::AddCommand(const std::string& name, Command fn) {
+    commands_[name] = std::move(fn);
+}
 
-void Driver::AddStateField(std::function<void(eng::Json&)> fn) { state_.push_back(std::move(fn)); }
+void Driver::AddStateField(std::function<void(eng::Json&)> fn) {
+    state_.push_back(std::move(fn));
+}
 
 void Driver::StepFrames(int n) {
     for (int i = 0; i < n && !quit_; ++i) world_.Step(kFrame);
@@ -80,8 +84,8 @@ eng::Json Driver::Handle(const std::string& line) {
             return {{"ok", true}, {"frame", world_.time.frameCount}, {"time", world_.time.time}};
         }
         if (name == "touch") {
-            if (!cmd.contains("phase") || !cmd["phase"].is_string() || !cmd.contains("x") || !cmd["x"].is_number() ||
-                !cmd.contains("y") || !cmd["y"].is_number())
+            if (!cmd.contains("phase") || !cmd["phase"].is_string() || !cmd.contains("x") ||
+                !cmd["x"].is_number() || !cmd.contains("y") || !cmd["y"].is_number())
                 return {{"error", "touch needs \"phase\" (down|move|up), \"x\" and \"y\""}};
             const std::string ph = cmd["phase"].get<std::string>();
             eng::FingerPhase phase;
@@ -108,7 +112,8 @@ eng::Json Driver::Handle(const std::string& line) {
             return {{"events", std::move(arr)}};
         }
         if (name == "screenshot") {
-            if (!cmd.contains("file") || !cmd["file"].is_string()) return {{"error", "screenshot needs \"file\""}};
+            if (!cmd.contains("file") || !cmd["file"].is_string())
+                return {{"error", "screenshot needs \"file\""}};
             const std::string f = cmd["file"].get<std::string>();
             if (!screenshot_ || !screenshot_(f)) return {{"error", "could not write " + f}};
             return {{"ok", true}, {"file", f}};
@@ -163,7 +168,8 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;  // blank lines get no reply
-        out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+        out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+            << std::flush;
     }
     return 0;
 }

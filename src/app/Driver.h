@@ -1,4 +1,5 @@
-// The headless driver: one JSON command per line in, exactly one JSON reply line out (contract: docs/driver.md).
+// The headless driver: one JSON command per line in, exactly one JSON reply line out (contract:
+// docs/driver.md).
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -16,7 +17,7 @@ class World;
 namespace app {
 
 class Driver {
-public:
+  public:
     using Command = std::function<eng::Json(const eng::Json& cmd)>;
     /// `screenshot` writes the current frame to a PNG path and says whether it worked.
     Driver(eng::World& world, std::function<bool(const std::string&)> screenshot);
@@ -43,7 +44,7 @@ public:
     void StepFrames(int n);
     eng::Json State();
 
-private:
+  private:
     eng::World& world_;
     std::function<bool(const std::string&)> screenshot_;
     std::map<std::string, Command> commands_;

@@ -11,13 +11,13 @@
 #include "app/GuideDriver.h"
 #include "app/LocateDriver.h"
 #include "app/UiDriver.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/QuestKinds.h"
 #include "data/GameManager.h"
 #include "engine/Pool.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/QuestKinds.h"
 
 namespace app {
 namespace {

@@ -1,31 +1,30 @@
 // The app's hooks into the game: lazily synthesised sounds, driver commands, pause, the level check.
 #include "app/GameHooks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <functional>
 #include <set>
-#include <vector>
 #include <variant>
+#include <vector>
 
 #include "app/Driver.h"
+#include "app/GameDriver.h"
+#include "data/AssetPath.h"
 #include "data/DataSaveModule.h"
 #include "data/GameManager.h"
 #include "data/LevelLoader.h"
-#include "services/API.h"
 #include "engine/Base64.h"
-#include "engine/Storage.h"
-#include "engine/UI.h"
-#include "app/GameDriver.h"
 #include "engine/Log.h"
+#include "engine/Storage.h"
 #include "engine/Synth.h"
+#include "engine/UI.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
+#include "services/API.h"
 
 namespace app {
 namespace {
@@ -98,8 +97,10 @@ eng::Json PressButton(Driver& d, eng::World& w, const eng::Json& cmd) {
     const eng::Rect r = w.UiScreenRect(g);
     const eng::Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     eng::GameObject* top = w.UiAt(c);
-    if (top != g) return {{"error", "button \"" + name + "\" is covered by \"" + (top ? top->name : "nothing") + "\""}};
-    if (!g->GetComponent<eng::Button>()->interactable) return {{"error", "button \"" + name + "\" is not interactable"}};
+    if (top != g)
+        return {{"error", "button \"" + name + "\" is covered by \"" + (top ? top->name : "nothing") + "\""}};
+    if (!g->GetComponent<eng::Button>()->interactable)
+        return {{"error", "button \"" + name + "\" is not interactable"}};
     auto* button = g->GetComponent<eng::Button>();
     if (std::none_of(button->onClick.begin(), button->onClick.end(), [](const auto& h) { return bool(h); }))
         return {{"error", "button \"" + name + "\" has no handler"}};
@@ -183,7 +184,9 @@ void OnAppPause(eng::World& w, bool paused) {
     if (paused && w.storage()) w.storage()->Flush();
 }
 
-void SetLanguageOverride(const std::string& lang) { LangOverride() = lang; }
+void SetLanguageOverride(const std::string& lang) {
+    LangOverride() = lang;
+}
 
 int CheckLevels(const std::string& dir) {
     // The shapes beside the levels (assets/data) let the checker test that every guided tutorial piece fits.

@@ -4,17 +4,19 @@
 #include <string>
 
 #include "app/Driver.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 
 namespace app {
 namespace {
 
 using game::GameplayControl;
 
-eng::Json Point(eng::Vec2 p) { return {{"ok", true}, {"x", p.x}, {"y", p.y}}; }
+eng::Json Point(eng::Vec2 p) {
+    return {{"ok", true}, {"x", p.x}, {"y", p.y}};
+}
 
 eng::Json Locate(eng::World& w, const eng::Json& cmd) {
     (void)w.BuildDrawList();  // lays out UI made since the last frame, as the screen shows it

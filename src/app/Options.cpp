@@ -76,8 +76,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             const auto x = v->find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192) {
                 error = "--screen needs WxH in pixels, e.g. 1080x1920";
                 return std::nullopt;
             }
@@ -106,7 +106,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--check-levels") {
             o.checkLevels = true;
-            if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--") o.checkLevelsDir = argv[++i];
+            if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
+                o.checkLevelsDir = argv[++i];
         } else if (a == "--record") {
             auto v = need(i, a);
             if (!v) return std::nullopt;

@@ -8,16 +8,16 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string script;       ///< driver script file, "-" for standard input
-    std::string dataDir;      ///< empty: the platform's per-user folder
-    uint64_t seed = 0;        ///< 0: seed from the clock (windowed) or 1 (headless)
+    std::string script;   ///< driver script file, "-" for standard input
+    std::string dataDir;  ///< empty: the platform's per-user folder
+    uint64_t seed = 0;    ///< 0: seed from the clock (windowed) or 1 (headless)
     bool seedGiven = false;
-    std::string lang;         ///< device language override, e.g. "ja"
+    std::string lang;              ///< device language override, e.g. "ja"
     int screenW = 0, screenH = 0;  ///< headless default 1080x1920, window default 540x960
-    std::string assetsDir;    ///< empty: built-in assets
-    std::string screenshot;   ///< write a PNG after `frames` frames, then quit
+    std::string assetsDir;         ///< empty: built-in assets
+    std::string screenshot;        ///< write a PNG after `frames` frames, then quit
     int frames = 60;
-    std::string demoDir;      ///< headless demo: render the play frame into this folder
+    std::string demoDir;  ///< headless demo: render the play frame into this folder
     bool checkLevels = false;
     std::string checkLevelsDir;
     std::string record;       ///< windowed: write every frame's time step and touches here

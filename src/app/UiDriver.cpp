@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "app/Driver.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/TextFit.h"
 #include "engine/TextMetrics.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "screens/UITopControl.h"
 
 namespace app {
@@ -46,7 +46,8 @@ struct Walker {
         eng::ITextMetrics* m = w.textMetrics();
         if (!m) return r;
         const float k = std::fabs(g->lossyScale().y) * w.camera.PixelsPerUnit();
-        const eng::TextLayout& l = eng::UpdateTextLayout(*m, t, t.fontSize * k, t.MinFontSize() * k, r.w, r.h);
+        const eng::TextLayout& l =
+            eng::UpdateTextLayout(*m, t, t.fontSize * k, t.MinFontSize() * k, r.w, r.h);
         return eng::GlyphBox(l, r.x + r.w / 2, r.y + r.h / 2, r.w, t.alignment);
     }
 
@@ -63,7 +64,8 @@ struct Walker {
             auto* btn = g->GetComponent<eng::Button>();
             auto* mesh = g->GetComponent<eng::UIMesh>();
             auto* txt = g->GetComponent<eng::Text>();
-            const bool imageDrawn = img && img->isActiveAndEnabled() && img->color.a > 0.f && img->fillAmount > 0.f;
+            const bool imageDrawn =
+                img && img->isActiveAndEnabled() && img->color.a > 0.f && img->fillAmount > 0.f;
             const bool meshDrawn = mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty();
             if (imageDrawn || meshDrawn) {
                 const bool isButton = btn && btn->isActiveAndEnabled();
@@ -95,7 +97,8 @@ eng::Json Finish(eng::World& w, const eng::Json& cmd) {
     if (!gc) return {{"error", "finish: no board in this scene"}};
     const std::string result = cmd.value("result", std::string());
     if (result == "win") {
-        if (!game::PlayServices::IsChallengeMode()) return {{"error", "finish: only a Challenge level is won"}};
+        if (!game::PlayServices::IsChallengeMode())
+            return {{"error", "finish: only a Challenge level is won"}};
         const game::MapInfor& L = gc->MapAt(gc->Level);
         const std::pair<int GameplayControl::*, int game::MapInfor::*> quests[] = {
             {&GameplayControl::QuestDog, &game::MapInfor::CountQuest},
@@ -119,8 +122,10 @@ eng::Json Finish(eng::World& w, const eng::Json& cmd) {
         };
         for (const auto& [counter, target] : quests) (*gc).*counter = std::max((*gc).*counter, L.*target);
         gc->CheckWin();
-        if (game::UITopControl::instance) game::UITopControl::instance->UpdateQuestController();
-        else gc->ShowWin();
+        if (game::UITopControl::instance)
+            game::UITopControl::instance->UpdateQuestController();
+        else
+            gc->ShowWin();
         return {{"ok", true}};
     }
     if (result == "lose") {

@@ -12,7 +12,11 @@ std::string& RootRef() {
 void SetAssetsRoot(std::string dir) {
     if (!dir.empty()) RootRef() = std::move(dir);
 }
-const std::string& AssetsRoot() { return RootRef(); }
-std::string AssetPath(const std::string& relative) { return RootRef() + "/" + relative; }
+const std::string& AssetsRoot() {
+    return RootRef();
+}
+std::string AssetPath(const std::string& relative) {
+    return RootRef() + "/" + relative;
+}
 
 }  // namespace game

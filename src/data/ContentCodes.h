@@ -62,6 +62,8 @@ constexpr std::size_t kContentCount = 33;
 const std::array<ContentInfo, kContentCount>& Contents();
 /// The row of a code; null for a code no content has.
 const ContentInfo* ContentOf(int code);
-inline bool KnownCode(int code) { return ContentOf(code) != nullptr; }
+inline bool KnownCode(int code) {
+    return ContentOf(code) != nullptr;
+}
 
 }  // namespace game

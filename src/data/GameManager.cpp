@@ -45,7 +45,9 @@ void GameManager::OnDestroy() {
     }
 }
 
-void GameManager::LoadDataSaved() { StartCoroutine(LoadDataSaveCoroutine()); }
+void GameManager::LoadDataSaved() {
+    StartCoroutine(LoadDataSaveCoroutine());
+}
 
 eng::Routine GameManager::LoadDataSaveCoroutine() {
     if (eng::Storage* s = world().storage()) {

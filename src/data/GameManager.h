@@ -7,7 +7,7 @@
 namespace game {
 
 class GameManager : public eng::Component {
-public:
+  public:
     static GameManager* instance;
     /// The save record in memory; loaded once per run, written whole by SaveData.
     static DataSaveModule dataSave;
@@ -40,7 +40,7 @@ public:
     /// Back to a fresh app start (tests build a new world each time).
     static void ResetStatics();
 
-private:
+  private:
     static bool dataLoaded_;
 };
 

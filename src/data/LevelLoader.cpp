@@ -469,7 +469,8 @@ class Checker {
             Add(here + "unknown content code " + std::to_string(t.TypeId));
             return;
         }
-        if (t.TypeId == Code::GreyBlock) Add(here + "grey blocks (27) come only from toxic items during play");
+        if (t.TypeId == Code::GreyBlock)
+            Add(here + "grey blocks (27) come only from toxic items during play");
         if (t.TypeId == Code::IronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
             Add(here + "an iron box needs LevelBoxIron 1 to 5, not " + std::to_string(t.LevelBoxIron));
         if (t.TypeId != Code::IronBox && t.LevelBoxIron != 0)
@@ -695,8 +696,8 @@ class Checker {
         const bool ironSpawn = m.AutoSpawnBoxIron1 || m.AutoSpawnBoxIron2 || m.AutoSpawnBoxIron3 ||
                                m.AutoSpawnBoxIron4 || m.AutoSpawnBoxIron5;
         const bool randomIce = (n(Code::RandomBox) > 0 || m.AutoSpawnBoxRandom) && !m.IsIceSpread;
-        const bool blasts = n(Code::CrossBomb) + n(Code::RenewingCrossBomb) + n(Code::AreaBomb) + n(Code::RenewingAreaBomb) +
-                                    n(Code::Rocket) + n(Code::ThreeRocket) >
+        const bool blasts = n(Code::CrossBomb) + n(Code::RenewingCrossBomb) + n(Code::AreaBomb) +
+                                    n(Code::RenewingAreaBomb) + n(Code::Rocket) + n(Code::ThreeRocket) >
                                 0 ||
                             m.AutoSpawnBoomSp1 || m.AutoSpawnBoomSp2 || m.AutoSpawnRocket ||
                             m.AutoSpawnThreeRocket;
@@ -711,7 +712,8 @@ class Checker {
             bool endless;
         };
         const Quest quests[] = {
-            {"CountQuest", m.CountQuest, "kittens", n(Code::BubbleLv1) + n(Code::BubbleLv2) + n(Code::CottonBox),
+            {"CountQuest", m.CountQuest, "kittens",
+             n(Code::BubbleLv1) + n(Code::BubbleLv2) + n(Code::CottonBox),
              n(Code::AnimalSpawner) > 0 || m.AutoSpawnBubbleInBlockLv1 || m.AutoSpawnBubbleInBlockLv2 ||
                  m.AutoSpawnBubble || m.AutoSpawnBoxCotton},
             {"CountQuestBlock", m.CountQuestBlock, "blocks", 0, true},
@@ -739,7 +741,8 @@ class Checker {
              m.AutoSpawnWaterMelon},
             {"CountQuestChainIron", m.CountQuestChainIron, "chains", c.chain + n(Code::CottonBox),
              m.AutoSpawnChainIron || m.AutoSpawnBoxCotton},
-            {"CountQuestBrick", m.CountQuestBrick, "bricks", n(Code::BrickLv1) + n(Code::BrickLv2) + n(Code::CottonBox),
+            {"CountQuestBrick", m.CountQuestBrick, "bricks",
+             n(Code::BrickLv1) + n(Code::BrickLv2) + n(Code::CottonBox),
              n(Code::BrickSpawner) > 0 || m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2 || m.AutoSpawnBoxCotton},
             {"CountQuestBalloon", m.CountQuestBalloon, "balloons", n(Code::Balloon), m.AutoSpawnBalloon},
         };

@@ -28,7 +28,7 @@ constexpr int kMaxLoopsPerFrame = 256;
 
 // One JSON object with a fixed set of known keys ('_' keys are comments).
 class Reader {
-public:
+  public:
     Reader(const Json& obj, std::string where, std::initializer_list<const char*> known)
         : obj_(obj), where_(std::move(where)) {
         if (!obj_.is_object()) Fail(where_, "must be an object");
@@ -75,7 +75,7 @@ public:
         return *v;
     }
 
-private:
+  private:
     const Json& obj_;
     std::string where_;
 };

@@ -79,7 +79,7 @@ AnimatorControllerMap LoadAnimatorControllers(const std::string& path);
 /// gameObject()->SendMessage(handler). An event exactly at the point a state is played from fires;
 /// events before that point do not.
 class Animator : public Component {
-public:
+  public:
     std::shared_ptr<const AnimatorController> controller;
     /// Playback rate; 0 (or less) holds the current pose.
     float speed = 1;
@@ -101,7 +101,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     enum PropBit : uint8_t { kPosX = 1, kPosY = 2, kScaleX = 4, kScaleY = 8, kRotation = 16, kAlpha = 32 };
     void Bind();
     void StartState(const AnimState* s, float normalizedTime);

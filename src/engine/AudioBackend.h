@@ -21,7 +21,7 @@ struct AudioClip {
 };
 
 class IAudioBackend {
-public:
+  public:
     virtual ~IAudioBackend() = default;
     /// Fire-and-forget sound; `player` names the source that played it (for the record).
     virtual void PlayOneShot(const AudioClip& clip, float volume, const std::string& player) = 0;

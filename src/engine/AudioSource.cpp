@@ -52,6 +52,8 @@ void AudioSource::SetVolume(float v) {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 namespace eng {
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;  ///< clip name in the world's sound bank
     float volume = 1;
     bool loop = false;
@@ -19,7 +19,7 @@ public:
     void SetVolume(float v);
     void OnDisable() override;
 
-private:
+  private:
     bool playing_ = false;
 };
 

@@ -14,11 +14,13 @@ struct Camera {
     float aspect() const { return screenHeight > 0 ? static_cast<float>(screenWidth) / screenHeight : 1.f; }
     Vec2 WorldToScreenPoint(Vec2 w) const {
         const float ppu = PixelsPerUnit();
-        return {(w.x - position.x) * ppu + screenWidth * 0.5f, screenHeight * 0.5f - (w.y - position.y) * ppu};
+        return {(w.x - position.x) * ppu + screenWidth * 0.5f,
+                screenHeight * 0.5f - (w.y - position.y) * ppu};
     }
     Vec2 ScreenToWorldPoint(Vec2 s) const {
         const float ppu = PixelsPerUnit();
-        return {(s.x - screenWidth * 0.5f) / ppu + position.x, (screenHeight * 0.5f - s.y) / ppu + position.y};
+        return {(s.x - screenWidth * 0.5f) / ppu + position.x,
+                (screenHeight * 0.5f - s.y) / ppu + position.y};
     }
 };
 

@@ -5,7 +5,7 @@
 namespace eng {
 
 class Collider2D : public Component {
-public:
+  public:
     Vec2 offset{0, 0};
     /// Whether a world point (x, y) lies inside.
     virtual bool OverlapPoint(Vec2 p) const = 0;
@@ -14,14 +14,14 @@ public:
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size{1, 1};
     bool OverlapPoint(Vec2 p) const override;
     float IntersectSegment(Vec2 a, Vec2 b) const override;
 };
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius = 0.5f;
     bool OverlapPoint(Vec2 p) const override;
     float IntersectSegment(Vec2 a, Vec2 b) const override;

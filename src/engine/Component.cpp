@@ -27,13 +27,17 @@ void Component::SetEnabled(bool on) {
     }
 }
 
-RoutineHandle Component::StartCoroutine(Routine r) { return world().StartRoutine(this, std::move(r)); }
+RoutineHandle Component::StartCoroutine(Routine r) {
+    return world().StartRoutine(this, std::move(r));
+}
 
 void Component::StopCoroutine(const RoutineHandle& h) {
     if (auto c = h.Core().lock()) world().StopRoutine(c.get());
 }
 
-void Component::StopAllCoroutines() { world().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+    world().StopRoutinesOf(this);
+}
 
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     world().AddTimedCall(this, name, delay, -1.f, std::move(fn));
@@ -43,11 +47,17 @@ void Component::InvokeRepeating(const std::string& name, float delay, float rate
     world().AddTimedCall(this, name, delay, rate < 0 ? 0.f : rate, std::move(fn));
 }
 
-void Component::CancelInvoke(const std::string& name) { world().CancelTimedCalls(this, &name); }
+void Component::CancelInvoke(const std::string& name) {
+    world().CancelTimedCalls(this, &name);
+}
 
-void Component::CancelInvoke() { world().CancelTimedCalls(this, nullptr); }
+void Component::CancelInvoke() {
+    world().CancelTimedCalls(this, nullptr);
+}
 
-bool Component::IsInvoking(const std::string& name) const { return world().HasTimedCall(this, name); }
+bool Component::IsInvoking(const std::string& name) const {
+    return world().HasTimedCall(this, name);
+}
 
 bool Component::CallHandler(const std::string& name) {
     auto it = handlers_.find(name);

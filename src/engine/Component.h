@@ -13,7 +13,7 @@ namespace eng {
 struct TimedCall;
 
 class Component {
-public:
+  public:
     virtual ~Component();
     Component() = default;
     Component(const Component&) = delete;
@@ -55,10 +55,12 @@ public:
     bool IsInvoking(const std::string& name) const;
 
     /// Named handlers for animation events and SendMessage.
-    void RegisterHandler(const std::string& name, std::function<void()> fn) { handlers_[name] = std::move(fn); }
+    void RegisterHandler(const std::string& name, std::function<void()> fn) {
+        handlers_[name] = std::move(fn);
+    }
     bool CallHandler(const std::string& name);
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     template <class T>
@@ -73,9 +75,9 @@ private:
     // The world's bookkeeping: which frame hooks the class has, which lists the component is in.
     uint8_t hooks_ = 0;  ///< detail::kHasStart | kHasUpdate | kHasLateUpdate
     bool startQueued_ = false, inUpdates_ = false, inLateUpdates_ = false;
-    int typeIndex_ = -1;       ///< detail::TypeIndex of the most derived class
-    uint64_t seq_ = 0;         ///< creation order in the world
-    size_t slot_ = 0;          ///< index in the world's component table
+    int typeIndex_ = -1;                     ///< detail::TypeIndex of the most derived class
+    uint64_t seq_ = 0;                       ///< creation order in the world
+    size_t slot_ = 0;                        ///< index in the world's component table
     std::vector<RoutineCore*> ownRoutines_;  ///< started and not finished, in start order
     std::vector<TimedCall*> ownCalls_;       ///< pending and not cancelled
     std::map<std::string, std::function<void()>> handlers_;

@@ -13,7 +13,7 @@ class Component;
 /// walk in progress never loses its place; an item added during a walk is visited by that walk only when it
 /// sorts after the item being visited, just as if every component were walked in creation order.
 class ComponentList {
-public:
+  public:
     /// Adds `c` (creation sequence `seq`); no-op when it is already listed.
     void Insert(Component* c, uint64_t seq) {
         auto it = std::lower_bound(items_.begin(), items_.end(), seq,
@@ -58,7 +58,7 @@ public:
         holes_ = 0;
     }
 
-private:
+  private:
     struct Item {
         uint64_t seq;
         Component* c;
@@ -66,7 +66,8 @@ private:
     void Squeeze() {
         // Amortised: only once the holes are a good part of the list.
         if (holes_ == 0 || holes_ * 4 < items_.size()) return;
-        items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return !i.c; }), items_.end());
+        items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return !i.c; }),
+                     items_.end());
         holes_ = 0;
     }
     std::vector<Item> items_;

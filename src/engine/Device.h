@@ -7,7 +7,7 @@
 namespace eng {
 
 class IDevice {
-public:
+  public:
     virtual ~IDevice() = default;
     /// The platform's preferred language as a code such as "en", "zh-Hant" or "pt_BR" (raw, not mapped).
     virtual std::string Language() = 0;

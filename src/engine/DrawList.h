@@ -49,7 +49,7 @@ struct DrawList {
 
 /// What a platform gives the engine for pictures.
 class IRenderBackend {
-public:
+  public:
     virtual ~IRenderBackend() = default;
     /// Draws a whole frame and presents it.
     virtual void Render(const DrawList& list) = 0;

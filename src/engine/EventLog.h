@@ -6,7 +6,7 @@
 namespace eng {
 
 class EventLog {
-public:
+  public:
     /// Adds one event; `type` becomes the "type" field, the rest is copied in.
     void Add(const std::string& type, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) {
         if (!enabled) return;
@@ -24,7 +24,7 @@ public:
     const std::vector<nlohmann::ordered_json>& Peek() const { return events_; }
     bool enabled = true;
 
-private:
+  private:
     std::vector<nlohmann::ordered_json> events_;
 };
 

@@ -12,7 +12,7 @@ std::optional<std::string> ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& bytes);
 
 class DataFolder {
-public:
+  public:
     explicit DataFolder(std::string root);
     const std::string& Root() const { return root_; }
     /// Full path for a relative name; nullopt when the name is absolute, empty, or climbs out with "..".
@@ -23,7 +23,7 @@ public:
     bool Remove(const std::string& relative) const;
     std::vector<std::string> List(const std::string& relativeDir = "") const;
 
-private:
+  private:
     std::string root_;
 };
 

@@ -24,7 +24,8 @@ Affine Affine::TRS(Vec2 t, float rotDeg, Vec2 s) {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
-GameObject::GameObject(World& world, std::string n, uint64_t id) : name(std::move(n)), world_(&world), id_(id) {}
+GameObject::GameObject(World& world, std::string n, uint64_t id)
+    : name(std::move(n)), world_(&world), id_(id) {}
 
 GameObject::~GameObject() = default;
 
@@ -139,9 +140,13 @@ void GameObject::SetPosition(Vec3 w) {
     localPosition = {p.x, p.y, w.z - parent_->position().z};
 }
 
-float GameObject::rotation() const { return localRotation + (parent_ ? parent_->rotation() : 0.f); }
+float GameObject::rotation() const {
+    return localRotation + (parent_ ? parent_->rotation() : 0.f);
+}
 
-void GameObject::SetRotation(float worldDeg) { localRotation = worldDeg - (parent_ ? parent_->rotation() : 0.f); }
+void GameObject::SetRotation(float worldDeg) {
+    localRotation = worldDeg - (parent_ ? parent_->rotation() : 0.f);
+}
 
 Vec3 GameObject::lossyScale() const {
     if (!parent_) return localScale;

@@ -43,15 +43,15 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine Inverse() const;
     static Affine TRS(Vec2 t, float rotDeg, Vec2 s);
 };
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name, uint64_t id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -133,7 +133,7 @@ public:
     bool dontDestroyOnLoad = false;
     bool IsDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class World;
     friend class Pool;
     void AttachComponent(std::unique_ptr<Component> c, int typeIndex, uint8_t hooks);
@@ -144,9 +144,9 @@ private:
 
     World* world_;
     uint64_t id_;
-    size_t slot_ = 0;        ///< index in the world's object table
+    size_t slot_ = 0;             ///< index in the world's object table
     size_t poolSlot_ = SIZE_MAX;  ///< index in the pool's instance table; SIZE_MAX when not pooled
-    uint64_t uiStamp_ = 0;   ///< layout pass that last reached this object (under a canvas)
+    uint64_t uiStamp_ = 0;        ///< layout pass that last reached this object (under a canvas)
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -17,7 +17,7 @@ struct FingerEvent {
 };
 
 class Input {
-public:
+  public:
     /// Platform side: queue a finger event; it is handled at the start of the next frame.
     void Push(FingerPhase phase, Vec2 screenPx) { queue_.push_back({phase, screenPx}); }
 
@@ -29,7 +29,7 @@ public:
     /// True while the finger's current press started on a UI element (then the world ignores it).
     bool PressOnUi() const { return pressOnUi_; }
 
-private:
+  private:
     friend class World;
     std::vector<FingerEvent> queue_;
     bool downThisFrame_ = false, upThisFrame_ = false, held_ = false, pressOnUi_ = false;

@@ -11,13 +11,13 @@ using Json = nlohmann::ordered_json;
 
 /// Declares to_json/from_json for a plain record; fields are written in the order listed and
 /// missing fields keep the record's default value when read.
-#define BW_JSON_RECORD(Type, ...)                                                                       \
-    inline void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {          \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                         \
-    }                                                                                                    \
-    inline void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) {        \
-        const Type nlohmann_json_default_obj{};                                                          \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))          \
+#define BW_JSON_RECORD(Type, ...)                                                                 \
+    inline void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {   \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                  \
+    }                                                                                             \
+    inline void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) { \
+        const Type nlohmann_json_default_obj{};                                                   \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))   \
     }
 
 /// Deepest nesting of arrays and objects ParseJson accepts; our documents nest a handful of levels.
@@ -56,8 +56,8 @@ std::optional<T> FromJsonText(const std::string& text, std::string* error = null
     }
 }
 
-/// Reads and parses a JSON file; nullopt, logged as "<what> <path> cannot be read" or "... is not valid JSON",
-/// when either fails.
+/// Reads and parses a JSON file; nullopt, logged as "<what> <path> cannot be read" or "... is not valid
+/// JSON", when either fails.
 std::optional<Json> ReadJsonFile(const std::string& path, const std::string& what);
 
 template <class T>

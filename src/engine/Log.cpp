@@ -22,7 +22,11 @@ void Log::Write(LogLevel level, const std::string& msg) {
     }
     if (SinkRef()) SinkRef()(level, msg);
 }
-void Log::SetSink(std::function<void(LogLevel, const std::string&)> sink) { SinkRef() = std::move(sink); }
-void Log::SetEcho(bool on) { EchoRef() = on; }
+void Log::SetSink(std::function<void(LogLevel, const std::string&)> sink) {
+    SinkRef() = std::move(sink);
+}
+void Log::SetEcho(bool on) {
+    EchoRef() = on;
+}
 
 }  // namespace eng

@@ -8,7 +8,7 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     static void Info(const std::string& msg) { Write(LogLevel::Info, msg); }
     static void Warning(const std::string& msg) { Write(LogLevel::Warning, msg); }
     static void Error(const std::string& msg) { Write(LogLevel::Error, msg); }

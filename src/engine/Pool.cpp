@@ -120,8 +120,9 @@ void Pool::Forget(const GameObject* obj) {
     else
         e->templ->free.erase(slot);
     if (e->delayed > 0) {
-        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.obj == obj; }),
-                       delayed_.end());
+        delayed_.erase(
+            std::remove_if(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.obj == obj; }),
+            delayed_.end());
     }
     for (auto& d : due_)
         if (d.obj == obj) d.obj = nullptr;
@@ -151,7 +152,8 @@ void Pool::Tick(float dt) {
         d.remaining -= dt;
         if (d.remaining <= 1e-6f) due.push_back(d);
     }
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const Delayed& d) { return d.remaining <= 1e-6f; }),
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const Delayed& d) { return d.remaining <= 1e-6f; }),
                    delayed_.end());
     for (auto& d : due)
         if (Entry* e = Find(d.obj)) --e->delayed;

@@ -1,4 +1,5 @@
-// Object pool: spawn a named template at a position and rotation, despawn now, later or all; reuse keeps state.
+// Object pool: spawn a named template at a position and rotation, despawn now, later or all; reuse keeps
+// state.
 #pragma once
 #include <functional>
 #include <map>
@@ -14,14 +15,15 @@ class GameObject;
 class World;
 
 class Pool {
-public:
+  public:
     using Factory = std::function<GameObject*(World&)>;
     explicit Pool(World& w) : world_(w) {}
     /// A template: the factory builds a fresh instance (hidden objects are reused before building more).
     void RegisterTemplate(const std::string& name, Factory factory);
     bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
     /// Shown instance at world position/rotation, optionally under a parent; null for unknown templates.
-    GameObject* Spawn(const std::string& name, Vec3 position, float rotationDeg = 0, GameObject* parent = nullptr);
+    GameObject* Spawn(const std::string& name, Vec3 position, float rotationDeg = 0,
+                      GameObject* parent = nullptr);
     void Despawn(GameObject* obj, float delay = 0);
     void DespawnAll();
     bool IsSpawned(const GameObject* obj) const;
@@ -33,7 +35,7 @@ public:
     /// World side: run delayed despawns.
     void Tick(float dt);
 
-private:
+  private:
     struct Template {
         Factory factory;
         std::set<size_t> free;  ///< slots of hidden instances; the oldest is reused first

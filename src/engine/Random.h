@@ -6,7 +6,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t NextU64();
@@ -25,7 +25,7 @@ public:
         }
     }
 
-private:
+  private:
     uint64_t s_[4]{};
 };
 

@@ -7,8 +7,12 @@ namespace {
 uint64_t g_creationCounter = 0;
 }  // namespace
 
-uint64_t NextCreationIndex() { return ++g_creationCounter; }
+uint64_t NextCreationIndex() {
+    return ++g_creationCounter;
+}
 
-void ResetCreationIndex() { g_creationCounter = 0; }
+void ResetCreationIndex() {
+    g_creationCounter = 0;
+}
 
 }  // namespace eng

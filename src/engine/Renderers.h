@@ -17,7 +17,7 @@ namespace eng {
 
 /// Draws a sprite centred on its object at the sprite's native size (100 px per unit) times the world scale.
 class SpriteRenderer : public Component {
-public:
+  public:
     std::string sprite;
     Color color;
     int sortingOrder = 0;
@@ -30,7 +30,7 @@ public:
 
 /// Text drawn in the world (score pop-ups, countdown numbers on cells).
 class TextMesh : public Component {
-public:
+  public:
     std::string text;
     float characterSize = 0.5f;  ///< font height in world units
     Color color;
@@ -42,7 +42,7 @@ public:
 
 /// Triangles in the object's local space (world units), optionally textured.
 class MeshRenderer : public Component {
-public:
+  public:
     std::string sprite;
     std::vector<DrawVertex> vertices;  ///< x, y in local units; u, v in 0..1
     std::vector<int> indices;

@@ -32,13 +32,13 @@ struct WaitUntil {
 
 /// Refers to a started routine without owning it.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineCore> c) : core_(std::move(c)) {}
     bool IsRunning() const;
     std::weak_ptr<RoutineCore> Core() const { return core_; }
 
-private:
+  private:
     std::weak_ptr<RoutineCore> core_;
 };
 /// Wait until another routine has ended (or was stopped).
@@ -49,7 +49,7 @@ struct WaitForRoutine {
 /// The return type of every routine. Write routines as member functions taking their
 /// arguments by value: a lambda's captures would die before the routine does.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -114,7 +114,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_;
 };

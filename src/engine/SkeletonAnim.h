@@ -102,7 +102,7 @@ struct TrackEntry {
     /// Each event of this entry, before the component's onEvent.
     std::function<void(TrackEntry&, const std::string&)> onEvent;
 
-private:
+  private:
     friend class SkeletonAnim;
     const SkeletonAnimation* anim_ = nullptr;
     /// Items of this loop pass (and later) that sit exactly at trackTime still fire on the next
@@ -124,7 +124,7 @@ private:
 /// begin at the handover never starts and its start events do not fire). On an empty track, or
 /// behind an entry that has already finished, the delay counts from the call.
 class SkeletonAnim : public Component {
-public:
+  public:
     std::shared_ptr<const SkeletonData> skeleton;
     /// Playback rate of every track; 0 freezes them (no time, no events, no completions).
     float timeScale = 1;
@@ -156,7 +156,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     struct Track {
         std::shared_ptr<TrackEntry> current;
         std::deque<std::shared_ptr<TrackEntry>> queue;

@@ -22,7 +22,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes,
 void IgnoreFileSizeSignal();
 
 class Storage {
-public:
+  public:
     /// Backing file path; nothing is read until Load().
     explicit Storage(std::string filePath);
     /// Reads the file; a missing file is an empty store, an unreadable one is moved aside
@@ -44,7 +44,7 @@ public:
     /// Tests only: make the next Flush crash at this step.
     std::optional<WriteStep> failNextFlushAt;
 
-private:
+  private:
     std::string path_;
     std::map<std::string, std::variant<std::string, int>> entries_;
     bool dirty_ = false;

@@ -69,7 +69,7 @@ std::optional<double> NoteFrequency(std::string_view text) {
 
 // One JSON object with a fixed set of allowed keys; reads typed, range-checked values.
 class Fields {
-public:
+  public:
     Fields(const Json& obj, std::string where, std::initializer_list<std::string_view> allowed)
         : obj_(obj), where_(std::move(where)) {
         if (!obj_.is_object()) Fail(where_, "must be an object");
@@ -109,7 +109,7 @@ public:
         return Number(key, def, 1.0, kNyquist);
     }
 
-private:
+  private:
     const Json& obj_;
     std::string where_;
 };
@@ -231,14 +231,14 @@ Layer ParseLayer(const Json& j, const std::string& where, LayerUse use, uint64_t
 
 // Deterministic white noise in [-1, 1] from a 64-bit LCG (upper bits only; the low bits are weak).
 class Noise {
-public:
+  public:
     explicit Noise(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
     double Next() {
         state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
         return static_cast<double>(state_ >> 40) / static_cast<double>(1ull << 23) - 1.0;
     }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -293,7 +293,7 @@ double Oscillator(Wave wave, double phase, double dt, double pulseWidth) {
 // at the layer's end; the level is exactly zero on the last sample so no layer ends in a click.
 // Stepped one sample at a time so the inner loop needs no exp().
 class Envelope {
-public:
+  public:
     explicit Envelope(const Layer& l)
         : sustain_(l.sustain),
           attackSamples_(std::max(l.attack, 0.0005) * kRate),
@@ -324,7 +324,7 @@ public:
         return level;
     }
 
-private:
+  private:
     double sustain_, attackSamples_, decayStep_;
     double releaseSamples_ = 1, releaseAt_ = 0, releaseFrom_ = 0;
     double decay_ = 1.0;
@@ -677,7 +677,8 @@ std::vector<float> RenderSequence(const Fields& sound, const Echo& echo, bool ch
                     Layer v = t.instrument;
                     v.freq = v.freqEnd = f;
                     v.dur = n.beats * secondsPerBeat * t.legato + v.release;
-                    const size_t at = static_cast<size_t>(std::lround((base + n.beat) * secondsPerBeat * kRate)) % loop;
+                    const size_t at =
+                        static_cast<size_t>(std::lround((base + n.beat) * secondsPerBeat * kRate)) % loop;
                     RenderVoice(v, t.transpose, t.gain, t.instrument.seed + voices * 7919, SIZE_MAX,
                                 [&buf, at, loop](size_t i, double value) {
                                     buf[(at + i) % loop] += static_cast<float>(value);
@@ -722,12 +723,14 @@ std::vector<float> RenderSequence(const Fields& sound, const Echo& echo, bool ch
     return buf;
 }
 
-bool IsSequence(const Json& params) { return params.is_object() && params.contains("sequence"); }
+bool IsSequence(const Json& params) {
+    return params.is_object() && params.contains("sequence");
+}
 
 // A one-shot sound in `layers`, or a music loop in `loop`; with `checkOnly` a loop's parameters are
 // only checked.
-void Render(const Json& params, const std::string& name, std::vector<double>* layers, std::vector<float>* loop,
-            bool checkOnly = false) {
+void Render(const Json& params, const std::string& name, std::vector<double>* layers,
+            std::vector<float>* loop, bool checkOnly = false) {
     const Fields sound(params, name, {"layers", "sequence", "gain", "peak", "echo"});
     const bool hasLayers = sound.Find("layers") != nullptr;
     const bool hasSequence = sound.Find("sequence") != nullptr;

@@ -86,8 +86,8 @@ const TextLayout& UpdateTextLayout(ITextMetrics& metrics, Text& text, float px, 
     const int ipx = static_cast<int>(std::lround(px)), imin = static_cast<int>(std::lround(minPx));
     const int iw = static_cast<int>(std::lround(boxW)), ih = static_cast<int>(std::lround(boxH));
     std::string key = std::to_string(ipx) + ',' + std::to_string(imin) + ',' + std::to_string(iw) + ',' +
-                      std::to_string(ih) + ',' + (text.bold ? 'b' : 'r') + static_cast<char>('0' + static_cast<int>(text.fit)) +
-                      '|' + text.text;
+                      std::to_string(ih) + ',' + (text.bold ? 'b' : 'r') +
+                      static_cast<char>('0' + static_cast<int>(text.fit)) + '|' + text.text;
     if (key != text.layoutKey) {
         text.layout = FitText(metrics, text.text, static_cast<float>(ipx), static_cast<float>(imin),
                               static_cast<float>(iw), static_cast<float>(ih), text.bold, text.fit);
@@ -99,8 +99,10 @@ const TextLayout& UpdateTextLayout(ITextMetrics& metrics, Text& text, float px, 
 Rect GlyphBox(const TextLayout& layout, float cx, float cy, float w, TextAlign align) {
     const float width = layout.Width(), height = layout.Height();
     float x = cx - width / 2;
-    if (align == TextAlign::Left) x = cx - w / 2;
-    else if (align == TextAlign::Right) x = cx + w / 2 - width;
+    if (align == TextAlign::Left)
+        x = cx - w / 2;
+    else if (align == TextAlign::Right)
+        x = cx + w / 2 - width;
     return {x, cy - height / 2, width, height};
 }
 

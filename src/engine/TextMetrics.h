@@ -7,7 +7,7 @@ namespace eng {
 
 /// Measures text the way the render backend will draw it (same fonts, same pixel sizes).
 class ITextMetrics {
-public:
+  public:
     virtual ~ITextMetrics() = default;
     /// Width in pixels of one line (no '\n') at `px`.
     virtual float LineWidth(const std::string& line, int px, bool bold) = 0;

@@ -110,7 +110,8 @@ Tween& TweenManager::DOFade(GameObject* obj, float toAlpha, float duration) {
     return t;
 }
 
-Tween& TweenManager::DOValue(GameObject* owner, float from, float to, float duration, std::function<void(float)> set) {
+Tween& TweenManager::DOValue(GameObject* owner, float from, float to, float duration,
+                             std::function<void(float)> set) {
     Tween& t = Add(owner, duration);
     t.apply = [from, to, set = std::move(set)](float k) { set(Lerp(from, to, k)); };
     return t;
@@ -145,7 +146,8 @@ void TweenManager::KillAll() {
 }
 
 int TweenManager::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->IsActive(); }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->IsActive(); }));
 }
 
 void TweenManager::Tick(float scaledDt, float unscaledDt) {

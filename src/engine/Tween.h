@@ -17,7 +17,7 @@ enum class Ease : uint8_t { Linear, InCubic, InBack, OutQuad };
 float Evaluate(Ease e, float t);
 
 class Tween {
-public:
+  public:
     Tween& SetEase(Ease e) {
         ease = e;
         return *this;
@@ -42,20 +42,22 @@ public:
     float duration = 0, elapsed = 0, delay = 0;
     Ease ease = Ease::OutQuad;
     bool useUnscaled = false, killed = false, completed = false, started = false;
-    std::function<void()> onStart;         ///< captures start values when the tween begins
-    std::function<void(float)> apply;      ///< eased progress 0..1
+    std::function<void()> onStart;     ///< captures start values when the tween begins
+    std::function<void(float)> apply;  ///< eased progress 0..1
     std::function<void()> onComplete;
 };
 
 class TweenManager {
-public:
+  public:
     /// World position to `to`.
     Tween& DOMove(GameObject* obj, Vec3 to, float duration);
     Tween& DOMoveX(GameObject* obj, float to, float duration);
     Tween& DOMoveY(GameObject* obj, float to, float duration);
     Tween& DOLocalMove(GameObject* obj, Vec3 to, float duration);
     Tween& DOScale(GameObject* obj, Vec3 to, float duration);
-    Tween& DOScale(GameObject* obj, float to, float duration) { return DOScale(obj, Vec3{to, to, to}, duration); }
+    Tween& DOScale(GameObject* obj, float to, float duration) {
+        return DOScale(obj, Vec3{to, to, to}, duration);
+    }
     /// World rotation about z, degrees.
     Tween& DORotate(GameObject* obj, float toDeg, float duration);
     /// Alpha of the object's sprite renderer, image or text (whichever it has).
@@ -68,7 +70,7 @@ public:
     int ActiveCount() const;
     void Tick(float scaledDt, float unscaledDt);
 
-private:
+  private:
     Tween& Add(GameObject* obj, float duration);
     std::vector<std::unique_ptr<Tween>> tweens_;
     /// How many of tweens_ (finished ones too, until they are dropped) each object has: destroying an

@@ -14,7 +14,7 @@ namespace eng {
 /// Root of a UI tree. Lives in world space in front of the camera (like a camera-space canvas),
 /// so UI elements have world positions that effects can fly to.
 class Canvas : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080, 1920};
     /// 0 = fit width, 1 = fit height, between = blend (logarithmic, as usual for scalers).
     float matchWidthOrHeight = 0.5f;
@@ -26,7 +26,7 @@ public:
 
 /// Placement of a UI element inside its parent's rectangle.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
@@ -53,7 +53,7 @@ public:
 };
 
 class Image : public Component {
-public:
+  public:
     std::string sprite;  ///< empty = plain colour rectangle
     Color color;
     float fillAmount = 1;
@@ -63,7 +63,7 @@ public:
 };
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 48;  ///< canvas units
     Color color;
@@ -82,7 +82,7 @@ public:
 };
 
 class Button : public Component {
-public:
+  public:
     std::vector<std::function<void()>> onClick;
     bool interactable = true;
     /// Name the driver and logs use for the button's action (e.g. "bPlayClick").
@@ -94,7 +94,7 @@ public:
 
 /// Custom UI graphic: triangles in the element's local canvas units.
 class UIMesh : public Component {
-public:
+  public:
     std::string sprite;
     Color color;
     std::vector<DrawVertex> vertices;

@@ -107,7 +107,8 @@ WebResult Perform(const std::string& url, const WebRequestOptions& opt, const Up
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, upload.body->data());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload.body->size()));
-        const std::string type = "Content-Type: " + (upload.contentType ? *upload.contentType : std::string());
+        const std::string type =
+            "Content-Type: " + (upload.contentType ? *upload.contentType : std::string());
         // No "Expect: 100-continue" round trip: the body is small and the server may not answer it.
         headers.reset(curl_slist_append(nullptr, type.c_str()));
         if (headers) headers.reset(curl_slist_append(headers.release(), "Expect:"));

@@ -9,8 +9,8 @@
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/SpriteCatalog.h"
-#include "engine/TextMetrics.h"
 #include "engine/Storage.h"
+#include "engine/TextMetrics.h"
 #include "engine/UI.h"
 #include "engine/WebClient.h"
 
@@ -130,11 +130,14 @@ void World::SqueezeTables() {
 
 GameObject* World::FindObject(const std::string& name, bool includeInactive) const {
     for (auto& o : objects_)
-        if (o && !o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy())) return o.get();
+        if (o && !o->destroyed_ && o->name == name && (includeInactive || o->activeInHierarchy()))
+            return o.get();
     return nullptr;
 }
 
-GameObject* World::FindById(uint64_t id) const { return ById(id); }
+GameObject* World::FindById(uint64_t id) const {
+    return ById(id);
+}
 
 GameObject* World::FindWithTag(const std::string& tag) const {
     for (auto& o : objects_)
@@ -431,7 +434,8 @@ void World::TickCalls() {
             fn();
         }
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return c->cancelled; }), calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](auto& c) { return c->cancelled; }),
+                 calls_.end());
 }
 
 // ---------------------------------------------------------------- frame
@@ -473,7 +477,8 @@ void World::Step(float realSeconds) {
         s.swap(pendingScene_);
         LoadSceneNow(s);
     }
-    if (deadComponents_ * 4 > components_.size() + 64 || deadObjects_ * 4 > objects_.size() + 64) SqueezeTables();
+    if (deadComponents_ * 4 > components_.size() + 64 || deadObjects_ * 4 > objects_.size() + 64)
+        SqueezeTables();
 }
 
 void World::FlushDestroyed() {
@@ -515,7 +520,9 @@ void World::RegisterScene(const std::string& name, std::function<void(World&)> b
     scenes_[name] = std::move(builder);
 }
 
-void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void World::LoadSceneNow(const std::string& name) {
     auto it = scenes_.find(name);

@@ -63,7 +63,7 @@ struct WorldConfig {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldConfig cfg = {});
     ~World();
     World(const World&) = delete;
@@ -85,7 +85,8 @@ public:
     std::vector<GameObject*> AllObjects() const;
 
     // --- frame
-    /// One frame of `realSeconds` of real time: input, updates, routines and calls, tweens, animators, render.
+    /// One frame of `realSeconds` of real time: input, updates, routines and calls, tweens, animators,
+    /// render.
     void Step(float realSeconds);
     /// Builds the draw list of the current scene (also used for screenshots).
     DrawList BuildDrawList();
@@ -143,7 +144,8 @@ public:
     void StartRoutineCore(std::shared_ptr<RoutineCore> core);
     void StopRoutine(RoutineCore* core);
     void StopRoutinesOf(Component* owner);
-    void AddTimedCall(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn);
+    void AddTimedCall(Component* owner, const std::string& name, float delay, float rate,
+                      std::function<void()> fn);
     void CancelTimedCalls(Component* owner, const std::string* name);
     bool HasTimedCall(const Component* owner, const std::string& name) const;
     void RegisterComponent(Component* c);
@@ -159,7 +161,7 @@ public:
     size_t RoutineCount() const;
     size_t TimedCallCount() const { return calls_.size(); }
 
-private:
+  private:
     void ProcessInput();
     void TickRoutines();
     void TickCalls();
@@ -174,7 +176,8 @@ private:
     void CancelCall(TimedCall* call);
     void Unregister(Component* c);
     void SqueezeTables();
-    void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot, std::vector<RectTransform*>* laid);
+    void LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot,
+                        std::vector<RectTransform*>* laid);
 
     WorldConfig cfg_;
     // Objects and components in creation order; a destroyed one leaves a hole, squeezed out now and then,

@@ -23,7 +23,8 @@ Canvas* CanvasOf(const GameObject* g) {
 }  // namespace
 
 // Places the rects under `parent`; `laid` (when given) collects them and every object reached is stamped.
-void World::LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot, std::vector<RectTransform*>* laid) {
+void World::LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot,
+                           std::vector<RectTransform*>* laid) {
     for (GameObject* ch : parent->children()) {
         Vec2 size = parentSize;
         Vec2 pivot{0.5f, 0.5f};
@@ -32,7 +33,8 @@ void World::LayoutChildren(GameObject* parent, Vec2 parentSize, Vec2 parentPivot
             const Vec2 pmin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
             const Vec2 amin{pmin.x + rt->anchorMin.x * parentSize.x, pmin.y + rt->anchorMin.y * parentSize.y};
             const Vec2 amax{pmin.x + rt->anchorMax.x * parentSize.x, pmin.y + rt->anchorMax.y * parentSize.y};
-            const Vec2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x, amin.y + (amax.y - amin.y) * rt->pivot.y};
+            const Vec2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x,
+                           amin.y + (amax.y - amin.y) * rt->pivot.y};
             if (rt->hasPendingAnchored) {
                 ch->localPosition.x = ref.x + rt->pendingAnchored.x;
                 ch->localPosition.y = ref.y + rt->pendingAnchored.y;
@@ -162,7 +164,8 @@ GameObject* World::HitTestUi(Vec2 screen) const {
         auto* img = g->GetComponent<Image>();
         auto* btn = g->GetComponent<Button>();
         auto* rt = g->GetComponent<RectTransform>();
-        if (rt && ((img && img->isActiveAndEnabled() && img->raycastTarget) || (btn && btn->isActiveAndEnabled()))) {
+        if (rt && ((img && img->isActiveAndEnabled() && img->raycastTarget) ||
+                   (btn && btn->isActiveAndEnabled()))) {
             const Vec2 size = rt->RectSize();
             const Vec3 s = g->lossyScale();
             const float ppu = camera.PixelsPerUnit();
@@ -344,7 +347,8 @@ DrawList World::BuildDrawList() {
             for (GameObject* p = g; p; p = p->parent())
                 if (auto* b = p->GetComponent<Button>(); b && b->pressed) press = 0.94f;
             const float w = std::fabs(size.x * s.x) * ppu * press, h = std::fabs(size.y * s.y) * ppu * press;
-            if (auto* img = g->GetComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a > 0.f) {
+            if (auto* img = g->GetComponent<Image>();
+                img && img->isActiveAndEnabled() && img->color.a > 0.f) {
                 DrawCmd d;
                 d.kind = img->sprite.empty() ? DrawCmd::Kind::FillRect : DrawCmd::Kind::Sprite;
                 d.sprite = img->sprite;
@@ -368,7 +372,8 @@ DrawList World::BuildDrawList() {
                 d.fillMethod = img->fillMethod;
                 if (d.fill > 0.f) items.push_back({order, 1, ++uiSeq, std::move(d)});
             }
-            if (auto* mesh = g->GetComponent<UIMesh>(); mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty()) {
+            if (auto* mesh = g->GetComponent<UIMesh>();
+                mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty()) {
                 const Affine m = g->LocalToWorld();
                 DrawCmd d;
                 d.kind = DrawCmd::Kind::Mesh;
@@ -377,14 +382,15 @@ DrawList World::BuildDrawList() {
                     const Vec2 p = camera.WorldToScreenPoint(m.Apply({v.x, v.y}));
                     v.x = p.x;
                     v.y = p.y;
-                    v.color = {v.color.r * mesh->color.r, v.color.g * mesh->color.g, v.color.b * mesh->color.b,
-                               v.color.a * mesh->color.a};
+                    v.color = {v.color.r * mesh->color.r, v.color.g * mesh->color.g,
+                               v.color.b * mesh->color.b, v.color.a * mesh->color.a};
                     d.vertices.push_back(v);
                 }
                 d.indices = mesh->indices;
                 items.push_back({order, 1, ++uiSeq, std::move(d)});
             }
-            if (auto* tx = g->GetComponent<Text>(); tx && tx->isActiveAndEnabled() && !tx->text.empty() && tx->color.a > 0.f) {
+            if (auto* tx = g->GetComponent<Text>();
+                tx && tx->isActiveAndEnabled() && !tx->text.empty() && tx->color.a > 0.f) {
                 DrawCmd d;
                 d.kind = DrawCmd::Kind::Text;
                 d.cx = sc.x;
@@ -396,8 +402,8 @@ DrawList World::BuildDrawList() {
                 if (ITextMetrics* metrics = cfg_.textMetrics.get()) {
                     // Fitted unpressed, so a pressed button's caption keeps its lines.
                     const float k = std::fabs(s.y) * ppu;
-                    const TextLayout& l = UpdateTextLayout(*metrics, *tx, tx->fontSize * k, tx->MinFontSize() * k,
-                                                           w / press, h / press);
+                    const TextLayout& l = UpdateTextLayout(*metrics, *tx, tx->fontSize * k,
+                                                           tx->MinFontSize() * k, w / press, h / press);
                     d.text = l.joined;
                     d.fontPx = static_cast<float>(l.px) * press;
                     // Whole lines are handed over; a rounding pixel must not wrap them again.

@@ -6,7 +6,7 @@
 namespace game {
 
 class Action {
-public:
+  public:
     void Add(std::function<void()> fn) { handlers_.push_back(std::move(fn)); }
     void Invoke() const {
         auto copy = handlers_;  // a handler may add more while we run
@@ -16,7 +16,7 @@ public:
     void Clear() { handlers_.clear(); }
     size_t Count() const { return handlers_.size(); }
 
-private:
+  private:
     std::vector<std::function<void()>> handlers_;
 };
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "play/BlockColorDefine.h"
 #include "play/GameplayControl.h"
 #include "play/PlayServices.h"
-#include "engine/Log.h"
-#include "engine/World.h"
 
 namespace game {
 

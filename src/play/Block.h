@@ -4,10 +4,10 @@
 #include <functional>
 #include <vector>
 
-#include "play/BlockColor.h"
 #include "engine/Component.h"
 #include "engine/Renderers.h"
 #include "engine/Routine.h"
+#include "play/BlockColor.h"
 
 namespace game {
 

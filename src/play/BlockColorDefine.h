@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "play/BlockColorStruct.h"
 #include "engine/Component.h"
+#include "play/BlockColorStruct.h"
 
 namespace game {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/QuestKinds.h"
 #include "engine/Renderers.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/FxFlight.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
+#include "play/QuestKinds.h"
 
 namespace game {
 namespace {

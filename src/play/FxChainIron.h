@@ -1,8 +1,8 @@
 // The collection flight of a broken chain.
 #pragma once
-#include "play/BlockColor.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "play/BlockColor.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 // The collection flight: pop, in-back dash to the icon while shrinking back, landing with bounce and star.
 #include "play/FxFlight.h"
 
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 
 namespace game::FxFlight {
 namespace {

@@ -1,10 +1,10 @@
 // The hammer's strike effect: plays once per spawn, then settles the booster and returns to the pool.
 #include "play/FxHammer.h"
 
-#include "play/GameplayControl.h"
-#include "play/TopAdsbar.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
+#include "play/TopAdsbar.h"
 
 namespace game {
 

@@ -2,15 +2,15 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "play/Block.h"
 #include "play/BlockColorDefine.h"
 #include "play/GameplayControl.h"
-#include "play/QuestKinds.h"
-#include "play/PlayServices.h"
-#include "play/TopAdsbar.h"
-#include "engine/Log.h"
-#include "engine/World.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
+#include "play/QuestKinds.h"
+#include "play/TopAdsbar.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,11 @@
 // Boosters on the controller: the hammer carried out on a tray piece.
+#include "engine/World.h"
 #include "play/Block.h"
 #include "play/BlockColorDefine.h"
 #include "play/GameplayControl.h"
+#include "play/Grid.h"
 #include "play/PlayServices.h"
 #include "play/TopAdsbar.h"
-#include "engine/World.h"
-#include "play/Grid.h"
 
 namespace game {
 namespace {

@@ -2,19 +2,19 @@
 #include <algorithm>
 #include <string>
 
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/QuestKinds.h"
-#include "play/PlayServices.h"
-#include "play/TopAdsbar.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
+#include "play/QuestKinds.h"
+#include "play/TopAdsbar.h"
 #include "screens/UITopControl.h"
-#include "data/Words.h"
 
 namespace game {
 namespace {

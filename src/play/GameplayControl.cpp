@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "play/Block.h"
-#include "play/PlayServices.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
+#include "play/Block.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "screens/LosePopupControl.h"
 #include "screens/WinPopupControl.h"
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "play/Action.h"
-#include "play/BlockColor.h"
 #include "data/MapInfor.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Renderers.h"
 #include "engine/Routine.h"
+#include "play/Action.h"
+#include "play/BlockColor.h"
 
 namespace game {
 

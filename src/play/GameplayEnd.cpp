@@ -3,17 +3,17 @@
 #include <functional>
 #include <string>
 
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/QuestKinds.h"
-#include "play/PlayServices.h"
-#include "play/TopAdsbar.h"
 #include "data/GameManager.h"
 #include "engine/Math.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
+#include "play/QuestKinds.h"
+#include "play/TopAdsbar.h"
 #include "screens/LosePopupControl.h"
 #include "screens/ScreenServices.h"
 #include "screens/SuperImage.h"

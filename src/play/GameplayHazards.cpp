@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 
 namespace game {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "rules/Rules.h"
 
 namespace game {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "play/BlockColorDefine.h"
 #include "play/GameplayControl.h"
 #include "play/PlayServices.h"
 #include "play/QuestKinds.h"
-#include "engine/Animator.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
 
 namespace game {
 namespace {

@@ -1,10 +1,10 @@
 // The Classic game in the save record (stored after every drop, read back at the next start) and piece
 // weights.
+#include "engine/GameObject.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
-#include "play/PlayServices.h"
-#include "engine/GameObject.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 
 namespace game {
 

@@ -4,15 +4,15 @@
 #include <iterator>
 #include <utility>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/GameplaySpawnLooks.h"
-#include "play/PlayServices.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/BubblePrefaps.h"
+#include "play/GameplayControl.h"
+#include "play/GameplaySpawnLooks.h"
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
+#include "play/PlayServices.h"
 
 namespace game {
 namespace {

@@ -1,12 +1,12 @@
 // The spawn operations: each puts one item of its kind on a random suitable cell, with its look and sound.
 #include <functional>
 
+#include "engine/World.h"
 #include "play/BlockColorDefine.h"
 #include "play/GameplayControl.h"
 #include "play/GameplaySpawnLooks.h"
-#include "play/PlayServices.h"
-#include "engine/World.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 
 namespace game {
 

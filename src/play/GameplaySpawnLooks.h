@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "play/GameplayControl.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 
 namespace game::spawnlook {

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 
 namespace game {
 namespace {

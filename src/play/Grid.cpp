@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/GridPrefab.h"
 
 namespace game {

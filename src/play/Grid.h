@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "play/BlockColor.h"
 #include "data/ContentCodes.h"
 #include "data/MapInfor.h"
 #include "data/Tile.h"
 #include "engine/Component.h"
 #include "engine/Renderers.h"
 #include "engine/Routine.h"
+#include "play/BlockColor.h"
 
 namespace game {
 

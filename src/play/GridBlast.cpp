@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 
 namespace game {
 namespace {

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <string>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
-#include "play/TopAdsbar.h"
 #include "engine/Collider.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
+#include "play/TopAdsbar.h"
 
 namespace game {
 namespace {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
+#include "play/PlayServices.h"
 
 namespace game {
 namespace {
@@ -288,7 +288,8 @@ eng::Routine Grid::ClearCoroutineItemBoomSupport1(float time) {
     BoomSupport();
     Lower(&GameplayControl::CountBoomSp1);
     if (GameplayControl* gc = GameplayControl::instance)
-        CreditDirect(gc->TransQuestBoomSp1, gc->QuestBoomSp1, gc->MapAt(gc->Level).CountQuestBoomSp1, 1, true);
+        CreditDirect(gc->TransQuestBoomSp1, gc->QuestBoomSp1, gc->MapAt(gc->Level).CountQuestBoomSp1, 1,
+                     true);
 }
 
 void Grid::ClearItemBoomSupport2(float time) {
@@ -303,7 +304,8 @@ eng::Routine Grid::ClearCoroutineItemBoomSupport2(float time) {
     BoomSupport2();
     Lower(&GameplayControl::CountBoomSp2);
     if (GameplayControl* gc = GameplayControl::instance)
-        CreditDirect(gc->TransQuestBoomSp2, gc->QuestBoomSp2, gc->MapAt(gc->Level).CountQuestBoomSp2, 1, true);
+        CreditDirect(gc->TransQuestBoomSp2, gc->QuestBoomSp2, gc->MapAt(gc->Level).CountQuestBoomSp2, 1,
+                     true);
 }
 
 void Grid::ClearItemBoomSupportAutoSpawn1(float time) {
@@ -317,7 +319,8 @@ eng::Routine Grid::ClearCoroutineItemBoomSupportAutoSpawn1(float time) {
     co_await eng::WaitForSeconds{time};
     BoomSupportAuto();
     if (GameplayControl* gc = GameplayControl::instance)
-        CreditDirect(gc->TransQuestBoomSp1, gc->QuestBoomSp1, gc->MapAt(gc->Level).CountQuestBoomSp1, 1, true);
+        CreditDirect(gc->TransQuestBoomSp1, gc->QuestBoomSp1, gc->MapAt(gc->Level).CountQuestBoomSp1, 1,
+                     true);
     PlayOnce(BoomSportAuto1, "idle");
     GameplayControl* gc = GameplayControl::instance;
     const int reach = gc ? std::max(gc->SizeMatrixX, gc->SizeMatrixY) : 0;
@@ -335,7 +338,8 @@ eng::Routine Grid::ClearCoroutineItemBoomSupportAutoSpawn2(float time) {
     co_await eng::WaitForSeconds{time};
     BoomSupportAuto2();
     if (GameplayControl* gc = GameplayControl::instance)
-        CreditDirect(gc->TransQuestBoomSp2, gc->QuestBoomSp2, gc->MapAt(gc->Level).CountQuestBoomSp2, 1, true);
+        CreditDirect(gc->TransQuestBoomSp2, gc->QuestBoomSp2, gc->MapAt(gc->Level).CountQuestBoomSp2, 1,
+                     true);
     co_await eng::WaitForSeconds{static_cast<double>(_timeDelayDestroy) * 2};
     SpawnBoomSupportAuto2();
 }

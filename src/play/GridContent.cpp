@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
 
@@ -58,9 +58,11 @@ void Grid::SetUpBubble(int level) {
     if (auto data = ItemSkeleton(look)) a->skeleton = data;
     a->SetSkin(LevelSprite(reg->LstBubble, LevelBubble));
     a->timeScale = 1;
-    const std::vector<std::string> idles =
-        gc && !gc->LstStringIdle_SmallDog.empty() ? gc->LstStringIdle_SmallDog : std::vector<std::string>{"idle"};
-    const std::string idle = idles[static_cast<size_t>(world().random.Range(0, static_cast<int>(idles.size())))];
+    const std::vector<std::string> idles = gc && !gc->LstStringIdle_SmallDog.empty()
+                                               ? gc->LstStringIdle_SmallDog
+                                               : std::vector<std::string>{"idle"};
+    const std::string idle =
+        idles[static_cast<size_t>(world().random.Range(0, static_cast<int>(idles.size())))];
     PlayIdleAfter(a, idle, true, world().random.Range(0.f, 2.f));
 }
 
@@ -118,9 +120,10 @@ void Grid::SetUpContent(const Tile& tile, const MapInfor& level) {
             break;
         case Code::Block: {
             const std::vector<BlockColor>& colors = gc ? gc->ListColorBlock : kAllColors;
-            const BlockColor col = colors.empty()
-                                       ? BC_0
-                                       : colors[static_cast<size_t>(world().random.Range(0, static_cast<int>(colors.size())))];
+            const BlockColor col =
+                colors.empty()
+                    ? BC_0
+                    : colors[static_cast<size_t>(world().random.Range(0, static_cast<int>(colors.size())))];
             SetUpBlock(col);
             break;
         }

@@ -2,15 +2,15 @@
 #include <set>
 #include <string>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
-#include "play/QuestKinds.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
+#include "play/QuestKinds.h"
 
 namespace game {
 namespace {
@@ -48,13 +48,16 @@ eng::GameObject* Grid::SpawnFx(const std::string& templ) const {
     eng::Pool& pool = world().pool();
     if (!pool.HasTemplate(templ)) {
         // Effects are dressing: a missing one is worth one line in the log, not an error per clear.
-        if (ReportedMissing().insert(templ).second) eng::Log::Warning("cell items: no effect template '" + templ + "'");
+        if (ReportedMissing().insert(templ).second)
+            eng::Log::Warning("cell items: no effect template '" + templ + "'");
         return nullptr;
     }
     return pool.Spawn(templ, gameObject()->position());
 }
 
-void Grid::ResetStatics() { ReportedMissing().clear(); }
+void Grid::ResetStatics() {
+    ReportedMissing().clear();
+}
 
 bool Grid::QuestOpen(const eng::GameObject* icon, int counter, int target) {
     return icon && icon->activeInHierarchy() && counter < target;
@@ -74,7 +77,8 @@ bool Grid::CreditDirect(eng::GameObject* icon, int& counter, int target, int amo
         PlayServices::PlaySound("EatGoal");
         PlayIconCollected(icon);
         const std::string& star = BlockColorDefine::Instance()->FxStarActionPhase;
-        if (!star.empty() && gc->world().pool().HasTemplate(star)) gc->world().pool().Spawn(star, icon->position());
+        if (!star.empty() && gc->world().pool().HasTemplate(star))
+            gc->world().pool().Spawn(star, icon->position());
     }
     gc->CheckWin();
     RefreshQuestTexts();
@@ -129,7 +133,8 @@ void Grid::CreditIceNormal() {
 void Grid::CreditChainIron() {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc || !QuestTakesCredit(*gc, QuestKind::ChainIron)) return;
-    if (FxChainIron* fx = SpawnCollect<FxChainIron>(*this, CollectFxOf(QuestKind::ChainIron))) fx->Init(gridCol);
+    if (FxChainIron* fx = SpawnCollect<FxChainIron>(*this, CollectFxOf(QuestKind::ChainIron)))
+        fx->Init(gridCol);
 }
 
 void Grid::CreditBoxColor(int code) {
@@ -142,11 +147,13 @@ void Grid::CreditBoxColor(int code) {
             break;
         case Code::YellowBox:
             if (QuestTakesCredit(*gc, QuestKind::BoxYellow))
-                if (FxBoxYellow* fx = SpawnCollect<FxBoxYellow>(*this, CollectFxOf(QuestKind::BoxYellow))) fx->Init();
+                if (FxBoxYellow* fx = SpawnCollect<FxBoxYellow>(*this, CollectFxOf(QuestKind::BoxYellow)))
+                    fx->Init();
             break;
         case Code::BlueBox:
             if (QuestTakesCredit(*gc, QuestKind::BoxBlue))
-                if (FxBoxBlue* fx = SpawnCollect<FxBoxBlue>(*this, CollectFxOf(QuestKind::BoxBlue))) fx->Init();
+                if (FxBoxBlue* fx = SpawnCollect<FxBoxBlue>(*this, CollectFxOf(QuestKind::BoxBlue)))
+                    fx->Init();
             break;
         default:
             break;

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/World.h"
 #include "play/BlockColorDefine.h"
 #include "play/GameplayControl.h"
-#include "play/PlayServices.h"
-#include "engine/World.h"
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
+#include "play/PlayServices.h"
 
 namespace game {
 namespace {

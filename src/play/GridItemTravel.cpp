@@ -2,11 +2,11 @@
 // collected on its exit cell.
 #include <memory>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 
 namespace game {

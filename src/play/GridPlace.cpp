@@ -3,17 +3,17 @@
 #include <array>
 #include <set>
 
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
-#include "play/TopAdsbar.h"
 #include "engine/Math.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
+#include "play/PlayServices.h"
+#include "play/TopAdsbar.h"
 #include "rules/Rules.h"
 
 namespace game {
@@ -309,7 +309,8 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
             eng::Pool& pool = world().pool();
             if (pool.HasTemplate(reg->FxBreakBubble)) pool.Spawn(reg->FxBreakBubble, at);
             // The freed animal flies to its quest (the effect credits it when it starts).
-            if (eng::GameObject* fx = pool.HasTemplate(reg->FxBubble) ? pool.Spawn(reg->FxBubble, at) : nullptr) {
+            if (eng::GameObject* fx =
+                    pool.HasTemplate(reg->FxBubble) ? pool.Spawn(reg->FxBubble, at) : nullptr) {
                 if (FxBubble* f = fx->GetComponent<FxBubble>())
                     f->Init(SkinDog);
                 else

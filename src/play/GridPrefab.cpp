@@ -92,7 +92,8 @@ std::map<std::string, std::shared_ptr<const eng::SkeletonData>> BuildItemSkeleto
         for (eng::SkeletonAnimation& a : anims) d->animations[a.name] = std::move(a);
         out[name] = std::move(d);
     };
-    const eng::SkeletonAnimation born = Anim("born", 0.4f, {M(MotionType::Pop, 0.3f), M(MotionType::Fade, -1, 1, 0, 0.2f)});
+    const eng::SkeletonAnimation born =
+        Anim("born", 0.4f, {M(MotionType::Pop, 0.3f), M(MotionType::Fade, -1, 1, 0, 0.2f)});
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i);
         add("kitten_bubble_" + n, {{"lv1", "kitten_bubble_" + n}, {"lv2", "kitten_bubble_" + n + "_lv2"}},
@@ -109,10 +110,10 @@ std::map<std::string, std::shared_ptr<const eng::SkeletonData>> BuildItemSkeleto
         {Anim("idle", 1.5f, {M(MotionType::Bob, 0.06f, 0.6667f)}),
          Anim("stun", 1.0f, {M(MotionType::Shake, 0.04f, 3), M(MotionType::Bob, 0.02f, 1)})});
     add("iron_box_spawner", {{"default", "iron_box_spawner"}},
-        {Anim("idle", 1.0f, {M(MotionType::Squash, 0.02f, 1)}), Anim("action", 0.4f, {M(MotionType::Pop, 0.2f)})});
+        {Anim("idle", 1.0f, {M(MotionType::Squash, 0.02f, 1)}),
+         Anim("action", 0.4f, {M(MotionType::Pop, 0.2f)})});
     for (const char* bomb : {"renewing_cross_bomb", "renewing_area_bomb"})
-        add(bomb, {{"default", bomb}},
-            {Anim("idle", 0.6f, {M(MotionType::Pop, 0.12f)}), born});
+        add(bomb, {{"default", bomb}}, {Anim("idle", 0.6f, {M(MotionType::Pop, 0.12f)}), born});
     return out;
 }
 

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 
 namespace game {

@@ -2,13 +2,13 @@
 #include <string>
 #include <utility>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "screens/LosePopupControl.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 // The bomb booster's character: on its strike, the cue, a pending booster action and the bar's reset.
 #include "play/MainDogNinja.h"
 
+#include "engine/SkeletonAnim.h"
 #include "play/GameplayControl.h"
 #include "play/PlayServices.h"
 #include "play/TopAdsbar.h"
-#include "engine/SkeletonAnim.h"
 
 namespace game {
 

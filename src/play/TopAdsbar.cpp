@@ -3,16 +3,16 @@
 
 #include <algorithm>
 
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"
 

@@ -10,11 +10,17 @@ namespace {
 constexpr std::array<int, 7> kLineBonus{0, 10, 30, 60, 100, 150, 250};
 }  // namespace
 
-bool LineBonusCue(int lines) { return lines >= 1 && lines < static_cast<int>(kLineBonus.size()); }
+bool LineBonusCue(int lines) {
+    return lines >= 1 && lines < static_cast<int>(kLineBonus.size());
+}
 
-int LineBonus(int lines) { return LineBonusCue(lines) ? kLineBonus[static_cast<size_t>(lines)] : 0; }
+int LineBonus(int lines) {
+    return LineBonusCue(lines) ? kLineBonus[static_cast<size_t>(lines)] : 0;
+}
 
-int DropScore(int placedSquares, int lines) { return placedSquares + LineBonus(lines); }
+int DropScore(int placedSquares, int lines) {
+    return placedSquares + LineBonus(lines);
+}
 
 DropResult Drop(CellState& s, const BlockGrid& shape, int ax, int ay) {
     DropResult r;
@@ -36,7 +42,8 @@ DropResult Drop(CellState& s, const BlockGrid& shape, int ax, int ay) {
             const int x = ax + c - 2, y = ay + q - 2;
             const LinesThrough l = LinesAt(s, x, y);
             if (l.row && std::find(rows.begin(), rows.end(), y) == rows.end()) rows.push_back(y);
-            if (l.column && std::find(columns.begin(), columns.end(), x) == columns.end()) columns.push_back(x);
+            if (l.column && std::find(columns.begin(), columns.end(), x) == columns.end())
+                columns.push_back(x);
         }
     for (int y : rows)
         for (int x = 0; x < s.width; ++x) {

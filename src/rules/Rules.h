@@ -18,7 +18,10 @@ struct CellState {
 
     CellState() = default;
     CellState(int w, int h)
-        : width(w), height(h), free(static_cast<std::size_t>(w * h), 1), filled(static_cast<std::size_t>(w * h), 0) {}
+        : width(w),
+          height(h),
+          free(static_cast<std::size_t>(w * h), 1),
+          filled(static_cast<std::size_t>(w * h), 0) {}
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     int Index(int x, int y) const { return y * width + x; }
     bool Free(int x, int y) const { return OnBoard(x, y) && free[static_cast<std::size_t>(Index(x, y))]; }
@@ -31,7 +34,8 @@ template <class IsFree>
 bool Fits(const BlockGrid& shape, int ax, int ay, IsFree&& isFree) {
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 5; ++r)
-            if (shape[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == 1 && !isFree(ax + c - 2, ay + r - 2))
+            if (shape[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] == 1 &&
+                !isFree(ax + c - 2, ay + r - 2))
                 return false;
     return true;
 }

@@ -9,13 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "play/Block.h"
-#include "play/FxHammer.h"
-#include "play/GameplayControl.h"
-#include "play/MainDogNinja.h"
-#include "play/MainDogSwitch.h"
-#include "play/MainDogTnt.h"
-#include "play/TopAdsbar.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -24,10 +19,15 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/Lang.h"
+#include "play/Block.h"
+#include "play/FxHammer.h"
+#include "play/GameplayControl.h"
+#include "play/MainDogNinja.h"
+#include "play/MainDogSwitch.h"
+#include "play/MainDogTnt.h"
+#include "play/TopAdsbar.h"
 #include "screens/PopupShowVideoAds.h"
 #include "screens/UiKit.h"
-#include "data/Words.h"
 
 namespace game {
 namespace {

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "play/BlockColorDefine.h"
-#include "play/BreakParticles.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
+#include "play/BreakParticles.h"
 #include "play/CollectFx.h"
 #include "play/FxPulse.h"
 

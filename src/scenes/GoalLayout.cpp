@@ -4,15 +4,15 @@
 #include <array>
 #include <memory>
 
-#include "play/QuestKinds.h"
-#include "play/GameplayControl.h"
+#include "data/Lang.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
-#include "data/Lang.h"
 #include "screens/PopupGoalAgain.h"
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"

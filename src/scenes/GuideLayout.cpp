@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "play/BlockColorDefine.h"
-#include "play/TopAdsbar.h"
+#include "data/Lang.h"
 #include "engine/Animator.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "engine/Device.h"
-#include "data/Lang.h"
+#include "play/BlockColorDefine.h"
+#include "play/TopAdsbar.h"
 #include "screens/SuperImage.h"
 #include "screens/TipsController.h"
 #include "screens/TutorialControl.h"
@@ -89,8 +89,8 @@ void BuildTutorialOverlay(eng::World& w, eng::GameObject* canvas) {
     // The step's instruction, over the dimming frame; the lesson places it and gives it its words.
     // The text and its dark copy move together inside one holder.
     eng::GameObject* lineHolder = Node(w, "TutorialLine", overlay, {0, 0}, {1000, 110});
-    eng::Text* line =
-        UiKit::OutlinedLabel(w, "TutorialLineText", lineHolder, "", 48, UiKit::kWhite, {0, 0}, {1000, 110}, nullptr);
+    eng::Text* line = UiKit::OutlinedLabel(w, "TutorialLineText", lineHolder, "", 48, UiKit::kWhite, {0, 0},
+                                           {1000, 110}, nullptr);
     lineHolder->SetActive(false);
 
     // The hand lives in the world, above everything, so it can point at cells and buttons alike.
@@ -201,7 +201,8 @@ void BuildTipsPanel(eng::World& w, eng::GameObject* canvas) {
     eng::GameObject* transHand = Node(w, "TransHand", card, StageCell(3, 1), {10, 10});
     // The fingertip is the picture's top-left corner; right-to-left, the hand comes from the other side.
     const bool rtl = DeviceLang(w.device() ? w.device()->Language() : std::string()) == Lang::Arab;
-    eng::Image* handPic = Picture(w, "TransHandPicture", transHand, "icon_hand", {rtl ? -38.f : 38.f, -62}, {160, 160});
+    eng::Image* handPic =
+        Picture(w, "TransHandPicture", transHand, "icon_hand", {rtl ? -38.f : 38.f, -62}, {160, 160});
     if (rtl) handPic->gameObject()->localScale = {-1, 1, 1};
     tips->TransHand = transHand;
 

@@ -7,19 +7,19 @@
 #include <cmath>
 #include <string>
 
-#include "play/QuestKinds.h"
-#include "play/GameplayControl.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
 #include "scenes/GoalLayout.h"
-#include "data/Lang.h"
+#include "screens/ShowWhileShown.h"
 #include "screens/SlotRow.h"
 #include "screens/UITopControl.h"
-#include "data/Words.h"
-#include "screens/ShowWhileShown.h"
 #include "screens/UiKit.h"
 #include "screens/UiManager.h"
 #include "screens/WarningEndMoveTime.h"
@@ -166,12 +166,12 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
         eng::Image* icon =
             ui::Picture(w, std::string("TransQuest") + q->name, slot, q->sprite, {0, 30}, {92, 92});
         ui::AddAnimator(icon->gameObject(), "QuestIcon");
-        top->*UITopControl::QuestText(q->kind) =
-            ui::Label(w, std::string("TxtQuest") + q->barText, slot, "0", 50, ui::kWhite, {0, -52}, {kSlotTextWidth, 64});
+        top->*UITopControl::QuestText(q->kind) = ui::Label(w, std::string("TxtQuest") + q->barText, slot, "0",
+                                                           50, ui::kWhite, {0, -52}, {kSlotTextWidth, 64});
         // The score quest's picture alone does not say "points": it carries a localised caption.
         if (q->kind == QuestKind::Score)
-            ui::Label(w, "TxtQuestScoreCaption", slot, Localized(lang, "QuestScore"), 24, ui::kLavender, {0, 80},
-                      {kSlotTextWidth, 36});
+            ui::Label(w, "TxtQuestScoreCaption", slot, Localized(lang, "QuestScore"), 24, ui::kLavender,
+                      {0, 80}, {kSlotTextWidth, 36});
         slot->SetActive(false);
     }
     top->ModeChallengerLeft = hl;
@@ -204,8 +204,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     const float firstY = 230;
     ui::MakeButton(w, "BtnContinue", "ButtonContinue", panel, "btn_play", {0, firstY}, {128, 128},
                    [top] { top->ButtonContinue(); });
-    ui::MakeButton(w, "BtnRestart", "ButtonRestart", panel, "btn_restart_orange", {0, firstY - 142}, {120, 120},
-                   [top] { top->ButtonRestart(); });
+    ui::MakeButton(w, "BtnRestart", "ButtonRestart", panel, "btn_restart_orange", {0, firstY - 142},
+                   {120, 120}, [top] { top->ButtonRestart(); });
     ui::MakeButton(w, "BtnHome", "ButtonHome", panel, "btn_home", {0, firstY - 284}, {120, 120},
                    [top] { top->ButtonHome(); });
     eng::Button* audio = ui::MakeButton(w, "BtnAudio", "ButtonAudio", panel, "", {0, firstY - 426},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/GameManager.h"
+#include "data/Lang.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Renderers.h"
@@ -14,7 +15,6 @@
 #include "scenes/Scenes.h"
 #include "scenes/ServicesLayout.h"
 #include "scenes/XPromoLayout.h"
-#include "data/Lang.h"
 #include "screens/LoadingControl.h"
 #include "screens/PanelHomeController.h"
 #include "screens/PanelLoadingController.h"
@@ -52,7 +52,8 @@ eng::Button* ModeButton(eng::World& w, const std::string& name, eng::GameObject*
     eng::Button* b =
         ui::MakeButton(w, name, name, parent, sprite, pos, size, [home, handler] { (home->*handler)(); });
     ui::AddAnimator(b->gameObject(), "ModeButton");
-    *caption = Caption(w, captionName, b->gameObject(), {0, 6}, ui::CaptionBox(size), size.y * 0.36f, ui::kWhite);
+    *caption =
+        Caption(w, captionName, b->gameObject(), {0, 6}, ui::CaptionBox(size), size.y * 0.36f, ui::kWhite);
     ui::FitOneLine((*caption)->gameObject());
     return b;
 }

@@ -6,21 +6,21 @@
 #include <array>
 #include <string>
 
-#include "play/QuestKinds.h"
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/BreakParticles.h"
-#include "play/GameplayControl.h"
-#include "play/ScorePopEffect.h"
+#include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "data/LevelLoader.h"
 #include "engine/Collider.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/BreakParticles.h"
+#include "play/GameplayControl.h"
 #include "play/GridPrefab.h"
+#include "play/QuestKinds.h"
+#include "play/ScorePopEffect.h"
 #include "scenes/FxLayout.h"
-#include "data/AssetPath.h"
 
 namespace game {
 namespace {
@@ -326,7 +326,8 @@ void WirePlayBoard(eng::World& w) {
     gc->PanelTips = obj("PanelTips");
     gc->PanelQuitLevelMap = obj("PanelQuitLevelMap");
     gc->TopAdsBar = obj("TopAdsBar");
-    for (const QuestKindInfo& q : QuestKinds()) gc->*q.icon = obj((std::string("TransQuest") + q.name).c_str());
+    for (const QuestKindInfo& q : QuestKinds())
+        gc->*q.icon = obj((std::string("TransQuest") + q.name).c_str());
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 // The play scene's layout: a 10x10 board of inset cells on a rounded panel, three tray slots, the top bar.
 #include "scenes/PlayScene.h"
 
-#include "play/GameplayControl.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "scenes/BoosterLayout.h"
 #include "scenes/GoalLayout.h"
 #include "scenes/GuideLayout.h"
@@ -54,7 +54,8 @@ void BuildPlayScene(eng::World& w) {
     WireLanguage(w);
     FitPlayScreen(w, background);
     // Without a tips panel nothing would start a Challenge level: it starts by itself.
-    if (GameplayControl* gc = GameplayControl::instance; gc && !gc->PanelTips) gc->StartLevelWithoutTips = true;
+    if (GameplayControl* gc = GameplayControl::instance; gc && !gc->PanelTips)
+        gc->StartLevelWithoutTips = true;
 }
 
 void FitPlayScreen(eng::World& w, eng::GameObject* background) {
@@ -63,7 +64,8 @@ void FitPlayScreen(eng::World& w, eng::GameObject* background) {
     auto* fit = go->AddComponent<ScreenFit>();
     fit->background = background;
     for (const char* name : {"SafeColumn", "SafeColumnBooster", "SafeColumnFront"})
-        if (eng::GameObject* c = w.FindObject(name, true)) fit->columns.push_back(c->GetComponent<eng::RectTransform>());
+        if (eng::GameObject* c = w.FindObject(name, true))
+            fit->columns.push_back(c->GetComponent<eng::RectTransform>());
     // The camera belongs to the play controller (each mode has its own view); a new screen shape lays the
     // board and tray out again.
     fit->onScreenChanged = [] {

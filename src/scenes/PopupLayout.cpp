@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "play/QuestKinds.h"
-#include "play/GameplayControl.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/Lang.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
 #include "screens/LosePopupClassicControl.h"
 #include "screens/LosePopupControl.h"
 #include "screens/NotWifiNotification.h"
@@ -22,7 +23,6 @@
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"
 #include "screens/WinPopupControl.h"
-#include "data/Words.h"
 
 namespace game {
 namespace {
@@ -68,13 +68,14 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
         ui::Picture(w, "Ribbon", card, "ribbon_title", {0, 540}, {860, 200})->gameObject();
     ui::OutlinedLabel(w, "TxtTitle", ribbon, ShippedText(lang, "QuestScore"), 76, ui::kWhite, {0, 14},
                       {560, 110}, nullptr);
-    ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400}, {780, 76}, nullptr);
+    ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400}, {780, 76},
+                      nullptr);
     eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {170, 170});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
     pop->tScore = ui::Label(w, "tScore", card, "0", 150, ui::kWhite, {0, 50}, {800, 170});
     // Beside the cup once the count-up beats the old best.
-    eng::Text* newBest =
-        ui::OutlinedLabel(w, "TxtNewBest", card, Word(lang, "NewBest"), 44, ui::kGold, {0, 162}, {560, 52}, nullptr);
+    eng::Text* newBest = ui::OutlinedLabel(w, "TxtNewBest", card, Word(lang, "NewBest"), 44, ui::kGold,
+                                           {0, 162}, {560, 52}, nullptr);
     pop->NewBest = newBest->gameObject();
     pop->NewBest->SetActive(false);
 
@@ -145,8 +146,9 @@ std::shared_ptr<const eng::AnimatorController> VictoryCharacterController(const 
 
 /// The goal rows on a card: each a tile with the item's picture; the score row also has its target and
 /// caption. Rows are hidden until InitInfoGoal shows those of the level; the shown ones stay centred.
-std::array<eng::GameObject*, kQuestKindCount> BuildGoalRows(eng::World& w, eng::GameObject* card, Lang lang, bool won,
-                                               const std::string& scoreCaption, eng::Text** scoreText) {
+std::array<eng::GameObject*, kQuestKindCount> BuildGoalRows(eng::World& w, eng::GameObject* card, Lang lang,
+                                                            bool won, const std::string& scoreCaption,
+                                                            eng::Text** scoreText) {
     eng::GameObject* strip = ui::Node(w, "GoalRows", card, {0, 90}, {860, 260});
     strip->AddComponent<SlotRow>()->spacing = 200.f;
     std::array<eng::GameObject*, kQuestKindCount> rows{};
@@ -184,10 +186,10 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
         ui::Picture(w, "Ribbon", card->gameObject(), "ribbon_title", {0, 500}, {860, 200})->gameObject();
     // "Level 12" reads caption first: right-to-left, the caption stands on the right.
     const float side = lang == Lang::Arab ? -1.f : 1.f;
-    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, ShippedText(lang, "Level"), 44, ui::kWhite, {-70 * side, 16},
-                      {260, 60}, nullptr);
-    *levelNumber = ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110 * side, 14}, {200, 100},
-                                     nullptr);
+    ui::OutlinedLabel(w, "TxtLevelTitle", ribbon, ShippedText(lang, "Level"), 44, ui::kWhite,
+                      {-70 * side, 16}, {260, 60}, nullptr);
+    *levelNumber = ui::OutlinedLabel(w, "TxtLevelNumber", ribbon, "1", 80, ui::kWhite, {110 * side, 14},
+                                     {200, 100}, nullptr);
     return card;
 }
 
@@ -237,8 +239,8 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     pop->TxtLevelNumber = levelNumber;
     eng::GameObject* c = card->gameObject();
 
-    ui::OutlinedLabel(w, "TxtLevelComplete", c, Word(lang, "LevelComplete"), 58, ui::kGold, {0, 372}, {780, 70},
-                      nullptr);
+    ui::OutlinedLabel(w, "TxtLevelComplete", c, Word(lang, "LevelComplete"), 58, ui::kGold, {0, 372},
+                      {780, 70}, nullptr);
     for (int i = 0; i < 3; ++i) {
         const float x = static_cast<float>(i - 1) * 150.f;
         const float size = i == 1 ? 130.f : 104.f;
@@ -282,7 +284,8 @@ void BuildLosePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     // A dazed ghost says the level got away this time; the heading says why.
     eng::Image* sad = ui::Picture(w, "IconLose", c, "ghost_stun", {0, 268}, {150, 150});
     sad->color.a = 0.95f;
-    pop->TxtReason = ui::OutlinedLabel(w, "TxtLoseReason", c, "", 58, ui::kWhite, {0, 372}, {780, 70}, nullptr);
+    pop->TxtReason =
+        ui::OutlinedLabel(w, "TxtLoseReason", c, "", 58, ui::kWhite, {0, 372}, {780, 70}, nullptr);
     AssignRows(pop, BuildGoalRows(w, c, lang, false, "TxtQuestScoreLose", &pop->TxtQuestScore));
 
     eng::Button* retry = ui::MakeButton(w, "ButtonRetry", "bPlayClick", c, "btn_restart", {0, -200},
@@ -315,8 +318,8 @@ void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {-rateX, -170},
                                         {330, 128}, [rate] { rate->Later(); });
     ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {-112, 4}, {64, 64});
-    ui::OutlinedLabel(w, "TxtLater", later->gameObject(), Word(lang, "Later"), 44, ui::kWhite, {28, 4}, {230, 90},
-                      nullptr);
+    ui::OutlinedLabel(w, "TxtLater", later->gameObject(), Word(lang, "Later"), 44, ui::kWhite, {28, 4},
+                      {230, 90}, nullptr);
     ui::MakeButton(w, "BtnCloseRate", "CloseRate", card, "btn_close", {380, 270}, {104, 104},
                    [rate] { rate->CloseRate(); });
 }
@@ -328,8 +331,8 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
     auto* quit = root->AddComponent<PanelQuitLevelMap>();
 
     ui::Picture(w, "IconHome", card, "btn_home", {0, 160}, {130, 130});
-    PictureCaption(w, card, "AreYouSure", ShippedText(lang, "AreYouSure"), 62, ui::kWhite, {0, 25}, {720, 100},
-                   true);
+    PictureCaption(w, card, "AreYouSure", ShippedText(lang, "AreYouSure"), 62, ui::kWhite, {0, 25},
+                   {720, 100}, true);
     eng::Button* yes = ui::MakeButton(w, "BYes", "BYes", card, "btn_pill_red", {0, -150}, {400, 136},
                                       [quit] { quit->BYes(); });
     PictureCaption(w, yes->gameObject(), "Exit", ShippedText(lang, "Exit"), 54, ui::kWhite, {0, 4},

@@ -1,21 +1,20 @@
 // Scene registry and the pieces both scenes share (background, canvas).
 #include "scenes/Scenes.h"
 
-#include "play/TopAdsbar.h"
-#include "screens/GoalPopup.h"
-#include "screens/TutorialControl.h"
-
 #include <algorithm>
 
+#include "data/GameManager.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
-#include "scenes/MenuScene.h"
-#include "play/PlayServices.h"
 #include "play/Grid.h"
-#include "data/GameManager.h"
+#include "play/PlayServices.h"
+#include "play/TopAdsbar.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PlayScene.h"
+#include "screens/GoalPopup.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
+#include "screens/TutorialControl.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
 #include "screens/WinPopupControl.h"

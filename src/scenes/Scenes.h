@@ -7,7 +7,7 @@
 namespace eng {
 class World;
 class GameObject;
-}
+}  // namespace eng
 
 namespace game {
 

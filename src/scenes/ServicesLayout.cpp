@@ -1,11 +1,11 @@
-// The service objects: "API" (analytics, remote settings, push messaging, ads adapter, facade), "AudioManager"
-// with its two players, and "AdsCanvas" with the test-mode level entry.
+// The service objects: "API" (analytics, remote settings, push messaging, ads adapter, facade),
+// "AudioManager" with its two players, and "AdsCanvas" with the test-mode level entry.
 #include "scenes/ServicesLayout.h"
 
+#include "data/AssetPath.h"
 #include "engine/AudioSource.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"
 #include "services/Analytics.h"
@@ -19,7 +19,8 @@ namespace game {
 namespace {
 
 std::string ResolveSource(const std::string& source) {
-    if (source.empty() || source[0] == '/' || source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0)
+    if (source.empty() || source[0] == '/' || source.rfind("http://", 0) == 0 ||
+        source.rfind("https://", 0) == 0)
         return source;
     return AssetPath(source);
 }

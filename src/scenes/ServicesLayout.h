@@ -1,4 +1,5 @@
-// Builds the service objects that outlive scene loads: the facade with its parts, the audio manager, the ads canvas.
+// Builds the service objects that outlive scene loads: the facade with its parts, the audio manager, the ads
+// canvas.
 #pragma once
 
 namespace eng {

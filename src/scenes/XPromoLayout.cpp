@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
+#include "data/AssetPath.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
-#include "data/Lang.h"
-#include "data/Words.h"
 #include "services/CrossAdsController.h"
 #include "services/CrossAdsItem.h"
 #include "services/GPG_LeaderboardManager.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "play/GameplayControl.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "play/GameplayControl.h"
 #include "screens/TextOutline.h"
 
 namespace game {
@@ -28,9 +28,9 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
                              int questBoxYellow, int questBoxBlue) {
     // The arguments come in QuestKind order.
     const std::array<int, kQuestKindCount> targets{
-        questDog,       questBlock,     questIronBox, questIce,        questGosh,      questBoomSp1,
-        questBoomSp2,   questScore,     questBubbleBig, questCakeCream, questRocket,    questWaterMelon,
-        questChainIron, questBrick,     questBalloon, questBoxRed,     questBoxYellow, questBoxBlue};
+        questDog,       questBlock, questIronBox,   questIce,       questGosh,      questBoomSp1,
+        questBoomSp2,   questScore, questBubbleBig, questCakeCream, questRocket,    questWaterMelon,
+        questChainIron, questBrick, questBalloon,   questBoxRed,    questBoxYellow, questBoxBlue};
     for (const QuestKindInfo& q : QuestKinds()) {
         eng::Text* text = this->*QuestText(q.kind);
         const int target = targets[static_cast<std::size_t>(q.kind)];
@@ -47,7 +47,7 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
 eng::Text* GoalPopup::*GoalPopup::QuestText(QuestKind kind) {
     using P = GoalPopup;
     // In QuestKind order.
-    static constexpr std::array<eng::Text* P::*, kQuestKindCount> texts{
+    static constexpr std::array<eng::Text * P::*, kQuestKindCount> texts{
         &P::TxtCountQuestDog,       &P::TxtCountQuestBlock,     &P::TxtCountQuestIronBox,
         &P::TxtCountQuestIce,       &P::TxtCountQuestGosh,      &P::TxtCountQuestBoomSp1,
         &P::TxtCountQuestBoomSp2,   &P::TxtCountQuestScore,     &P::TxtCountQuestBubbleBig,

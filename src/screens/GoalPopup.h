@@ -1,7 +1,7 @@
 // The level-start goal popup: the level number and one entry per quest the level sets, with its target.
 #pragma once
-#include "play/QuestKinds.h"
 #include "engine/Component.h"
+#include "play/QuestKinds.h"
 
 namespace eng {
 class Text;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/AssetPath.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
@@ -13,7 +14,6 @@
 #include "engine/SpriteCatalog.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
 #include "screens/TextOutline.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/Component.h"
 #include "data/Lang.h"
+#include "engine/Component.h"
 
 namespace eng {
 class Image;

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
 #include "screens/ScreenServices.h"
 
 namespace game {

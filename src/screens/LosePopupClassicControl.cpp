@@ -5,14 +5,14 @@
 #include <cmath>
 #include <string>
 
-#include "play/Block.h"
-#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"

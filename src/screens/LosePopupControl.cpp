@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <array>
 
-#include "play/GameplayControl.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
-#include "data/Lang.h"
 #include "screens/TextOutline.h"
 #include "screens/WinPopupControl.h"
-#include "data/Words.h"
 #include "services/AudioManager.h"
 
 namespace game {
@@ -33,10 +33,14 @@ void LosePopupControl::OnEnable() {
 
 const char* LosePopupControl::ReasonWord(LoseReason reason) {
     switch (reason) {
-        case LoseReason::NoSpace: return "NoSpaceLeft";
-        case LoseReason::OutOfMoves: return "OutOfMoves";
-        case LoseReason::OutOfTime: return "OutOfTime";
-        case LoseReason::TimeBlock: return "TimeBlockRanOut";
+        case LoseReason::NoSpace:
+            return "NoSpaceLeft";
+        case LoseReason::OutOfMoves:
+            return "OutOfMoves";
+        case LoseReason::OutOfTime:
+            return "OutOfTime";
+        case LoseReason::TimeBlock:
+            return "TimeBlockRanOut";
     }
     return "NoSpaceLeft";
 }
@@ -83,11 +87,11 @@ void LosePopupControl::ButtonHome() {
 eng::GameObject* LosePopupControl::*LosePopupControl::GoalRow(QuestKind kind) {
     using P = LosePopupControl;
     // In QuestKind order.
-    static constexpr std::array<eng::GameObject* P::*, kQuestKindCount> rows{
-        &P::QuestDog,       &P::QuestBlock,     &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
-        &P::QuestBoomSp1,   &P::QuestBoomSp2,   &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
-        &P::QuestRocket,    &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,    &P::QuestBalloon,
-        &P::QuestBoxRed,    &P::QuestBoxYellow, &P::QuestBoxBlue};
+    static constexpr std::array<eng::GameObject * P::*, kQuestKindCount> rows{
+        &P::QuestDog,     &P::QuestBlock,      &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
+        &P::QuestBoomSp1, &P::QuestBoomSp2,    &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
+        &P::QuestRocket,  &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,     &P::QuestBalloon,
+        &P::QuestBoxRed,  &P::QuestBoxYellow,  &P::QuestBoxBlue};
     return rows[static_cast<std::size_t>(kind)];
 }
 
@@ -106,7 +110,8 @@ void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
         if (!rows[i] || targets[i] < 1) continue;
         // What the quest got to, against what was asked.
         const int got = gc->*QuestKinds()[i].counter;
-        const std::string shown = std::to_string(std::min(got, targets[i])) + "/" + std::to_string(targets[i]);
+        const std::string shown =
+            std::to_string(std::min(got, targets[i])) + "/" + std::to_string(targets[i]);
         if (rows[i] == QuestScore) {
             SetLabelText(TxtQuestScore, shown);
         } else if (eng::GameObject* p = rows[i]->Find("TxtProgress")) {

@@ -2,8 +2,8 @@
 #pragma once
 #include <vector>
 
-#include "play/QuestKinds.h"
 #include "engine/Component.h"
+#include "play/QuestKinds.h"
 
 namespace eng {
 class Animator;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "data/Lang.h"
+#include "engine/Component.h"
 
 namespace eng {
 class Image;

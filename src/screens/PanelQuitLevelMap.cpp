@@ -1,8 +1,8 @@
 // The quit-to-menu panel: back to "main_menu", or stay.
 #include "screens/PanelQuitLevelMap.h"
 
-#include "play/GameplayControl.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "screens/ScreenServices.h"
 
 namespace game {

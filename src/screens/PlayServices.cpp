@@ -1,6 +1,5 @@
 // The board's calls into the save record, the piece catalogue, sound, the top bar, ads and tutorials.
 #include "play/PlayServices.h"
-#include "play/QuestKinds.h"
 
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
 #include "screens/TutorialControl.h"
 #include "screens/UITopControl.h"
@@ -198,8 +198,8 @@ void RefreshQuestTexts() {
 void ShowGoal(int level, const std::vector<int>& t) {
     GoalPopup* goal = GoalPopup::instance;
     if (!goal || t.size() < kQuestKindCount) return;
-    goal->InitInfoGoal(level, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13],
-                       t[14], t[15], t[16], t[17]);
+    goal->InitInfoGoal(level, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12],
+                       t[13], t[14], t[15], t[16], t[17]);
 }
 
 // ---------------------------------------------------------------- ads

@@ -1,9 +1,9 @@
 // The watch-video offer: opening, its two buttons, and the grant when the closing animation ends.
 #include "screens/PopupShowVideoAds.h"
 
-#include "play/TopAdsbar.h"
 #include "engine/Animator.h"
 #include "engine/UI.h"
+#include "play/TopAdsbar.h"
 #include "screens/ScreenServices.h"
 
 namespace game {

@@ -84,8 +84,8 @@ void ScreenFit::Fit() {
 void ScreenFit::Update() {
     eng::World& w = world();
     const eng::Rect safe = w.device() ? w.device()->SafeArea() : eng::Rect{};
-    const bool screen = w.camera.screenWidth != width_ || w.camera.screenHeight != height_ || safe.x != safe_.x ||
-                        safe.y != safe_.y || safe.w != safe_.w || safe.h != safe_.h;
+    const bool screen = w.camera.screenWidth != width_ || w.camera.screenHeight != height_ ||
+                        safe.x != safe_.x || safe.y != safe_.y || safe.w != safe_.w || safe.h != safe_.h;
     if (screen) {
         Fit();
         if (onScreenChanged) onScreenChanged();

@@ -1,15 +1,14 @@
 // The screens' calls into the audio manager, the service facade, remote settings, analytics and the app.
 #include "screens/ScreenServices.h"
 
-#include "play/PlayServices.h"
-
 #include <optional>
 
+#include "data/AssetPath.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
+#include "play/PlayServices.h"
 #include "screens/UiManager.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"

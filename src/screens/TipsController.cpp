@@ -3,9 +3,8 @@
 
 #include <algorithm>
 
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -14,10 +13,11 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
-#include "data/Lang.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "screens/LoadLanguage.h"
-#include "data/Words.h"
 
 namespace game {
 namespace {

@@ -9,24 +9,24 @@
 #include <string>
 #include <utility>
 
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
-#include "play/TopAdsbar.h"
+#include "data/Lang.h"
 #include "data/MapInfor.h"
+#include "data/Words.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
-#include "data/Lang.h"
+#include "play/PlayServices.h"
+#include "play/TopAdsbar.h"
 #include "screens/ScreenServices.h"
 #include "screens/SuperImage.h"
 #include "screens/TutorialHand.h"
 #include "screens/UiManager.h"
-#include "data/Words.h"
 
 namespace game {
 
@@ -159,7 +159,8 @@ void TutorialControl::ShowLine(const std::string& key) {
 }
 
 void TutorialControl::HideLine() {
-    if (LessonLine && LessonLine->gameObject()->parent()) LessonLine->gameObject()->parent()->SetActive(false);
+    if (LessonLine && LessonLine->gameObject()->parent())
+        LessonLine->gameObject()->parent()->SetActive(false);
     SetArmedHintsShown(true);
 }
 
@@ -223,7 +224,8 @@ bool TutorialControl::DropFillsALine(int id, int x, int y) {
     std::set<std::pair<int, int>> cells;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
-            if ((*shape)[static_cast<size_t>(i)][static_cast<size_t>(j)] == 1) cells.insert({x + i - 2, y + j - 2});
+            if ((*shape)[static_cast<size_t>(i)][static_cast<size_t>(j)] == 1)
+                cells.insert({x + i - 2, y + j - 2});
     auto filled = [&](int cx, int cy) {
         const Grid* g = gc->GridAt(cx, cy);
         return cells.count({cx, cy}) > 0 || (g && g->haveBlockCell);
@@ -476,7 +478,8 @@ void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlo
             MarkTarget();
         }
     // A drop that completes a row or column teaches the clearing; any other one the drag.
-    const int id = slot >= 0 && slot < static_cast<int>(startBlock.size()) ? startBlock[static_cast<size_t>(slot)] : -1;
+    const int id =
+        slot >= 0 && slot < static_cast<int>(startBlock.size()) ? startBlock[static_cast<size_t>(slot)] : -1;
     ShowLine(lineKey ? lineKey : DropFillsALine(id, x, y) ? "LessonLine" : "LessonDrag");
 }
 

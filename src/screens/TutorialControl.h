@@ -10,7 +10,7 @@
 namespace eng {
 class GameObject;
 class Text;
-}
+}  // namespace eng
 
 namespace game {
 

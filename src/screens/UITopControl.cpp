@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "screens/ScreenServices.h"
 
 namespace game {
@@ -141,12 +141,12 @@ void UITopControl::SetHighScore(int highScore) {
 eng::Text* UITopControl::*UITopControl::QuestText(QuestKind kind) {
     using U = UITopControl;
     // In QuestKind order.
-    static constexpr std::array<eng::Text* U::*, kQuestKindCount> texts{
-        &U::TxtQuestDog,        &U::TxtQuestBlock,     &U::TxtQuestIronBox,   &U::TxtQuestIceNormal,
-        &U::TxtQuestGosh,       &U::TxtQuestBoomSp1,   &U::TxtQuestBoomSp2,   &U::TxtQuestScore,
-        &U::TxtQuestBubbleBig,  &U::TxtQuestCakeCream, &U::TxtQuestRocket,    &U::TxtQuestWaterMelon,
-        &U::TxtQuestChainIron,  &U::TxtQuestBrick,     &U::TxtQuestBalloon,   &U::TxtQuestBoxRed,
-        &U::TxtQuestBoxYellow,  &U::TxtQuestBoxBlue};
+    static constexpr std::array<eng::Text * U::*, kQuestKindCount> texts{
+        &U::TxtQuestDog,       &U::TxtQuestBlock,     &U::TxtQuestIronBox, &U::TxtQuestIceNormal,
+        &U::TxtQuestGosh,      &U::TxtQuestBoomSp1,   &U::TxtQuestBoomSp2, &U::TxtQuestScore,
+        &U::TxtQuestBubbleBig, &U::TxtQuestCakeCream, &U::TxtQuestRocket,  &U::TxtQuestWaterMelon,
+        &U::TxtQuestChainIron, &U::TxtQuestBrick,     &U::TxtQuestBalloon, &U::TxtQuestBoxRed,
+        &U::TxtQuestBoxYellow, &U::TxtQuestBoxBlue};
     return texts[static_cast<std::size_t>(kind)];
 }
 

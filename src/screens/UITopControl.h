@@ -1,7 +1,7 @@
 // The play scene's top bar: score or level, moves or seconds, quest counters, and the pause menu's buttons.
 #pragma once
-#include "play/QuestKinds.h"
 #include "engine/Component.h"
+#include "play/QuestKinds.h"
 
 namespace eng {
 class Animator;

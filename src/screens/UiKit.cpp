@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "data/AssetPath.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
 #include "screens/TextOutline.h"
 
 namespace game::UiKit {

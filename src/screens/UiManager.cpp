@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "screens/ScreenFit.h"
 #include "screens/ScreenServices.h"
 #include "services/API.h"
@@ -146,7 +146,8 @@ void UiManager::SetPossBoardBackGround() {
     if (trayY - kSlotHalf * k < limitBottom) {
         // Too short a room: the camera draws board and tray smaller, packed from the top.
         const float need = (2 * boardHalfH + 2 * kSlotHalf) * k0 + kMarginBoardTray;
-        zoom = std::clamp((limitTop - limitBottom - kMarginBoardTray) / (need - kMarginBoardTray), 0.2f, zoom);
+        zoom =
+            std::clamp((limitTop - limitBottom - kMarginBoardTray) / (need - kMarginBoardTray), 0.2f, zoom);
         k = k0 * zoom;
         boardY = limitTop - boardHalfH * k;
         trayY = boardY - boardHalfH * k - kMarginBoardTray - kSlotHalf * k;
@@ -162,7 +163,8 @@ void UiManager::SetPossBoardBackGround() {
     };
     place(BoardPossMid, columnX, boardY);
     place(BgPossBot, columnX, trayY);
-    eng::GameObject* markers[3] = {challenge ? BlockMove1 : BlockMoveClassic1, challenge ? BlockMove2 : BlockMoveClassic2,
+    eng::GameObject* markers[3] = {challenge ? BlockMove1 : BlockMoveClassic1,
+                                   challenge ? BlockMove2 : BlockMoveClassic2,
                                    challenge ? BlockMove3 : BlockMoveClassic3};
     for (int i = 0; i < 3; ++i) place(markers[i], columnX + static_cast<float>(i - 1) * spacing, trayY);
 

@@ -1,16 +1,17 @@
-// The Challenge win popup: the level's quests, next level (or the updating notice), share, leaderboards, home.
+// The Challenge win popup: the level's quests, next level (or the updating notice), share, leaderboards,
+// home.
 #include "screens/WinPopupControl.h"
 
 #include <array>
 #include <string>
 
-#include "play/GameplayControl.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Pool.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/ScreenServices.h"
@@ -115,11 +116,11 @@ void WinPopupControl::ButtonHome() {
 eng::GameObject* WinPopupControl::*WinPopupControl::GoalRow(QuestKind kind) {
     using P = WinPopupControl;
     // In QuestKind order.
-    static constexpr std::array<eng::GameObject* P::*, kQuestKindCount> rows{
-        &P::QuestDog,       &P::QuestBlock,     &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
-        &P::QuestBoomSp1,   &P::QuestBoomSp2,   &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
-        &P::QuestRocket,    &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,    &P::QuestBalloon,
-        &P::QuestBoxRed,    &P::QuestBoxYellow, &P::QuestBoxBlue};
+    static constexpr std::array<eng::GameObject * P::*, kQuestKindCount> rows{
+        &P::QuestDog,     &P::QuestBlock,      &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
+        &P::QuestBoomSp1, &P::QuestBoomSp2,    &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
+        &P::QuestRocket,  &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,     &P::QuestBalloon,
+        &P::QuestBoxRed,  &P::QuestBoxYellow,  &P::QuestBoxBlue};
     return rows[static_cast<std::size_t>(kind)];
 }
 

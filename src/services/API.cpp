@@ -33,7 +33,9 @@ eng::Json API::RemoteDefaults() {
             {"CrossAdsDataGetFromServer_ver2", ""}};
 }
 
-double API::Now() const { return world().time.realtimeSinceStartup; }
+double API::Now() const {
+    return world().time.realtimeSinceStartup;
+}
 
 void API::Awake() {
     if (InputField) InputField->SetActive(false);

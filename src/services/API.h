@@ -21,7 +21,7 @@ class PushMessaging;
 /// themselves. Its parts (analytics, remote settings, push messaging, the ads adapter) are wired by
 /// the scene builder before the object is first shown.
 class API : public eng::Component {
-public:
+  public:
     static API* Instance;
     /// The next return to the foreground follows the game's own trip elsewhere (share sheet, store,
     /// web page, leaderboards, a banner press): that return shows no ad.
@@ -72,7 +72,7 @@ public:
     static eng::Json RemoteDefaults();
     static void ResetStatics();
 
-private:
+  private:
     void SetUpAnalytics();
     void SetUserProperties();
     void InitAds();

@@ -14,7 +14,7 @@ namespace game {
 /// A network answers asynchronously; every answer is delivered on the main thread from Poll,
 /// which the ads adapter calls once per frame.
 class AdNetwork {
-public:
+  public:
     virtual ~AdNetwork() = default;
     /// Starts the network; `onReady` runs once it can serve ads.
     virtual void Initialize(std::function<void()> onReady) = 0;

@@ -32,7 +32,7 @@ struct AdmobInfor {
     AdSize BannerSize = AdSize::SmartBanner;
     AdPosition BannerPosition = AdPosition::Bottom;
 };
-BW_JSON_RECORD(AdmobInfor, AdmobAppId, AdmobBannerId, AdmobFullId, AdmobVideoId, IsUseBanner, IsUseFull, IsUseVideo,
-               BannerSize, BannerPosition)
+BW_JSON_RECORD(AdmobInfor, AdmobAppId, AdmobBannerId, AdmobFullId, AdmobVideoId, IsUseBanner, IsUseFull,
+               IsUseVideo, BannerSize, BannerPosition)
 
 }  // namespace game

@@ -14,10 +14,14 @@ namespace {
 // The desktop reports one screen pixel per density-independent pixel.
 constexpr float kPixelScale = 1.f;
 
-std::string Whole(float v) { return std::to_string(static_cast<long>(std::lround(v))); }
+std::string Whole(float v) {
+    return std::to_string(static_cast<long>(std::lround(v)));
+}
 }  // namespace
 
-void AdmobManager::SetNetwork(std::unique_ptr<AdNetwork> network) { network_ = std::move(network); }
+void AdmobManager::SetNetwork(std::unique_ptr<AdNetwork> network) {
+    network_ = std::move(network);
+}
 
 AdNetwork& AdmobManager::EnsureNetwork() {
     if (!network_) network_ = std::make_unique<HouseAdNetwork>(world(), houseSettings);

@@ -19,7 +19,7 @@ class AdmobManager : public eng::Component {
     // First member: the ads below belong to the network and must go before it.
     std::unique_ptr<AdNetwork> network_;
 
-public:
+  public:
     std::shared_ptr<BannerAd> BannerView;
     std::shared_ptr<InterstitialAd> Interstitial;
     RewardedVideoAd* RewardBasedVideo = nullptr;
@@ -55,7 +55,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     AdNetwork& EnsureNetwork();
     void AttachVideoHandlers();
     void Record(const char* format, const char* action, const std::string& message = "");

@@ -23,14 +23,22 @@ Analytics* Analytics::instance = nullptr;
 
 const char* ToString(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -142,7 +150,8 @@ void Analytics::Record(const std::string& name, const eng::Json* parameter, cons
     const eng::DataFolder* folder = world().dataFolder();
     const auto path = folder ? folder->Resolve(fileName) : std::nullopt;
     if (!path) {
-        if (!warnedNoFolder_) eng::Log::Warning("analytics: no data folder for " + fileName + "; events are not kept");
+        if (!warnedNoFolder_)
+            eng::Log::Warning("analytics: no data folder for " + fileName + "; events are not kept");
         warnedNoFolder_ = true;
     } else {
         const std::string text = line.dump() + '\n';
@@ -172,8 +181,8 @@ void Analytics::LoadSentMark() {
     std::istringstream in(*text);
     std::uintmax_t sent = 0, inFlight = 0;
     std::string rest;
-    const bool ok = static_cast<bool>(in >> sent) && (!(in >> inFlight) || inFlight >= sent) && !(in >> rest) &&
-                    sent <= fileBytes_ && inFlight <= fileBytes_;
+    const bool ok = static_cast<bool>(in >> sent) && (!(in >> inFlight) || inFlight >= sent) &&
+                    !(in >> rest) && sent <= fileBytes_ && inFlight <= fileBytes_;
     if (!ok) {
         eng::Log::Warning("analytics: " + sentFileName + " does not fit " + fileName +
                           "; every kept event will be sent again");
@@ -234,7 +243,8 @@ void Analytics::StartPost() {
         char c = 0;
         while (in.get(c) && c != '\n') ++skip;
         if (!in) return;  // the long line has no end yet
-        eng::Log::Warning("analytics: skipped an event line of over " + std::to_string(batchBytes) + " bytes");
+        eng::Log::Warning("analytics: skipped an event line of over " + std::to_string(batchBytes) +
+                          " bytes");
         sent_ = skip + 1;
         SaveSentMark();
         return;
@@ -258,7 +268,8 @@ void Analytics::StartPost() {
         body += '\n';
         ++events;
     }
-    if (broken > 0) eng::Log::Warning("analytics: skipped " + std::to_string(broken) + " unreadable event line(s)");
+    if (broken > 0)
+        eng::Log::Warning("analytics: skipped " + std::to_string(broken) + " unreadable event line(s)");
     const std::uintmax_t end = sent_ + take;
     if (events == 0) {
         sent_ = end;
@@ -273,8 +284,9 @@ void Analytics::StartPost() {
     opt.maxBytes = 64 * 1024;  // the answer is not read; a collector has no reason to say much
     posting_ = true;
     SaveSentMark(end);  // noted before it leaves, so a run that dies now never sends it twice
-    web_->Post(collectorUrl, std::move(body), kContentType,
-               [this, end, events](const eng::WebResult& r) { OnPosted(r.ok, r.error, end, events); }, opt);
+    web_->Post(
+        collectorUrl, std::move(body), kContentType,
+        [this, end, events](const eng::WebResult& r) { OnPosted(r.ok, r.error, end, events); }, opt);
 }
 
 void Analytics::OnPosted(bool ok, const std::string& error, std::uintmax_t end, int events) {
@@ -287,18 +299,21 @@ void Analytics::OnPosted(bool ok, const std::string& error, std::uintmax_t end, 
             eng::Log::Info("analytics: the collector at " + collectorUrl + " accepts events again");
         failures_ = 0;
         // More waiting (a backlog from earlier runs) goes out on the next frame; otherwise wait.
-        nextPostAt_ = sent_ < fileBytes_ ? now : now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                         std::chrono::duration<double>(postIntervalSeconds));
+        nextPostAt_ = sent_ < fileBytes_
+                          ? now
+                          : now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(postIntervalSeconds));
         return;
     }
     SaveSentMark();  // not in flight any more: still to send
     if (failures_ == 0)
-        eng::Log::Warning("analytics: could not post " + std::to_string(events) + " event(s) to " + collectorUrl +
-                          " (" + error + "); they stay in " + fileName + " for a later try");
+        eng::Log::Warning("analytics: could not post " + std::to_string(events) + " event(s) to " +
+                          collectorUrl + " (" + error + "); they stay in " + fileName + " for a later try");
     ++failures_;
     const double wait =
         std::min(retryMaxSeconds, postIntervalSeconds * std::pow(2.0, std::min(failures_ - 1, 16)));
-    nextPostAt_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(wait));
+    nextPostAt_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(wait));
 }
 
 }  // namespace game

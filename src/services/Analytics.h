@@ -39,7 +39,7 @@ const char* ToString(DependencyStatus status);
 /// and nothing is sent twice: a batch is noted as in flight before it leaves, and a run that ends
 /// before the answer counts it as sent. Each line also carries an `id` unique to the event.
 class Analytics : public eng::Component {
-public:
+  public:
     static Analytics* instance;
 
     /// Standard names of the login event and the sign-up-method user property.
@@ -86,7 +86,7 @@ public:
 
     static void ResetStatics() { instance = nullptr; }
 
-private:
+  private:
     void Record(const std::string& name, const eng::Json* parameter, const eng::Json* value);
     eng::Routine AnswerDependencies(std::function<void(DependencyStatus)> done);
     void LoadSentMark();

@@ -1,4 +1,5 @@
-// The ads settings asset: test mode and the ad settings per platform, read from assets/data/ads_settings.json.
+// The ads settings asset: test mode and the ad settings per platform, read from
+// assets/data/ads_settings.json.
 #pragma once
 #include <string>
 

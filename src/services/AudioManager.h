@@ -13,7 +13,7 @@ namespace game {
 /// assets/sounds/cues.json). The saved sound switch (GameManager::dataSave.isSoundOn) is honoured on
 /// every play: with sound off a cue still starts, at volume 0.
 class AudioManager : public eng::Component {
-public:
+  public:
     static AudioManager* instance;
 
     /// Effects player: cues start on it as one-shots, so several can sound at once.

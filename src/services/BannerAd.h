@@ -9,7 +9,7 @@ namespace game {
 
 /// Events arrive on the main thread, from the network's Poll or from a press on the banner.
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;

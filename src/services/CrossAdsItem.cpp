@@ -1,13 +1,13 @@
 // One icon of the cross-promotion popup: its set-up and its tap.
 #include "services/CrossAdsItem.h"
 
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/Lang.h"
-#include "data/Words.h"
 #include "services/CrossAdsController.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 namespace eng {
 class Image;
 class Text;
-}
+}  // namespace eng
 
 namespace game {
 

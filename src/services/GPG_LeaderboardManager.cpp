@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
 #include "services/API.h"
 
 namespace game {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/Lang.h"
-#include "data/Words.h"
 #include "services/HouseAdViews.h"
 
 namespace game {
@@ -50,7 +50,9 @@ struct HouseAdNetwork::Core {
     Core(eng::World& w, HouseAdSettings s) : world(w), settings(std::move(s)) {}
     double Now() const { return world.time.realtimeSinceStartup; }
     bool Fills() const { return FillOverride() ? *FillOverride() : fill; }
-    void After(double seconds, std::function<void()> fn) { pending.push_back({Now() + seconds, std::move(fn)}); }
+    void After(double seconds, std::function<void()> fn) {
+        pending.push_back({Now() + seconds, std::move(fn)});
+    }
     void Record(const char* format, const char* action, const std::string& unit) {
         world.events.Add("ad", {{"format", format}, {"action", action}, {"unit", unit}});
     }
@@ -70,9 +72,10 @@ void Fire(const Fn& handler, Args&&... args) {
 }
 
 class HouseBanner : public BannerAd, public std::enable_shared_from_this<HouseBanner> {
-public:
+  public:
     // Views are taken down by Destroy(), never by the destructor: that may run while the world tears down.
-    HouseBanner(std::weak_ptr<Core> core, std::string unit) : core_(std::move(core)), unit_(std::move(unit)) {}
+    HouseBanner(std::weak_ptr<Core> core, std::string unit)
+        : core_(std::move(core)), unit_(std::move(unit)) {}
 
     void LoadAd(const AdRequest&) override {
         auto core = core_.lock();
@@ -115,7 +118,7 @@ public:
         return c ? static_cast<float>(c->world.camera.screenWidth) : 0.f;
     }
 
-private:
+  private:
     float CanvasScale() const {
         auto c = core_.lock();
         if (!c) return 1.f;
@@ -158,8 +161,9 @@ private:
 };
 
 class HouseInterstitial : public InterstitialAd, public std::enable_shared_from_this<HouseInterstitial> {
-public:
-    HouseInterstitial(std::weak_ptr<Core> core, std::string unit) : core_(std::move(core)), unit_(std::move(unit)) {}
+  public:
+    HouseInterstitial(std::weak_ptr<Core> core, std::string unit)
+        : core_(std::move(core)), unit_(std::move(unit)) {}
 
     void LoadAd(const AdRequest&) override {
         auto core = core_.lock();
@@ -206,7 +210,7 @@ public:
         state_ = State::Destroyed;
     }
 
-private:
+  private:
     enum class State { Idle, Loading, Loaded, Failed, Showing, Closed, Destroyed };
 
     void Close() {
@@ -234,7 +238,7 @@ private:
 };
 
 class HouseRewardedVideo : public RewardedVideoAd, public std::enable_shared_from_this<HouseRewardedVideo> {
-public:
+  public:
     explicit HouseRewardedVideo(std::weak_ptr<Core> core) : core_(std::move(core)) {}
 
     void LoadAd(const AdRequest&, const std::string& adUnitId) override {
@@ -298,7 +302,7 @@ public:
         Fire(OnAdRewarded, std::string("reward"), 1.0);
     }
 
-private:
+  private:
     eng::Text* StatusText(Core& c) const {
         eng::GameObject* g = c.world.FindObject(HouseAdViews::kRewardedName, true);
         if (!g || g != card_) return nullptr;
@@ -350,8 +354,10 @@ void HouseAdNetwork::Initialize(std::function<void()> onReady) {
     });
 }
 
-std::shared_ptr<BannerAd> HouseAdNetwork::CreateBanner(const std::string& adUnitId, AdSize, int, AdPosition position) {
-    if (position != AdPosition::Bottom) eng::Log::Info("house banners always sit at the bottom of the screen");
+std::shared_ptr<BannerAd> HouseAdNetwork::CreateBanner(const std::string& adUnitId, AdSize, int,
+                                                       AdPosition position) {
+    if (position != AdPosition::Bottom)
+        eng::Log::Info("house banners always sit at the bottom of the screen");
     return std::make_shared<HouseBanner>(core_, adUnitId);
 }
 
@@ -359,7 +365,9 @@ std::shared_ptr<InterstitialAd> HouseAdNetwork::CreateInterstitial(const std::st
     return std::make_shared<HouseInterstitial>(core_, adUnitId);
 }
 
-RewardedVideoAd& HouseAdNetwork::RewardBasedVideo() { return *core_->video; }
+RewardedVideoAd& HouseAdNetwork::RewardBasedVideo() {
+    return *core_->video;
+}
 
 void HouseAdNetwork::Poll() {
     const double now = core_->Now();
@@ -377,8 +385,12 @@ void HouseAdNetwork::Poll() {
     static_cast<HouseRewardedVideo&>(*core_->video).Tick();
 }
 
-bool HouseAdNetwork::Fills() const { return core_->Fills(); }
+bool HouseAdNetwork::Fills() const {
+    return core_->Fills();
+}
 
-void HouseAdNetwork::SetFillOverride(std::optional<bool> fill) { FillOverride() = fill; }
+void HouseAdNetwork::SetFillOverride(std::optional<bool> fill) {
+    FillOverride() = fill;
+}
 
 }  // namespace game

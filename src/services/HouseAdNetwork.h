@@ -17,7 +17,7 @@ namespace game {
 /// succeed when the fill setting says so. Shown ads are recorded in the world's event log as
 /// {"type":"ad","format":"interstitial"|"banner"|"rewarded","action":"show"|"close"|"hide"}.
 class HouseAdNetwork : public AdNetwork {
-public:
+  public:
     HouseAdNetwork(eng::World& world, HouseAdSettings settings);
     ~HouseAdNetwork() override;
     HouseAdNetwork(const HouseAdNetwork&) = delete;
@@ -38,7 +38,7 @@ public:
 
     struct Core;
 
-private:
+  private:
     std::shared_ptr<Core> core_;
 };
 

@@ -23,6 +23,7 @@ struct HouseAdSettings {
     /// Reads the "HouseAds" section of the ads settings file; missing or broken parts keep the defaults.
     static HouseAdSettings Load(const std::string& path);
 };
-BW_JSON_RECORD(HouseAdSettings, fill, loadSeconds, rewardSeconds, title, tagline, callToAction, bannerText, clickUrl)
+BW_JSON_RECORD(HouseAdSettings, fill, loadSeconds, rewardSeconds, title, tagline, callToAction, bannerText,
+               clickUrl)
 
 }  // namespace game

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Device.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/Lang.h"
-#include "data/Words.h"
 
 namespace game {
 namespace HouseAdViews {
@@ -49,8 +49,9 @@ eng::RectTransform* Rect(eng::GameObject* g, eng::Vec2 size, eng::Vec2 pos) {
     return rt;
 }
 
-eng::GameObject* ImageAt(eng::World& w, const std::string& name, eng::GameObject* parent, const std::string& sprite,
-                         eng::Vec2 size, eng::Vec2 pos, eng::Color color = eng::Color::White()) {
+eng::GameObject* ImageAt(eng::World& w, const std::string& name, eng::GameObject* parent,
+                         const std::string& sprite, eng::Vec2 size, eng::Vec2 pos,
+                         eng::Color color = eng::Color::White()) {
     auto* g = w.CreateObject(name, parent);
     Rect(g, size, pos);
     auto* img = g->AddComponent<eng::Image>();
@@ -92,8 +93,8 @@ eng::GameObject* EnsureAdsCanvas(eng::World& world) {
     return g;
 }
 
-Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded, std::function<void()> onClose,
-               std::function<void()> onClick) {
+Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded,
+               std::function<void()> onClose, std::function<void()> onClick) {
     eng::GameObject* canvas = EnsureAdsCanvas(world);
     const Lang lang = DeviceLanguage(world);
     const HouseAdSettings shipped;
@@ -113,7 +114,8 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     TextAt(world, "AdTitle", panel, settings.title, 100, {820, 130}, {0, 20});
     // The tagline may take two lines; the call to action keeps to one on its button.
     const std::string tagline = InLanguage(lang, settings.tagline, shipped.tagline, "AdTagline");
-    TextAt(world, "AdTagline", panel, tagline, OneLineSize(tagline, 1500, 42), {800, 70}, {0, -80}, kLavender);
+    TextAt(world, "AdTagline", panel, tagline, OneLineSize(tagline, 1500, 42), {800, 70}, {0, -80},
+           kLavender);
     card.status = TextAt(world, "AdStatus", panel, "", 46, {800, 70}, {0, -175}, kGold);
 
     eng::GameObject* cta = ImageAt(world, kClickButtonName, panel, "btn_pill_green", {520, 150}, {0, -345});
@@ -126,7 +128,8 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     return card;
 }
 
-eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings, std::function<void()> onClick) {
+eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
+                             std::function<void()> onClick) {
     eng::GameObject* canvas = EnsureAdsCanvas(world);
     const Lang lang = DeviceLanguage(world);
     const HouseAdSettings shipped;
@@ -157,14 +160,16 @@ eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
     anchorLeft(logo, 46);
     // The badge is as wide as its word ("Ad", "Anzeige", "広告").
     const std::string badgeWord = Word(lang, "AdBadge");
-    const float badgeWidth = std::max(52.f, 20.f + 26.f * 0.6f * static_cast<float>(
-                                                          std::count_if(badgeWord.begin(), badgeWord.end(), [](char c) {
-                                                              return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                                                          })));
+    const float badgeWidth = std::max(
+        52.f,
+        20.f + 26.f * 0.6f * static_cast<float>(std::count_if(badgeWord.begin(), badgeWord.end(), [](char c) {
+                   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+               })));
     eng::GameObject* badge = ImageAt(world, "AdBannerBadge", strip, "", {badgeWidth, 34}, {0, 0}, kGold);
     anchorLeft(badge, 20);
     badge->GetComponent<eng::RectTransform>()->SetAnchoredPosition({12, 48});
-    TextAt(world, "AdBannerBadgeText", badge, badgeWord, 26, {badgeWidth, 34}, {0, 0}, eng::Color::Hex(0x2a1a00));
+    TextAt(world, "AdBannerBadgeText", badge, badgeWord, 26, {badgeWidth, 34}, {0, 0},
+           eng::Color::Hex(0x2a1a00));
     // Arabic reads from the right: its line keeps to the edge next to the button.
     eng::Text* text = TextAt(world, "AdBannerText", strip,
                              InLanguage(lang, settings.bannerText, shipped.bannerText, "AdBannerText"), 36,

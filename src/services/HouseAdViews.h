@@ -36,11 +36,12 @@ struct Card {
 
 /// A full-screen card over a dim that swallows every touch. `onClose` runs when the player presses
 /// the close button, `onClick` when they press the call to action.
-Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded, std::function<void()> onClose,
-               std::function<void()> onClick);
+Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded,
+               std::function<void()> onClose, std::function<void()> onClick);
 
 /// A strip along the bottom of the screen; `onClick` runs when the player presses it.
-eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings, std::function<void()> onClick);
+eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
+                             std::function<void()> onClick);
 
 /// Takes a card or banner off the screen (at the end of the frame) so a new one can take its name at once.
 void Remove(eng::World& world, eng::GameObject* view);

@@ -9,7 +9,7 @@ namespace game {
 
 /// Events arrive on the main thread, from the network's Poll or from a press on the ad.
 class InterstitialAd {
-public:
+  public:
     virtual ~InterstitialAd() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     /// True once a load has succeeded and the ad has not been shown yet.

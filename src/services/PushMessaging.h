@@ -8,7 +8,7 @@
 namespace game {
 
 class PushMessaging : public eng::Component {
-public:
+  public:
     std::string topic = "TestTopic";
 
     /// Attaches the message and token handlers; called once the analytics check says the service is there.
@@ -21,7 +21,7 @@ public:
     bool IsStarted() const { return started_; }
     bool IsSubscribed() const { return subscribed_; }
 
-private:
+  private:
     eng::Routine DeliverToken();
 
     bool started_ = false;

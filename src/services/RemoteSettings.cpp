@@ -13,7 +13,9 @@
 
 namespace game {
 namespace {
-bool IsWebAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+bool IsWebAddress(const std::string& s) {
+    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
+}
 }  // namespace
 
 void RemoteSettings::Start() {
@@ -102,9 +104,15 @@ eng::Routine RemoteSettings::AnswerNextFrame(FetchAnswer answer) {
 
 void RemoteSettings::HandleAnswer(const FetchAnswer& answer) {
     switch (answer.task) {
-        case TaskState::Canceled: eng::Log::Info("Fetch canceled."); break;
-        case TaskState::Faulted: eng::Log::Info("Fetch encountered an error."); break;
-        case TaskState::Completed: eng::Log::Info("Fetch completed successfully!"); break;
+        case TaskState::Canceled:
+            eng::Log::Info("Fetch canceled.");
+            break;
+        case TaskState::Faulted:
+            eng::Log::Info("Fetch encountered an error.");
+            break;
+        case TaskState::Completed:
+            eng::Log::Info("Fetch completed successfully!");
+            break;
     }
     switch (answer.status) {
         case FetchStatus::Success: {
@@ -122,7 +130,9 @@ void RemoteSettings::HandleAnswer(const FetchAnswer& answer) {
             else
                 eng::Log::Warning("Fetch failed for unknown reason");
             break;
-        case FetchStatus::Pending: eng::Log::Info("Latest Fetch call still pending."); break;
+        case FetchStatus::Pending:
+            eng::Log::Info("Latest Fetch call still pending.");
+            break;
     }
     IsFetchDone = true;
 }

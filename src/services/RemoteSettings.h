@@ -14,7 +14,7 @@ namespace game {
 /// their JSON text, keys starting with "_" are notes. Readers check IsFetchSuccess first and use
 /// their own fixed values when it is false.
 class RemoteSettings : public eng::Component {
-public:
+  public:
     /// The fetch has finished, one way or another.
     bool IsFetchDone = false;
     /// The fetch succeeded and its values are active.

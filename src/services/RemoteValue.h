@@ -8,7 +8,7 @@
 namespace game {
 
 class RemoteValue {
-public:
+  public:
     /// Where the value came from: the fetched document, the in-app defaults, or neither (empty).
     enum class Source { Remote, Default, Static };
 
@@ -24,7 +24,7 @@ public:
     bool BooleanValue() const;
     Source source() const { return source_; }
 
-private:
+  private:
     eng::Json value_;
     Source source_ = Source::Static;
 };

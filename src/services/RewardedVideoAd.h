@@ -9,7 +9,7 @@ namespace game {
 
 /// Events arrive on the main thread, from the network's Poll or from a press on the ad.
 class RewardedVideoAd {
-public:
+  public:
     virtual ~RewardedVideoAd() = default;
     virtual void LoadAd(const AdRequest& request, const std::string& adUnitId) = 0;
     virtual bool IsLoaded() const = 0;

@@ -29,7 +29,8 @@ struct ServicesSettings {
     /// Reads the file; a missing or broken file is logged and gives the defaults, as do missing fields.
     static ServicesSettings Load(const std::string& path);
 };
-BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector, remoteSettingsSource,
-               remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop, musicPlayOnStart, editor)
+BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector,
+               remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop,
+               musicPlayOnStart, editor)
 
 }  // namespace game

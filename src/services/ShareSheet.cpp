@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/AssetPath.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "data/AssetPath.h"
 
 namespace game {
 namespace {

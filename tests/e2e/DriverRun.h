@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace e2e {
 
@@ -16,7 +15,8 @@ struct TempDir {
     std::filesystem::path path;
     TempDir() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("bw-e2e-" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("bw-e2e-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~TempDir() {
@@ -39,8 +39,9 @@ inline RunResult RunScript(const std::filesystem::path& dataDir, const std::vect
         std::ofstream out(script);
         for (auto& l : lines) out << l << "\n";
     }
-    const std::string cmd = std::string(BW_EXE) + " --headless --data-dir '" + dataDir.string() + "' --script '" +
-                            script.string() + "' " + extraFlags + " 2>'" + (dataDir / "stderr.txt").string() + "'";
+    const std::string cmd = std::string(BW_EXE) + " --headless --data-dir '" + dataDir.string() +
+                            "' --script '" + script.string() + "' " + extraFlags + " 2>'" +
+                            (dataDir / "stderr.txt").string() + "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

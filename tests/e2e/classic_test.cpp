@@ -1,4 +1,5 @@
-// Classic mode through the real executable: a drop is stored, and a new process finds board, tray and score again.
+// Classic mode through the real executable: a drop is stored, and a new process finds board, tray and score
+// again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,23 +21,25 @@ nlohmann::json Tray(const nlohmann::json& state) {
     nlohmann::json t = nlohmann::json::array();
     // A used slot holds no piece, so only its being empty matters.
     for (auto& s : state["tray"])
-        t.push_back(s["shown"].get<bool>() ? nlohmann::json{s["id"], s["blockColor"], true} : nlohmann::json{false});
+        t.push_back(s["shown"].get<bool>() ? nlohmann::json{s["id"], s["blockColor"], true}
+                                           : nlohmann::json{false});
     return t;
 }
 
 TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
     e2e::TempDir dir;
     e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
-    auto first = e2e::RunScript(dir.path, {
-                                              R"({"cmd":"advance","seconds":4})",
-                                              R"({"cmd":"press","button":"BtnClassic"})",
-                                              R"({"cmd":"advance","seconds":3})",
-                                              R"({"cmd":"drag","slot":0,"cell":[4,4]})",
-                                              R"({"cmd":"advance","seconds":1})",
-                                              R"({"cmd":"state"})",
-                                              R"({"cmd":"quit"})",
-                                          },
-                                 "--seed 3");
+    auto first = e2e::RunScript(dir.path,
+                                {
+                                    R"({"cmd":"advance","seconds":4})",
+                                    R"({"cmd":"press","button":"BtnClassic"})",
+                                    R"({"cmd":"advance","seconds":3})",
+                                    R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                    R"({"cmd":"advance","seconds":1})",
+                                    R"({"cmd":"state"})",
+                                    R"({"cmd":"quit"})",
+                                },
+                                "--seed 3");
     ASSERT_EQ(first.replies.size(), 7u);
     ASSERT_EQ(first.replies[3]["placed"], true) << first.rawLines[3];
     const auto before = first.replies[5];
@@ -44,14 +47,15 @@ TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
     ASSERT_FALSE(FilledCells(before).empty());
 
     // The second run starts on the menu; Classic brings the stored game back.
-    auto second = e2e::RunScript(dir.path, {
-                                               R"({"cmd":"advance","seconds":4})",
-                                               R"({"cmd":"press","button":"BtnClassic"})",
-                                               R"({"cmd":"advance","seconds":3})",
-                                               R"({"cmd":"state"})",
-                                               R"({"cmd":"quit"})",
-                                           },
-                                  "--seed 99");
+    auto second = e2e::RunScript(dir.path,
+                                 {
+                                     R"({"cmd":"advance","seconds":4})",
+                                     R"({"cmd":"press","button":"BtnClassic"})",
+                                     R"({"cmd":"advance","seconds":3})",
+                                     R"({"cmd":"state"})",
+                                     R"({"cmd":"quit"})",
+                                 },
+                                 "--seed 99");
     ASSERT_EQ(second.replies.size(), 5u);
     const auto after = second.replies[3];
     EXPECT_EQ(after["scene"], "scn_play");
@@ -63,7 +67,8 @@ TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
 TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew) {
     e2e::TempDir dir;
     e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
-    std::vector<std::string> script = {R"({"cmd":"advance","seconds":4})", R"({"cmd":"press","button":"BtnClassic"})",
+    std::vector<std::string> script = {R"({"cmd":"advance","seconds":4})",
+                                       R"({"cmd":"press","button":"BtnClassic"})",
                                        R"({"cmd":"advance","seconds":3})"};
     // Nine 3x3 squares fill columns 0-8 of rows 0-8 without completing a line; a single then takes (9, 9) and
     // the two squares left in the tray fit nowhere.
@@ -85,7 +90,8 @@ TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew)
     script.push_back(R"({"cmd":"quit"})");
     auto r = e2e::RunScript(dir.path, script, "--seed 5");
     ASSERT_EQ(r.replies.size(), script.size());
-    for (size_t i = 0; i < r.replies.size(); ++i) ASSERT_FALSE(r.replies[i].contains("error")) << r.rawLines[i];
+    for (size_t i = 0; i < r.replies.size(); ++i)
+        ASSERT_FALSE(r.replies[i].contains("error")) << r.rawLines[i];
     const auto& over = r.replies[script.size() - 5];
     EXPECT_EQ(over["IsFailed"], true);
     EXPECT_EQ(over["Score"], 82);  // 81 squares in nine squares of 3x3, then a single

@@ -1,7 +1,7 @@
-// The driver contract, end to end through the real executable: one reply per command, errors that do not stop it.
-#include <gtest/gtest.h>
-
+// The driver contract, end to end through the real executable: one reply per command, errors that do not stop
+// it.
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <set>
 
@@ -42,9 +42,9 @@ TEST(DriverE2E, OneReplyPerCommandAndBadLinesGetErrors) {
 TEST(DriverE2E, ScreenshotWritesARealPicture) {
     e2e::TempDir dir;
     const auto png = dir.path / "shots" / "frame.png";
-    auto r = e2e::RunScript(dir.path, {R"({"cmd":"advance","seconds":1})",
-                                       R"({"cmd":"screenshot","file":")" + png.string() + R"("})",
-                                       R"({"cmd":"quit"})"});
+    auto r = e2e::RunScript(
+        dir.path, {R"({"cmd":"advance","seconds":1})",
+                   R"({"cmd":"screenshot","file":")" + png.string() + R"("})", R"({"cmd":"quit"})"});
     ASSERT_EQ(r.replies.size(), 3u);
     EXPECT_EQ(r.replies[1]["ok"], true) << r.rawLines[1];
     SDL_Surface* s = IMG_Load(png.string().c_str());
@@ -55,7 +55,8 @@ TEST(DriverE2E, ScreenshotWritesARealPicture) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     std::set<uint32_t> colours;
     const auto* px = static_cast<const uint32_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; y += 40) colours.insert(px[y * (rgba->pitch / 4) + rgba->w / 2] & 0xF0F0F0F0u);
+    for (int y = 0; y < rgba->h; y += 40)
+        colours.insert(px[y * (rgba->pitch / 4) + rgba->w / 2] & 0xF0F0F0F0u);
     EXPECT_GT(colours.size(), 4u);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);

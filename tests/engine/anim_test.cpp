@@ -54,7 +54,7 @@ std::shared_ptr<const eng::SkeletonData> ExampleSkeleton() {
 
 // Counts the frames on which a named handler was called.
 class HandlerLog : public eng::Component {
-public:
+  public:
     std::vector<int64_t> frames;
     void Listen(const std::string& handler) {
         RegisterHandler(handler, [this] { frames.push_back(world().time.frameCount); });

@@ -620,7 +620,7 @@ TEST(SpriteTextures, BigRastersAreKeptOnDiskForTheNextRunAndABadFileIsMadeAgain)
         std::vector<Uint32> out(static_cast<size_t>(f.w) * static_cast<size_t>(f.h));
         SDL_Texture* old = SDL_GetRenderTarget(canvas.renderer.get());
         SdlPtr<SDL_Texture> target(SDL_CreateTexture(canvas.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                                      SDL_TEXTUREACCESS_TARGET, f.w, f.h));
+                                                     SDL_TEXTUREACCESS_TARGET, f.w, f.h));
         SDL_SetRenderTarget(canvas.renderer.get(), target.get());
         SDL_SetTextureBlendMode(f.texture, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(canvas.renderer.get(), f.texture, nullptr, nullptr);

@@ -1,7 +1,7 @@
 // The engine generator: fixed sequences per seed and the ends of each range.
-#include <gtest/gtest.h>
-
 #include "engine/Random.h"
+
+#include <gtest/gtest.h>
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {
     eng::Random a(42), b(42);

@@ -131,7 +131,7 @@ double StrongestHz(const std::vector<int16_t>& s, size_t count, double lo, doubl
 }
 
 class SynthTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
         eng::Log::SetSink([this](eng::LogLevel, const std::string& msg) { logged_.push_back(msg); });
@@ -278,13 +278,14 @@ TEST_F(SynthTest, LoopEchoesWrapOntoTheLoopStart) {
     ASSERT_EQ(s.size(), static_cast<size_t>(2 * eng::kSynthRate));
     const auto peak = [&](double from, double to) {
         int p = 0;
-        for (size_t i = static_cast<size_t>(from * eng::kSynthRate); i < static_cast<size_t>(to * eng::kSynthRate); ++i)
+        for (size_t i = static_cast<size_t>(from * eng::kSynthRate);
+             i < static_cast<size_t>(to * eng::kSynthRate); ++i)
             p = std::max(p, std::abs(static_cast<int>(s[i])));
         return p;
     };
-    EXPECT_GT(peak(1.75, 1.85), 3000);                     // the blip
-    EXPECT_GT(peak(0.25, 0.35), peak(1.75, 1.85) / 3);     // its echo, wrapped
-    EXPECT_LT(peak(0.6, 1.6), peak(1.75, 1.85) / 20);      // and nothing in between
+    EXPECT_GT(peak(1.75, 1.85), 3000);                  // the blip
+    EXPECT_GT(peak(0.25, 0.35), peak(1.75, 1.85) / 3);  // its echo, wrapped
+    EXPECT_LT(peak(0.6, 1.6), peak(1.75, 1.85) / 20);   // and nothing in between
 }
 
 TEST_F(SynthTest, LoopTailsRingOnIntoTheLoopStart) {

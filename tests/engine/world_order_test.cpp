@@ -1,4 +1,5 @@
-// The order in which the world calls components when objects are shown, hidden, moved and destroyed mid-frame.
+// The order in which the world calls components when objects are shown, hidden, moved and destroyed
+// mid-frame.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,7 +18,7 @@ constexpr float kStep = 1.f / 120.f;
 
 /// Writes "<name>.<hook>" to a shared log; a hook may be given something to do.
 class Probe : public eng::Component {
-public:
+  public:
     Probe(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
     std::function<void()> onStart, onUpdate, onLate, onDisable;
     void Start() override {
@@ -36,7 +37,7 @@ public:
     }
     void OnDestroy() override { log_.push_back(name_ + ".destroy"); }
 
-private:
+  private:
     std::vector<std::string>& log_;
     std::string name_;
 };
@@ -66,7 +67,8 @@ TEST_F(WorldOrderTest, StartsAndUpdatesGoByCreationNotByWhenShown) {
     Frame();
     c->SetEnabled(true);  // c, then a, shown again: they start and update in creation order
     a->gameObject()->SetActive(true);
-    EXPECT_EQ(Frame(), (Log{"a.start", "c.start", "a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
+    EXPECT_EQ(Frame(),
+              (Log{"a.start", "c.start", "a.update", "b.update", "c.update", "a.late", "b.late", "c.late"}));
 }
 
 TEST_F(WorldOrderTest, ChangesDuringAPassTakeEffectByPosition) {
@@ -85,7 +87,8 @@ TEST_F(WorldOrderTest, ChangesDuringAPassTakeEffectByPosition) {
         d->gameObject()->SetActive(true);
         b->onUpdate = nullptr;
     };
-    EXPECT_EQ(Frame(), (Log{"b.update", "c.disable", "a.enable", "d.enable", "d.update", "a.late", "b.late", "d.late"}));
+    EXPECT_EQ(Frame(), (Log{"b.update", "c.disable", "a.enable", "d.enable", "d.update", "a.late", "b.late",
+                            "d.late"}));
     EXPECT_EQ(Frame(), (Log{"a.update", "b.update", "d.update", "a.late", "b.late", "d.late"}));
 }
 
@@ -98,9 +101,10 @@ TEST_F(WorldOrderTest, StartPassTakesComponentsMadeOrShownDuringIt) {
         made = Make("made");               // made during the pass: starts in the same pass
         a->gameObject()->SetActive(true);  // earlier in order: waits for the next frame
     };
-    EXPECT_EQ(Frame(), (Log{"b.start", "made.enable", "a.enable", "made.start", "b.update", "made.update", "b.late",
-                            "made.late"}));
-    EXPECT_EQ(Frame(), (Log{"a.start", "a.update", "b.update", "made.update", "a.late", "b.late", "made.late"}));
+    EXPECT_EQ(Frame(), (Log{"b.start", "made.enable", "a.enable", "made.start", "b.update", "made.update",
+                            "b.late", "made.late"}));
+    EXPECT_EQ(Frame(),
+              (Log{"a.start", "a.update", "b.update", "made.update", "a.late", "b.late", "made.late"}));
     ASSERT_NE(made, nullptr);
 }
 
@@ -114,7 +118,8 @@ TEST_F(WorldOrderTest, HierarchyStateIsCurrentInsideCallbacks) {
     std::vector<bool> seen;
     p->onDisable = [&] { seen = {child->gameObject()->activeInHierarchy(), child->isActiveAndEnabled()}; };
     root->SetActive(false);
-    EXPECT_EQ(seen, (std::vector<bool>{false, false}));  // the child is already hidden when the parent hears of it
+    EXPECT_EQ(seen,
+              (std::vector<bool>{false, false}));  // the child is already hidden when the parent hears of it
     EXPECT_EQ(log.back(), "child.disable");
     root->SetActive(true);
     p->onDisable = nullptr;
@@ -143,8 +148,8 @@ TEST_F(WorldOrderTest, DestroyingInTheMiddleOfAFrame) {
         w.Destroy(c->gameObject());           // end of frame: c still updates this frame
         a->onUpdate = nullptr;
     };
-    EXPECT_EQ(Frame(), (Log{"a.update", "bChild.disable", "bChild.destroy", "b.disable", "b.destroy", "c.update",
-                            "a.late", "c.late", "c.disable", "c.destroy"}));
+    EXPECT_EQ(Frame(), (Log{"a.update", "bChild.disable", "bChild.destroy", "b.disable", "b.destroy",
+                            "c.update", "a.late", "c.late", "c.disable", "c.destroy"}));
     EXPECT_EQ(w.FindById(bId), nullptr);
     EXPECT_EQ(w.ObjectCount(), 1u);
     EXPECT_EQ(Frame(), (Log{"a.update", "a.late"}));
@@ -163,7 +168,7 @@ TEST_F(WorldOrderTest, PoolReusesTheOldestFreeInstanceAndForgetsDestroyedOnes) {
     w.pool().Despawn(fx[2], 0.05f);  // delayed
     EXPECT_EQ(w.pool().SpawnedCount("fx"), 2);
     EXPECT_EQ(w.pool().Spawn("fx", {}), fx[1]);  // oldest free first, not the last despawned
-    w.pool().Despawn(fx[3], 0.02f);  // still waiting when the instance is destroyed
+    w.pool().Despawn(fx[3], 0.02f);              // still waiting when the instance is destroyed
     w.DestroyImmediate(fx[3]);
     for (int i = 0; i < 8; ++i) w.Step(kStep);
     EXPECT_FALSE(fx[2]->activeSelf());

@@ -1,4 +1,6 @@
 // Engine semantics the game leans on: routines, timed calls, lifecycle, tweens, pool, scenes, line casts.
+#include "engine/World.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,14 +9,13 @@
 #include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 
 namespace {
 
 constexpr float kStep = 1.f / 120.f;
 
 class Recorder : public eng::Component {
-public:
+  public:
     std::vector<std::string> log;
     int updates = 0;
     void Awake() override { log.push_back("awake"); }
@@ -215,7 +216,7 @@ TEST_F(WorldTest, EasesHitTheirEnds) {
 }
 
 class Counter : public eng::Component {
-public:
+  public:
     int value = 0;
 };
 
@@ -292,7 +293,7 @@ TEST_F(WorldTest, LinecastFindsOnlyTaggedCollidersOnTheSegment) {
 }
 
 class Touchable : public eng::Component {
-public:
+  public:
     std::vector<std::string> seen;
     void OnMouseDown() override { seen.push_back("down"); }
     void OnMouseDrag() override {

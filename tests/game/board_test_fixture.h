@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "play/Block.h"
-#include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "fresh_game_fixture.h"
+#include "play/Block.h"
+#include "play/BlockColorDefine.h"
+#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "scenes/PlayBoardLayout.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"

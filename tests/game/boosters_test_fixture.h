@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "play/TopAdsbar.h"
 #include "challenge_test_fixture.h"
+#include "play/TopAdsbar.h"
 #include "scenes/BoosterLayout.h"
 #include "scenes/GuideLayout.h"
 #include "screens/ScreenServices.h"

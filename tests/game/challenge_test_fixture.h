@@ -87,7 +87,8 @@ class ChallengeTest : public BoardTest {
         std::vector<std::string> rows;
         for (int y = 0; y < gc->SizeMatrixY; ++y) {
             std::string r;
-            for (int x = 0; x < gc->SizeMatrixX; ++x) r += (x ? " " : "") + std::to_string(Cell(x, y)->TypeId);
+            for (int x = 0; x < gc->SizeMatrixX; ++x)
+                r += (x ? " " : "") + std::to_string(Cell(x, y)->TypeId);
             rows.push_back(r);
         }
         return rows;

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Renderers.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
 #include "fresh_game_fixture.h"
-#include "play/Grid.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "play/GameplayControl.h"
+#include "play/Grid.h"
 #include "scenes/Scenes.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "play/BlockColorDefine.h"
 #include "engine/Animator.h"
 #include "engine/Random.h"
 #include "guide_test_fixture.h"
+#include "play/BlockColorDefine.h"
 
 namespace boardtest {
 namespace {
@@ -79,7 +79,8 @@ TEST_F(GuideTipsTest, TipEndsByItselfOrByTheButtonAndTheLevelStarts) {
         EXPECT_FALSE(Shown("ImageBooster1"));
         EXPECT_TRUE(gc->IsFailed) << "no play while the tip shows";
         Run(0.1f);
-        EXPECT_EQ(tips->TextTips->text, "This booster can destroy a row and a column") << "the shipped, mended text";
+        EXPECT_EQ(tips->TextTips->text, "This booster can destroy a row and a column")
+            << "the shipped, mended text";
 
         if (button) {
             eng::GameObject* b = world->FindObject("BtnTipsContinue", true);
@@ -138,10 +139,10 @@ TEST_F(GuideTipsTest, EveryTipHasACaptionAndABoosterTipBeforeLevelTenSaysWhenBoo
         gc->Level = c.level;
         tips->SetInfoTips(c.tip);
         const std::string& t = tips->TextTips->text;
-        EXPECT_EQ(t.find("From level 10") != std::string::npos, c.saysWhen) << "level " << c.level << " tip " << c.tip;
+        EXPECT_EQ(t.find("From level 10") != std::string::npos, c.saysWhen)
+            << "level " << c.level << " tip " << c.tip;
     }
 }
-
 
 }  // namespace
 }  // namespace boardtest

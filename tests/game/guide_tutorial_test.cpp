@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "play/TopAdsbar.h"
+#include "data/Words.h"
 #include "guide_test_fixture.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "play/TopAdsbar.h"
 #include "screens/SuperImage.h"
 #include "screens/UITopControl.h"
 #include "screens/UiKit.h"
-#include "data/Words.h"
 
 namespace boardtest {
 namespace {
@@ -227,7 +227,8 @@ TEST_F(GuideTest, PlayLessonDealsItsOwnTraysOnTheLevelsBoardThenThePlayGoesOn) {
     EXPECT_EQ(Cell(3, 7)->haveBlockCell, false) << "the bottom row cleared";
     Run(0.6f);
     EXPECT_EQ(TrayIds(*gc), (std::vector<int>{kSingle, kSingle, -1}));
-    EXPECT_EQ(tc->LessonLine->text, game::Word(game::Lang::Eng, "LessonDrag")) << "a single cell fills no line";
+    EXPECT_EQ(tc->LessonLine->text, game::Word(game::Lang::Eng, "LessonDrag"))
+        << "a single cell fills no line";
 
     Drag(0, 0, 0);
     EXPECT_FALSE(tc->isShowingTutorial);

@@ -1,7 +1,7 @@
 // Line clears on Challenge boards and what they do to each item: two moments, guards, layers,
 // cakes, box outcomes, re-arming spawners, travelling fruit and balloons, the Challenge score.
-#include "play/TopAdsbar.h"
 #include "items_test_fixture.h"
+#include "play/TopAdsbar.h"
 
 namespace itemstest {
 namespace {
@@ -96,9 +96,12 @@ TEST_F(ItemsClearTest, MultiLevelItemsLoseOneLevelPerHit) {
         Build(LevelFromRows({std::to_string(c.code)}));
         Grid* g = Cell(0, 0);
         for (int i = 0; i < c.hits; ++i) {
-            if (c.code == Code::Ghost) g->ClearItemGhost(0);
-            else if (c.render == &Grid::Brick) g->ClearItemBrick(0);
-            else g->ClearItemBubble(0);
+            if (c.code == Code::Ghost)
+                g->ClearItemGhost(0);
+            else if (c.render == &Grid::Brick)
+                g->ClearItemBrick(0);
+            else
+                g->ClearItemBubble(0);
             Run(0.1f);
         }
         EXPECT_EQ(g->TypeId, c.codeAfter);
@@ -299,36 +302,52 @@ TEST_F(ItemsClearTest, CottonBoxHoldsOneOfTheLevelsQuestKinds) {
     };
     const Case cases[] = {
         {{}, Code::Free, false, [](const Grid*, const game::GameplayControl*) {}},
-        {{Code::BubbleLv1}, Code::BubbleLv1, true,
+        {{Code::BubbleLv1},
+         Code::BubbleLv1,
+         true,
          [](const Grid* g, const game::GameplayControl* c) {
              EXPECT_TRUE(Shown(g->Bubble));
              EXPECT_EQ(c->CountSpawnBubble, 1);
          }},
-        {{Code::IronBox}, Code::IronBox, true,
+        {{Code::IronBox},
+         Code::IronBox,
+         true,
          [](const Grid* g, const game::GameplayControl*) {
              EXPECT_GE(g->LevelBoxIron, 1);
              EXPECT_LE(g->LevelBoxIron, 4);
          }},
-        {{Code::Ghost}, Code::Ghost, true,
+        {{Code::Ghost},
+         Code::Ghost,
+         true,
          [](const Grid* g, const game::GameplayControl* c) {
              EXPECT_EQ(g->LevelGhost, 2);
              EXPECT_EQ(c->CountSpawnGosh, 1);
              EXPECT_EQ(c->LstGhost.size(), 1u);
          }},
-        {{Code::BrickLv1}, Code::BrickLv1, false,
+        {{Code::BrickLv1},
+         Code::BrickLv1,
+         false,
          [](const Grid*, const game::GameplayControl* c) { EXPECT_EQ(c->CountSpawnBrick, 1); }},
-        {{-2}, Code::Free, true,
+        {{-2},
+         Code::Free,
+         true,
          [](const Grid* g, const game::GameplayControl*) {
              EXPECT_GE(g->LevelBubbleBig, 1);
              EXPECT_TRUE(Shown(g->BubbleBig));
          }},
-        {{-3}, Code::Block, true,
+        {{-3},
+         Code::Block,
+         true,
          [](const Grid* g, const game::GameplayControl*) {
              EXPECT_EQ(g->LevelChainIron, 1);
              EXPECT_TRUE(Shown(g->ChainIron));
          }},
-        {{99}, Code::Block, true,
-         [](const Grid* g, const game::GameplayControl* c) { EXPECT_EQ(g->gridCol, c->ListColorBlock.front()); }},
+        {{99},
+         Code::Block,
+         true,
+         [](const Grid* g, const game::GameplayControl* c) {
+             EXPECT_EQ(g->gridCol, c->ListColorBlock.front());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quests.empty() ? std::string("no quests") : std::to_string(c.quests.front()));

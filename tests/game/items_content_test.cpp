@@ -97,8 +97,8 @@ TEST_F(ItemsContentTest, PlacedContentsRaiseTheirCounters) {
         {"CountSpawnBoxColor", &GameplayControl::CountSpawnBoxColor},
     };
     // Two bubble levels, iron box and its spawner, two brick levels, three colour boxes.
-    const std::map<std::string, int> expected = {{"CountSpawnBubble", 2}, {"CountSpawnBoxIron", 2},
-                                                 {"CountSpawnBrick", 2}, {"CountSpawnBoxColor", 3}};
+    const std::map<std::string, int> expected = {
+        {"CountSpawnBubble", 2}, {"CountSpawnBoxIron", 2}, {"CountSpawnBrick", 2}, {"CountSpawnBoxColor", 3}};
     for (const auto& [name, member] : counters) {
         const auto it = expected.find(name);
         EXPECT_EQ(gc->*member, it == expected.end() ? 1 : it->second) << name;
@@ -132,7 +132,8 @@ TEST_F(ItemsContentTest, LevelsLooksAndCountdownsAsPlaced) {
     EXPECT_EQ(Cell(7, 0)->TxtTimeBombToxic->text, "15");
     EXPECT_EQ(Cell(8, 0)->TxtTimeRocketToxic->text, "5");
     EXPECT_EQ(Cell(9, 0)->TxtBlockTime->text, "15");
-    for (eng::TextMesh* t : {Cell(6, 0)->TxtTimeEmptyBall, Cell(9, 0)->TxtBlockTime}) EXPECT_EQ(t->sortingOrder, 4);
+    for (eng::TextMesh* t : {Cell(6, 0)->TxtTimeEmptyBall, Cell(9, 0)->TxtBlockTime})
+        EXPECT_EQ(t->sortingOrder, 4);
     EXPECT_GE(Cell(10, 0)->SkinDog, 0);
     EXPECT_LE(Cell(10, 0)->SkinDog, 2);
     EXPECT_EQ(Cell(11, 0)->ListGridsBrick, std::vector<Grid*>{Cell(11, 0)});
@@ -197,7 +198,8 @@ TEST_F(ItemsContentTest, ResetForANewItemKeepsTheBigBubbleAndTheChainPicture) {
 
     g->ResetGrid();
     EXPECT_EQ(g->LevelBubbleBig, 0);
-    for (eng::SpriteRenderer* r : g->RenderObjects()) EXPECT_EQ(Shown(r), r == g->RenderGrid) << r->gameObject()->name;
+    for (eng::SpriteRenderer* r : g->RenderObjects())
+        EXPECT_EQ(Shown(r), r == g->RenderGrid) << r->gameObject()->name;
 }
 
 TEST_F(ItemsContentTest, CopyShowsTheSameContentAndLevelLooks) {

@@ -35,9 +35,9 @@ class ItemsTest : public boardtest::ChallengeTest {
         ChallengeTest::SetUp();
         const game::BlockColorDefine& reg = *game::BlockColorDefine::Instance();
         for (const std::string& n :
-             {reg.FxBreakBoxIron, reg.FxBreakBoxIronBorder, reg.FxBreakBubble, reg.FxBreakGhost, reg.FxBreakBrick,
-              reg.FxBreakBubbleBig, reg.FxBreakIce, reg.FxBreakBoxRandom, reg.FxBreakBoxCotton,
-              reg.FxBreakCakeCream1, reg.FxBreakCakeCream4})
+             {reg.FxBreakBoxIron, reg.FxBreakBoxIronBorder, reg.FxBreakBubble, reg.FxBreakGhost,
+              reg.FxBreakBrick, reg.FxBreakBubbleBig, reg.FxBreakIce, reg.FxBreakBoxRandom,
+              reg.FxBreakBoxCotton, reg.FxBreakCakeCream1, reg.FxBreakCakeCream4})
             Count<eng::Component>(n);
         Count<game::FxIronBox>(reg.FxBoxIron);
         Count<game::FxBubble>(reg.FxBubble);
@@ -64,21 +64,34 @@ class ItemsTest : public boardtest::ChallengeTest {
 
     /// SetUpLevel after what the level builder empties first: on-board counters, item lists, quests.
     void Build(const game::MapInfor& L) {
-        for (int game::GameplayControl::*m :
-             {&game::GameplayControl::CountBlockTime, &game::GameplayControl::CountBoomSp1,
-              &game::GameplayControl::CountBoomSp2, &game::GameplayControl::CountSpawnBombToxic,
-              &game::GameplayControl::CountSpawnRocketToxic, &game::GameplayControl::CountSpawnBubble,
-              &game::GameplayControl::CountSpawnBoxCotton, &game::GameplayControl::CountSpawnEmptyBall,
-              &game::GameplayControl::CountSpawnBoomIce, &game::GameplayControl::CountSpawnGosh,
-              &game::GameplayControl::CountSpawnChainIron, &game::GameplayControl::CountSpawnBoxIron,
-              &game::GameplayControl::CountSpawnBoxRandom, &game::GameplayControl::CountSpawnIceNormal,
-              &game::GameplayControl::CountSpawnBubbleBig, &game::GameplayControl::CountSpawnRocket,
-              &game::GameplayControl::CountSpawnThreeRocket, &game::GameplayControl::CountSpawnWaterMelon,
-              &game::GameplayControl::CountSpawnBalloon, &game::GameplayControl::CountSpawnBoxColor,
-              &game::GameplayControl::CountSpawnBrick, &game::GameplayControl::QuestDog,
-              &game::GameplayControl::QuestBlock, &game::GameplayControl::QuestIronBox,
-              &game::GameplayControl::QuestScore, &game::GameplayControl::QuestRocket,
-              &game::GameplayControl::QuestBubbleBig, &game::GameplayControl::QuestCakeCream})
+        for (int game::GameplayControl::*m : {&game::GameplayControl::CountBlockTime,
+                                              &game::GameplayControl::CountBoomSp1,
+                                              &game::GameplayControl::CountBoomSp2,
+                                              &game::GameplayControl::CountSpawnBombToxic,
+                                              &game::GameplayControl::CountSpawnRocketToxic,
+                                              &game::GameplayControl::CountSpawnBubble,
+                                              &game::GameplayControl::CountSpawnBoxCotton,
+                                              &game::GameplayControl::CountSpawnEmptyBall,
+                                              &game::GameplayControl::CountSpawnBoomIce,
+                                              &game::GameplayControl::CountSpawnGosh,
+                                              &game::GameplayControl::CountSpawnChainIron,
+                                              &game::GameplayControl::CountSpawnBoxIron,
+                                              &game::GameplayControl::CountSpawnBoxRandom,
+                                              &game::GameplayControl::CountSpawnIceNormal,
+                                              &game::GameplayControl::CountSpawnBubbleBig,
+                                              &game::GameplayControl::CountSpawnRocket,
+                                              &game::GameplayControl::CountSpawnThreeRocket,
+                                              &game::GameplayControl::CountSpawnWaterMelon,
+                                              &game::GameplayControl::CountSpawnBalloon,
+                                              &game::GameplayControl::CountSpawnBoxColor,
+                                              &game::GameplayControl::CountSpawnBrick,
+                                              &game::GameplayControl::QuestDog,
+                                              &game::GameplayControl::QuestBlock,
+                                              &game::GameplayControl::QuestIronBox,
+                                              &game::GameplayControl::QuestScore,
+                                              &game::GameplayControl::QuestRocket,
+                                              &game::GameplayControl::QuestBubbleBig,
+                                              &game::GameplayControl::QuestCakeCream})
             gc->*m = 0;
         gc->LstGhost.clear();
         gc->ListGridsSpawnWaterMelon.clear();
@@ -121,7 +134,8 @@ class ItemsTest : public boardtest::ChallengeTest {
     void BigBubble(Grid* c, int level) {
         c->LevelBubbleBig = level;
         game::SetShown(c->BubbleBig, true);
-        c->BubbleBig->sprite = game::BlockColorDefine::Instance()->LstBubbleBig[static_cast<size_t>(level - 1)];
+        c->BubbleBig->sprite =
+            game::BlockColorDefine::Instance()->LstBubbleBig[static_cast<size_t>(level - 1)];
         ++gc->CountSpawnBubbleBig;
     }
     void Chocolate(Grid* c, int level) {

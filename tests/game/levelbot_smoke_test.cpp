@@ -21,8 +21,12 @@ constexpr int kDrops = 3;
 /// run on any frame rate, and the levels under sanitizers stay quick.
 constexpr float kWaitFrame = 1.f / 20.f;
 
-std::string LevelsDir() { return std::string(BW_ASSETS_DIR) + "/levels"; }
-std::string LevelPath(int n) { return LevelsDir() + "/" + game::LevelFileName(n); }
+std::string LevelsDir() {
+    return std::string(BW_ASSETS_DIR) + "/levels";
+}
+std::string LevelPath(int n) {
+    return LevelsDir() + "/" + game::LevelFileName(n);
+}
 
 /// Levels the game names for a rule of its own: a piece table (97), pieces dealt by score (164), fixed
 /// tips.
@@ -47,7 +51,9 @@ std::vector<int> ShippedLevels() {
     return out;
 }
 
-bool Ended(const GameplayControl* gc) { return !gc || gc->_isWin || gc->_isShowWin || gc->_isLose; }
+bool Ended(const GameplayControl* gc) {
+    return !gc || gc->_isWin || gc->_isShowWin || gc->_isLose;
+}
 
 /// Play is open: a tray piece on show, no piece in the finger, no cell still breaking.
 bool Ready(const GameplayControl* gc) {

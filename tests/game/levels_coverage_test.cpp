@@ -134,8 +134,8 @@ TEST(LevelsCoverage, LevelsFromEightyOneBringEveryFeatureBack) {
     if (list.size() <= 81) GTEST_SKIP() << "no levels past 80";
     std::vector<Level> levels;
     for (size_t n = 81; n < list.size(); ++n) levels.push_back({list[n], eng::Json(list[n])});
-    const std::vector<std::string> lessons = {"a play lesson", "an introductory step", "the bomb lesson",
-                                              "the TNT lesson", "the hammer lesson", "tile field IsHint"};
+    const std::vector<std::string> lessons = {"a play lesson",  "an introductory step", "the bomb lesson",
+                                              "the TNT lesson", "the hammer lesson",    "tile field IsHint"};
     std::string missing;
     for (const Feature& f : Features()) {
         if (std::find(lessons.begin(), lessons.end(), f.name) != lessons.end()) continue;
@@ -151,7 +151,9 @@ TEST(LevelsCoverage, LevelsWithAFixedTipHoldWhatTheTipShows) {
     eng::Log::SetEcho(false);
     const std::vector<MapInfor> list = game::LoadListMap(std::string(BW_ASSETS_DIR) + "/levels");
     eng::Log::SetEcho(true);
-    const auto has = [](const MapInfor& m, const std::function<bool(const Tile&)>& pred) { return AnyTile(m, pred); };
+    const auto has = [](const MapInfor& m, const std::function<bool(const Tile&)>& pred) {
+        return AnyTile(m, pred);
+    };
     const auto stones = [](const Tile& t) { return t.TypeId == 5; };
     const auto bricks = [](const Tile& t) { return t.TypeId == 20 || t.TypeId == 24 || t.TypeId == 21; };
     const auto bubbles = [](const Tile& t) { return t.LevelBubbleBig > 0; };
@@ -163,11 +165,15 @@ TEST(LevelsCoverage, LevelsWithAFixedTipHoldWhatTheTipShows) {
         const char* tip;
         std::vector<std::function<bool(const Tile&)>> needs;
     } cases[] = {
-        {106, "a line that cannot clear", {stones}},  {116, "bricks", {bricks}},
-        {150, "big bubbles", {bubbles}},              {171, "cake", {cake}},
+        {106, "a line that cannot clear", {stones}},
+        {116, "bricks", {bricks}},
+        {150, "big bubbles", {bubbles}},
+        {171, "cake", {cake}},
         {174, "a rocket at a big bubble", {rockets, bubbles}},
-        {234, "chocolate", {chocolate}},               {316, "chocolate", {chocolate}},
-        {317, "a line that cannot clear", {stones}},  {386, "a block that never goes", {stones}},
+        {234, "chocolate", {chocolate}},
+        {316, "chocolate", {chocolate}},
+        {317, "a line that cannot clear", {stones}},
+        {386, "a block that never goes", {stones}},
         {392, "a block that never goes", {stones}},
     };
     for (const auto& c : cases) {

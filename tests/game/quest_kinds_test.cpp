@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "play/GameplayControl.h"
-#include "play/QuestKinds.h"
 #include "data/LevelLoader.h"
 #include "engine/Log.h"
+#include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(QuestKinds, EachRowsLevelKeyFillsItsOwnTargetAndNoOther) {
     eng::Log::SetEcho(false);
     for (const QuestKindInfo& q : game::QuestKinds()) {
         SCOPED_TRACE(q.name);
-        const std::string text = std::string(R"({"CountX": 1, "CountY": 1, "ListTile": [{}], ")") + q.targetKey +
-                                 R"(": 7})";
+        const std::string text =
+            std::string(R"({"CountX": 1, "CountY": 1, "ListTile": [{}], ")") + q.targetKey + R"(": 7})";
         const game::LevelLoadResult r = game::ParseLevel(text, "level_001.json");
         ASSERT_TRUE(r.level) << r.error;
         EXPECT_TRUE(r.warnings.empty()) << r.warnings.front();

@@ -25,13 +25,14 @@ namespace {
 constexpr int kW = 1080, kH = 1920;
 
 struct Canvas {
-    plat::SdlPtr<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
+    plat::SdlPtr<SDL_Surface> surface{
+        SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888)};
     plat::SdlPtr<SDL_Renderer> renderer{surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr};
 };
 
 struct Difference {
-    int worst = 0;          ///< largest difference of one channel
-    double share = 0;       ///< share of pixels off by more than 2 in some channel
+    int worst = 0;     ///< largest difference of one channel
+    double share = 0;  ///< share of pixels off by more than 2 in some channel
 };
 
 Difference Compare(SDL_Surface* a, SDL_Surface* b) {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "fresh_game_fixture.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "play/GameplayControl.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -17,6 +16,7 @@
 #include "engine/World.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "play/GameplayControl.h"
 #include "scenes/Scenes.h"
 #include "screens/ScreenServices.h"
 #include "screens/UiManager.h"
@@ -59,8 +59,9 @@ class LayoutTest : public ::testing::Test {
         cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());
         w = std::make_unique<eng::World>(std::move(cfg));
         w->SetAudio(std::make_unique<plat::HeadlessAudio>(w->events));
-        auto d = std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle",
-                                                        eng::Rect{0, 0, static_cast<float>(sw), static_cast<float>(sh)});
+        auto d = std::make_unique<plat::HeadlessDevice>(
+            w->events, "en", "com.blockwise.puzzle",
+            eng::Rect{0, 0, static_cast<float>(sw), static_cast<float>(sh)});
         device = d.get();
         w->SetDevice(std::move(d));
         w->CreateObject("GameManager")->AddComponent<GameManager>();
@@ -97,7 +98,8 @@ class LayoutTest : public ::testing::Test {
     /// Top bar, board, tray and banner stand in that order down the screen, none over the next.
     void ExpectStack(const std::string& where) {
         const eng::Rect bar = Ui("TopBar"), board = Board(), slot = Slot(2);
-        const float sh = static_cast<float>(w->camera.screenHeight), sw = static_cast<float>(w->camera.screenWidth);
+        const float sh = static_cast<float>(w->camera.screenHeight),
+                    sw = static_cast<float>(w->camera.screenWidth);
         EXPECT_NEAR(bar.y, 0, 0.5f) << where;
         EXPECT_GE(board.y, bar.y + bar.h) << where;
         EXPECT_GE(slot.y, board.y + board.h) << where;
@@ -140,7 +142,9 @@ TEST_F(LayoutTest, TheBarsKeepOutOfTheSafeAreaInsets) {
 /// Every character is 10 px wide at 20 px; the size scales the width.
 class FixedMetrics : public eng::ITextMetrics {
   public:
-    float LineWidth(const std::string& line, int px, bool) override { return static_cast<float>(line.size()) * px / 2.f; }
+    float LineWidth(const std::string& line, int px, bool) override {
+        return static_cast<float>(line.size()) * px / 2.f;
+    }
     float LineHeight(int px, bool) override { return px * 1.25f; }
     std::vector<std::string> WrapLines(const std::string& text, int px, bool, float width) override {
         std::vector<std::string> lines;
@@ -174,7 +178,7 @@ TEST(TextFit, LabelsWrapThenShrinkToTheirFloorAndCaptionsStayOnOneLine) {
         size_t wantLines;
     };
     const Case cases[] = {
-        {"CLASSIC", eng::TextFit::Shrink, 40, 20, 400, 60, 40, 1},         // fits as it is
+        {"CLASSIC", eng::TextFit::Shrink, 40, 20, 400, 60, 40, 1},           // fits as it is
         {"HERAUSFORDERUNG", eng::TextFit::Shrink, 62, 30, 470, 120, 62, 1},  // 15 x 31 = 465
         {"HERAUSFORDERUNG", eng::TextFit::Shrink, 62, 30, 400, 120, 53, 1},  // 15 x 26.5 = 397.5
         {"SIGUIENTE NIVEL", eng::TextFit::Shrink, 56, 30, 405, 108, 54, 1},
@@ -194,7 +198,8 @@ TEST(TextFit, LabelsWrapThenShrinkToTheirFloorAndCaptionsStayOnOneLine) {
 
 TEST(TextFit, TheGlyphBoxFollowsTheAlignment) {
     FixedMetrics m;
-    const eng::TextLayout l = eng::FitText(m, "ABCD", 20, 10, 200, 50, true, eng::TextFit::Shrink);  // 40 x 25
+    const eng::TextLayout l =
+        eng::FitText(m, "ABCD", 20, 10, 200, 50, true, eng::TextFit::Shrink);  // 40 x 25
     const eng::Rect centre = eng::GlyphBox(l, 100, 50, 200, eng::TextAlign::Center);
     EXPECT_FLOAT_EQ(centre.x, 80);
     EXPECT_FLOAT_EQ(centre.y, 37.5f);

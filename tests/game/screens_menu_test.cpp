@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "play/PlayServices.h"
 #include "scenes/MenuScene.h"
-#include "fresh_game_fixture.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/PanelLoadingController.h"
@@ -41,7 +41,6 @@ using game::ScreenServices::Hooks;
 
 constexpr float kFrame = 1.f / 120.f;
 constexpr const char* kAppId = "com.blockwise.puzzle";
-
 
 /// Remote settings as the open-app sequence and the mode routine read them.
 struct Remote {

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/PlayServices.h"
 #include "data/GameManager.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "fresh_game_fixture.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
 #include "screens/LosePopupClassicControl.h"
@@ -294,7 +294,8 @@ TEST_F(PopupTest, TheGameOverPopupSaysSoAndTheLosePopupSaysWhyAndHowFarEachQuest
         {[](game::LosePopupControl& p, eng::GameObject*) { p.InitLoseNoSpace(); }, "No space left"},
         {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseOutMove(g); }, "Out of moves"},
         {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseOutTime(g); }, "Out of time"},
-        {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseTimeBlock(g); }, "A time block ran out"},
+        {[](game::LosePopupControl& p, eng::GameObject* g) { p.InitLoseTimeBlock(g); },
+         "A time block ran out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heading);
@@ -333,7 +334,8 @@ TEST_F(PopupTest, TheBoardDimsAndSaysPausedWhileThePauseMenuIsOpen) {
     EXPECT_TRUE(top->PausePanel->activeInHierarchy());
     EXPECT_TRUE(veil->activeSelf());
     EXPECT_EQ(w->FindObject("TxtPaused", true)->GetComponent<eng::Text>()->text, "Paused");
-    EXPECT_FALSE(veil->GetComponent<eng::Image>()->raycastTarget) << "the veil only shows; the buttons still work";
+    EXPECT_FALSE(veil->GetComponent<eng::Image>()->raycastTarget)
+        << "the veil only shows; the buttons still work";
     top->ButtonContinue();
     Run(1.0f);
     EXPECT_FALSE(top->PausePanel->activeInHierarchy());

@@ -2,11 +2,11 @@
 // the card blocking touches, rewarded videos, the banner and the one-facade rule.
 #include <gtest/gtest.h>
 
+#include "data/Words.h"
 #include "engine/Collider.h"
 #include "scenes/ServicesLayout.h"
 #include "services/API.h"
 #include "services/AdmobManager.h"
-#include "data/Words.h"
 #include "services_test_fixture.h"
 
 namespace {
@@ -15,7 +15,7 @@ using game::API;
 using svc_test::ServicesTest;
 
 class AdsTest : public ServicesTest {
-protected:
+  protected:
     void Build(bool fill) {
         game::HouseAdNetwork::SetFillOverride(fill);
         game::BuildServices(*w);
@@ -39,7 +39,7 @@ protected:
 };
 
 class TouchCounter : public eng::Component {
-public:
+  public:
     int downs = 0;
     void OnMouseDown() override { ++downs; }
 };
@@ -195,8 +195,9 @@ TEST_F(AdsTest, HouseAdsSpeakTheDeviceLanguage) {
         game::Lang lang;
         const char* play;
     };
-    for (const Case& c : {Case{"en_US", game::Lang::Eng, "PLAY NOW"}, Case{"de_DE", game::Lang::German, "JETZT SPIELEN"},
-                          Case{"ar", game::Lang::Arab, "العب الآن"}}) {
+    for (const Case& c :
+         {Case{"en_US", game::Lang::Eng, "PLAY NOW"}, Case{"de_DE", game::Lang::German, "JETZT SPIELEN"},
+          Case{"ar", game::Lang::Arab, "العب الآن"}}) {
         SCOPED_TRACE(c.code);
         Restart();
         w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, c.code, "com.blockwise.puzzle"));
@@ -205,7 +206,8 @@ TEST_F(AdsTest, HouseAdsSpeakTheDeviceLanguage) {
         Run(1);
         auto text = [this](const char* name) {
             eng::GameObject* g = w->FindObject(name);
-            return g && g->GetComponent<eng::Text>() ? g->GetComponent<eng::Text>()->text : std::string("(none)");
+            return g && g->GetComponent<eng::Text>() ? g->GetComponent<eng::Text>()->text
+                                                     : std::string("(none)");
         };
         EXPECT_EQ(text("AdBannerText"), game::Word(c.lang, "AdBannerText"));
         EXPECT_EQ(text("AdBannerPlayText"), game::Word(c.lang, "AdPlay"));

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "data/GameManager.h"
 #include "data/AssetPath.h"
+#include "data/GameManager.h"
 #include "scenes/ServicesLayout.h"
 #include "services/AudioManager.h"
 #include "services_test_fixture.h"
@@ -18,7 +18,7 @@ using game::GameManager;
 using svc_test::ServicesTest;
 
 class AudioTest : public ServicesTest {
-protected:
+  protected:
     AudioManager& Audio() { return *AudioManager::instance; }
     eng::Json LastSound() {
         const auto s = Events("sound");
@@ -52,11 +52,9 @@ TEST_F(AudioTest, EveryCueHonoursTheSoundSwitchAtTheMomentItPlays) {
         float heard;
     };
     const Step steps[] = {
-        {false, &AudioManager::Tap, 1.f, 0.f},
-        {false, &AudioManager::RocketRandom, 0.8f, 0.f},
+        {false, &AudioManager::Tap, 1.f, 0.f},        {false, &AudioManager::RocketRandom, 0.8f, 0.f},
         {true, &AudioManager::Tap, 1.f, 1.f},  // switched on: the very next cue is heard
-        {true, &AudioManager::BoxIron, 0.37f, 0.37f},
-        {true, &AudioManager::EatGoal, 1.f, 1.f},
+        {true, &AudioManager::BoxIron, 0.37f, 0.37f}, {true, &AudioManager::EatGoal, 1.f, 1.f},
     };
     for (const Step& s : steps) {
         GameManager::dataSave.isSoundOn = s.soundOn;

@@ -1,4 +1,5 @@
-// Analytics delivery to a collector on loopback: down then up, error answers, a stalled collector, later runs.
+// Analytics delivery to a collector on loopback: down then up, error answers, a stalled collector, later
+// runs.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -156,7 +157,8 @@ class Collector {
                 start = end == std::string::npos ? body.size() : end + 1;
             }
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        const std::string reply =
+            "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
     }
 
@@ -277,7 +279,8 @@ TEST_F(CollectorTest, ALaterRunSendsWhatAnEarlierRunCouldNotAndNothingTwice) {
     Analytics::LogEvent("sent in run 2");
     ASSERT_TRUE(FramesUntil([&] { return collector.Accepted().size() == 3; }));
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ(collector.Accepted(), (std::vector<std::string>{"sent in run 1", "kept by run 1", "sent in run 2"}));
+    EXPECT_EQ(collector.Accepted(),
+              (std::vector<std::string>{"sent in run 1", "kept by run 1", "sent in run 2"}));
     EXPECT_GE(Logged("analytics: skipped 1 unreadable event line(s)"), 1);
 }
 

@@ -1,4 +1,5 @@
-// Analytics lines and their mirror in the event log; remote settings: defaults, fetched values, broken documents.
+// Analytics lines and their mirror in the event log; remote settings: defaults, fetched values, broken
+// documents.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,13 +13,13 @@
 
 namespace {
 
-using game::API;
 using game::Analytics;
+using game::API;
 using game::RemoteValue;
 using svc_test::ServicesTest;
 
 class AnalyticsTest : public ServicesTest {
-protected:
+  protected:
     std::vector<eng::Json> Lines() const {
         std::vector<eng::Json> out;
         std::ifstream in(dir / "analytics.jsonl");
@@ -62,8 +63,9 @@ TEST_F(AnalyticsTest, EventsBecomeOneJsonLineEachAndAMirroredEvent) {
 
     const auto mirror = Events("analytics");
     ASSERT_EQ(mirror.size(), lines.size());
-    EXPECT_EQ(mirror.back(), (eng::Json{{"type", "analytics"}, {"name", "LevelPlay"}, {"param", "LevelPlay"},
-                                        {"value", "12"}}));
+    EXPECT_EQ(
+        mirror.back(),
+        (eng::Json{{"type", "analytics"}, {"name", "LevelPlay"}, {"param", "LevelPlay"}, {"value", "12"}}));
 }
 
 TEST_F(AnalyticsTest, AppendsToEarlierRunsAndHonoursTheCollectionSwitch) {
@@ -85,7 +87,7 @@ TEST_F(AnalyticsTest, AppendsToEarlierRunsAndHonoursTheCollectionSwitch) {
 }
 
 class RemoteTest : public ServicesTest {
-protected:
+  protected:
     game::RemoteSettings& Remote() { return *API::Instance->RemoteSettings; }
     std::string WriteDoc(const std::string& text) {
         const auto p = dir / "remote.json";
@@ -156,8 +158,13 @@ TEST_F(RemoteTest, ValuesReadInTheFormTheReaderAsks) {
         bool asBool;
     };
     const Case cases[] = {
-        {2, 2, "2", true},          {"7", 7, "7", false},        {2.9, 2, "2.9", true}, {"seven", 0, "seven", false},
-        {true, 1, "true", true},    {"true", 0, "true", true},   {1e30, INT64_MAX, "1e+30", true},
+        {2, 2, "2", true},
+        {"7", 7, "7", false},
+        {2.9, 2, "2.9", true},
+        {"seven", 0, "seven", false},
+        {true, 1, "true", true},
+        {"true", 0, "true", true},
+        {1e30, INT64_MAX, "1e+30", true},
         {nullptr, 0, "", false},
     };
     for (const Case& c : cases) {

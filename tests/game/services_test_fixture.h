@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr float kStep = 1.f / 120.f;
 
 class ServicesTest : public gametest::FreshGameTest {
-protected:
+  protected:
     void SetUp() override {
         FreshGameTest::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
-#include "play/BlockColorDefine.h"
 #include "challenge_test_fixture.h"
 #include "engine/Collider.h"
 #include "engine/SkeletonAnim.h"
+#include "play/BlockColorDefine.h"
 #include "play/BubblePrefaps.h"
 #include "play/GridPrefab.h"
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
-#include "play/BlockColorDefine.h"
 #include "challenge_test_fixture.h"
+#include "play/BlockColorDefine.h"
 #include "screens/LosePopupControl.h"
 
 namespace boardtest {

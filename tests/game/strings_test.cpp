@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -17,8 +19,6 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/sdl/FontSet.h"
 #include "scenes/Scenes.h"
-#include "data/Lang.h"
-#include "data/Words.h"
 #include "screens/LoadLanguage.h"
 
 namespace fs = std::filesystem;
@@ -225,7 +225,8 @@ TEST(Catalogue, EveryShippedTextAndWordIsDrawableWithTheGameFonts) {
         int seconds;
         const char* shown;
     };
-    for (const Clock c : {Clock{240, "4:00"}, {59, "0:59"}, {9, "0:09"}, {0, "0:00"}, {-3, "0:00"}, {3600, "60:00"}})
+    for (const Clock c :
+         {Clock{240, "4:00"}, {59, "0:59"}, {9, "0:09"}, {0, "0:00"}, {-3, "0:00"}, {3600, "60:00"}})
         EXPECT_EQ(game::ClockText(c.seconds), c.shown) << c.seconds;
 }
 
@@ -314,7 +315,8 @@ TEST(LoadLanguageStart, WritesTheDeviceLanguageIntoWiredTextsOnly) {
             EXPECT_EQ(*got[i], game::ShippedText(c.want, kTipKeys[i])) << kTipKeys[i];
     }
 
-    // The wired texts are the shipped strings file's. Spot-check real values, so a table mix-up between languages cannot pass unnoticed.
+    // The wired texts are the shipped strings file's. Spot-check real values, so a table mix-up between
+    // languages cannot pass unnoticed.
     LogCapture quiet;
     Scene korean("ko");
     korean.world->Step(1.f / 60);

@@ -26,16 +26,17 @@ constexpr int kSingle = 0, kDomino = 1, kSlab = 2;
 
 const std::vector<Frame>& Shapes() {
     static const std::vector<Frame> shapes = {
-        Shape({".....", ".....", "..#.."}),                          // a single square
-        Shape({".....", ".....", "..#..", "..#.."}),                 // two squares, upright
-        Shape({".....", "####.", "####.", "####."}),                 // four wide, three tall
+        Shape({".....", ".....", "..#.."}),           // a single square
+        Shape({".....", ".....", "..#..", "..#.."}),  // two squares, upright
+        Shape({".....", "####.", "####.", "####."}),  // four wide, three tall
     };
     return shapes;
 }
 
 Bitboard Probes(int w, int h) {
-    return Bitboard(w, h, {Shape({".....", ".###.", ".###.", ".###."}), Shape({".....", ".....", "#####"}),
-                           Shape({"..#..", "..#..", "..#..", "..#..", "..#.."})});
+    return Bitboard(w, h,
+                    {Shape({".....", ".###.", ".###.", ".###."}), Shape({".....", ".....", "#####"}),
+                     Shape({"..#..", "..#..", "..#..", "..#..", "..#.."})});
 }
 
 /// Cells of a board drawn as rows ('#' taken, anything else free).
@@ -68,10 +69,7 @@ struct Fixture {
 TEST(TraySearch, FindsTheOnlyOrderThatPlacesTheWholeTray) {
     // The slab fits nowhere until the top two rows clear, and only the domino down the right edge clears
     // both; anywhere else the domino leaves the slab without three free rows.
-    Fixture f({"###.",
-               "###.",
-               "....",
-               "...."});
+    Fixture f({"###.", "###.", "....", "...."});
     ASSERT_EQ(f.Fits(kSlab), Bits{0});
     const bot::SearchResult best = f.Best({kSlab, -1, kDomino});
     EXPECT_EQ(best.first.slot, 2);

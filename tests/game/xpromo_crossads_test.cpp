@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "fresh_game_fixture.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -29,6 +28,7 @@
 #include "engine/UI.h"
 #include "engine/WebClient.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "scenes/XPromoLayout.h"
 #include "services/API.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "fresh_game_fixture.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -17,6 +16,7 @@
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessDevice.h"
 #include "services/API.h"
 #include "services/GPG_LeaderboardManager.h"

@@ -1,6 +1,6 @@
-// The browser build's entry point: the game in the page's canvas, one frame per animation frame of the browser.
-// The page (web.js) mounts the saved data folder from IndexedDB before main() runs and writes it back whenever
-// the files in it change; touch and mouse arrive through SDL as on the desktop.
+// The browser build's entry point: the game in the page's canvas, one frame per animation frame of the
+// browser. The page (web.js) mounts the saved data folder from IndexedDB before main() runs and writes it
+// back whenever the files in it change; touch and mouse arrive through SDL as on the desktop.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,13 +16,11 @@
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 #include "app/Options.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "engine/UI.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/Storage.h"
+#include "engine/UI.h"
 #include "engine/WebClient.h"
 #include "engine/World.h"
 #include "platform/sdl/FontSet.h"
@@ -30,6 +28,8 @@
 #include "platform/sdl/SdlRasterizer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/web/WebDevice.h"
+#include "play/Block.h"
+#include "play/GameplayControl.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -51,8 +51,10 @@ std::uint64_t FolderSignature(const std::string& dir) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         struct stat st {};
         if (stat(it->path().c_str(), &st) != 0) continue;
-        for (const std::uint64_t v : {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtime),
-                                      static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(std::hash<std::string>{}(it->path()))}) {
+        for (const std::uint64_t v :
+             {static_cast<std::uint64_t>(st.st_size), static_cast<std::uint64_t>(st.st_mtime),
+              static_cast<std::uint64_t>(st.st_ino),
+              static_cast<std::uint64_t>(std::hash<std::string>{}(it->path()))}) {
             sig ^= v;
             sig *= 1099511628211ull;
         }
@@ -79,7 +81,9 @@ void PersistIfChanged(WebGame& g) {
     const std::uint64_t sig = FolderSignature(kDataDir);
     if (sig == g.dataSignature) return;
     g.dataSignature = sig;
-    EM_ASM({ if (Module.bwPersist) Module.bwPersist(); });
+    EM_ASM({
+        if (Module.bwPersist) Module.bwPersist();
+    });
 }
 
 void Frame(void*) {
@@ -135,7 +139,9 @@ const char* Reply(const eng::Json& j) {
     return g_game->reply.c_str();
 }
 
-eng::Json Point(eng::Vec2 p) { return eng::Json::array({p.x, p.y}); }
+eng::Json Point(eng::Vec2 p) {
+    return eng::Json::array({p.x, p.y});
+}
 
 }  // namespace
 
@@ -147,7 +153,8 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_state() {
     return Reply(g_game->driver->State());
 }
 
-/// Frame statistics since the last call: frames, mean and worst work per frame, worst gap between frames (ms).
+/// Frame statistics since the last call: frames, mean and worst work per frame, worst gap between frames
+/// (ms).
 EMSCRIPTEN_KEEPALIVE const char* bw_web_stats() {
     if (!g_game) return "null";
     WebGame& g = *g_game;
@@ -187,7 +194,8 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
         const int slot = q["slot"].get<int>();
         if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) || !gc->listStartBlock[slot])
             return Reply(nullptr);
-        return Reply(Point(w.camera.WorldToScreenPoint(gc->listStartBlock[slot]->gameObject()->position().xy())));
+        return Reply(
+            Point(w.camera.WorldToScreenPoint(gc->listStartBlock[slot]->gameObject()->position().xy())));
     }
     if (q.contains("cell")) {
         const int x = q["cell"][0].get<int>(), y = q["cell"][1].get<int>();
@@ -196,7 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
         constexpr float kLift = 3.f;
         const bool dragging = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf();
         const float cx = dragging ? gc->moveBlock->PossCenter.x : 0.f;
-        const eng::Vec2 c{b.x - (gc->SizeMatrixX - 1) * 0.5f + x + cx, b.y + (gc->SizeMatrixY - 1) * 0.5f - y - kLift};
+        const eng::Vec2 c{b.x - (gc->SizeMatrixX - 1) * 0.5f + x + cx,
+                          b.y + (gc->SizeMatrixY - 1) * 0.5f - y - kLift};
         return Reply(Point(w.camera.WorldToScreenPoint(c)));
     }
     return Reply(nullptr);
@@ -231,7 +240,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::WorldConfig cfg;
-    cfg.seed = o.seedGiven ? o.seed : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
+    cfg.seed = o.seedGiven
+                   ? o.seed
+                   : static_cast<std::uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9e3779b97f4a7c15ull;
     const SDL_Point px = g->window->PixelSize();
     cfg.screenWidth = px.x;
     cfg.screenHeight = px.y;
@@ -256,7 +267,9 @@ int main(int argc, char** argv) {
     app::RegisterGameHooks(*g->driver, w);
     g->dataSignature = FolderSignature(dataDir);
     g->lastMs = emscripten_get_now();
-    EM_ASM({ if (Module.bwStarted) Module.bwStarted(); });
+    EM_ASM({
+        if (Module.bwStarted) Module.bwStarted();
+    });
     // One frame per animation frame of the browser; main() never returns past this.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
     return 0;

@@ -27,6 +27,8 @@ void HeadlessAudio::SetPlayerVolume(const std::string& player, float volume) {
     events_.Add("player_volume", {{"player", player}, {"volume", volume}});
 }
 
-void HeadlessAudio::StopPlayer(const std::string& player) { events_.Add("player_stop", {{"player", player}}); }
+void HeadlessAudio::StopPlayer(const std::string& player) {
+    events_.Add("player_stop", {{"player", player}});
+}
 
 }  // namespace plat

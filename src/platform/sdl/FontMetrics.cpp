@@ -8,7 +8,9 @@
 namespace plat {
 namespace {
 
-bool IsCjkChar(char32_t c) { return IsHan(c) || IsKana(c); }
+bool IsCjkChar(char32_t c) {
+    return IsHan(c) || IsKana(c);
+}
 
 // A CJK line must not start with a closer nor end with an opener (as the text drawing breaks them).
 bool NoBreakBefore(char32_t c) {
@@ -21,7 +23,9 @@ bool NoBreakAfter(char32_t c) {
     static constexpr std::u32string_view kOpeners = U"（「『【〔〈《";
     return kOpeners.find(c) != std::u32string_view::npos || c == '(';
 }
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 }  // namespace
 
@@ -34,11 +38,15 @@ float FontMetrics::LineWidth(const std::string& line, int px, bool bold) {
     return static_cast<float>(fonts_->MeasureLine(line, px, bold));
 }
 
-float FontMetrics::LineHeight(int px, bool bold) { return static_cast<float>(fonts_->LineHeight(px, bold)); }
+float FontMetrics::LineHeight(int px, bool bold) {
+    return static_cast<float>(fonts_->LineHeight(px, bold));
+}
 
 std::vector<std::string> FontMetrics::WrapLines(const std::string& text, int px, bool bold, float width) {
     std::vector<std::string> lines;
-    auto fits = [&](std::string_view s) { return static_cast<float>(fonts_->MeasureLine(std::string(s), px, bold)) <= width; };
+    auto fits = [&](std::string_view s) {
+        return static_cast<float>(fonts_->MeasureLine(std::string(s), px, bold)) <= width;
+    };
     size_t parStart = 0;
     while (parStart <= text.size()) {
         size_t parEnd = text.find('\n', parStart);
@@ -60,7 +68,8 @@ std::vector<std::string> FontMetrics::WrapLines(const std::string& text, int px,
             if (IsSpace(c)) {
                 size_t j = i;
                 while (j < cps.size() && IsSpace(cps[j].value)) ++j;
-                if (cps[i].offset > 0) breaks.push_back({cps[i].offset, j < cps.size() ? cps[j].offset : par.size()});
+                if (cps[i].offset > 0)
+                    breaks.push_back({cps[i].offset, j < cps.size() ? cps[j].offset : par.size()});
                 i = j - 1;
             } else if (i + 1 < cps.size() && (IsCjkChar(c) || IsCjkChar(cps[i + 1].value)) &&
                        !IsBlank(cps[i + 1].value) && !NoBreakBefore(cps[i + 1].value) && !NoBreakAfter(c)) {

@@ -27,7 +27,9 @@ class QuietStderr {
         if (null >= 0) ::close(null);
 #endif
     }
-    ~QuietStderr() { Restore(); }
+    ~QuietStderr() {
+        Restore();
+    }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
     void Restore() {
@@ -55,13 +57,15 @@ SdlAudio::SdlAudio() {
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quiet.Restore();
-        eng::Log::Warning(std::string("audio: no sound device found, playing silently (") + SDL_GetError() + ")");
+        eng::Log::Warning(std::string("audio: no sound device found, playing silently (") + SDL_GetError() +
+                          ")");
         return;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         quiet.Restore();
-        eng::Log::Warning(std::string("audio: no sound device found, playing silently (") + Mix_GetError() + ")");
+        eng::Log::Warning(std::string("audio: no sound device found, playing silently (") + Mix_GetError() +
+                          ")");
         return;
     }
     quiet.Restore();
@@ -198,10 +202,12 @@ void SdlAudio::MakeMusic(eng::AudioClip clip) {
     }
     const eng::AudioClip& made = made_[clip.name] = std::move(clip);
     // Still wanted: nothing else was asked for and the music was not stopped meanwhile.
-    if (!closing_ && wanted_.clip == made.name) PlayMusicLocked(made, wanted_.volume, wanted_.loop, wanted_.player);
+    if (!closing_ && wanted_.clip == made.name)
+        PlayMusicLocked(made, wanted_.volume, wanted_.loop, wanted_.player);
 }
 
-void SdlAudio::PlayMusicLocked(const eng::AudioClip& clip, float volume, bool loop, const std::string& player) {
+void SdlAudio::PlayMusicLocked(const eng::AudioClip& clip, float volume, bool loop,
+                               const std::string& player) {
     wanted_ = {};
     Mix_HaltChannel(kMusicChannel);
     Mix_Chunk* chunk = Prepare(clip);

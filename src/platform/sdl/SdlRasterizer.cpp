@@ -6,13 +6,12 @@
 #include <png.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <span>
 
@@ -96,7 +95,8 @@ SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer, const eng::SpriteCatalog& s
 
 size_t SdlRasterizer::FitHash::operator()(const FitKey& k) const {
     uint64_t h = k.raster * 0x9E3779B97F4A7C15ull;
-    for (const int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    for (const int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
     return static_cast<size_t>(h ^ (h >> 29));
 }
 
@@ -168,7 +168,8 @@ bool SdlRasterizer::WriteFastPng(SDL_Surface* rgba, const std::string& path, std
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_write_info(png, info);
         for (int y = 0; y < rgba->h; ++y)
-            png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch);
+            png_write_row(
+                png, static_cast<png_const_bytep>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch);
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
@@ -195,8 +196,8 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     const size_t first = LastCover(list.cmds, outW, outH);
     const std::span<const eng::DrawCmd> cmds(list.cmds.data() + first, list.cmds.size() - first);
     // Commands at the back unchanged for three frames are worth a layer of their own.
-    const size_t same = (outW == layerW_ && outH == layerH_ && list.clear == layerClear_)
-                            ? SamePrefix(cmds, previous_) : 0;
+    const size_t same =
+        (outW == layerW_ && outH == layerH_ && list.clear == layerClear_) ? SamePrefix(cmds, previous_) : 0;
     const size_t stable = std::min(same, stableRun_);
     stableRun_ = same;
     previous_.assign(cmds.begin(), cmds.end());
@@ -226,20 +227,21 @@ size_t SdlRasterizer::LastCover(const std::vector<eng::DrawCmd>& cmds, int outW,
     size_t candidate = cmds.size();
     for (size_t i = cmds.size(); i-- > 0 && candidate == cmds.size();) {
         const eng::DrawCmd& c = cmds[i];
-        if (c.kind != eng::DrawCmd::Kind::Sprite || c.sprite.empty() || c.rotation != 0 || c.flipX || c.flipY ||
-            c.fill < 1 || Channel(c.color.a) != 255 || !(c.w > 0) || !(c.h > 0))
+        if (c.kind != eng::DrawCmd::Kind::Sprite || c.sprite.empty() || c.rotation != 0 || c.flipX ||
+            c.flipY || c.fill < 1 || Channel(c.color.a) != 255 || !(c.w > 0) || !(c.h > 0))
             continue;
         const int x = static_cast<int>(c.cx - c.w / 2), y = static_cast<int>(c.cy - c.h / 2);
         const int m = kCoverMargin;
-        if (x <= -m && y <= -m && x + static_cast<int>(c.w) >= outW + m && y + static_cast<int>(c.h) >= outH + m)
+        if (x <= -m && y <= -m && x + static_cast<int>(c.w) >= outW + m &&
+            y + static_cast<int>(c.h) >= outH + m)
             candidate = i;
     }
     if (candidate == cmds.size()) return 0;
     // Everything under it is still looked up, in painting order, so that which raster serves which
     // size stays as when everything is drawn (a raster is reused for nearby sizes).
     for (size_t i = 0; i < candidate; ++i)
-        if (cmds[i].kind == eng::DrawCmd::Kind::Sprite && !cmds[i].sprite.empty() && std::fabs(cmds[i].w) > 0 &&
-            std::fabs(cmds[i].h) > 0)
+        if (cmds[i].kind == eng::DrawCmd::Kind::Sprite && !cmds[i].sprite.empty() &&
+            std::fabs(cmds[i].w) > 0 && std::fabs(cmds[i].h) > 0)
             sprites_.Get(cmds[i].sprite, std::fabs(cmds[i].w), std::fabs(cmds[i].h));
     const eng::DrawCmd& c = cmds[candidate];
     if (!sprites_.Get(c.sprite, c.w, c.h).opaqueInside) return 0;
@@ -249,7 +251,8 @@ size_t SdlRasterizer::LastCover(const std::vector<eng::DrawCmd>& cmds, int outW,
 
 bool SdlRasterizer::RebuildLayer(eng::Color clear, std::span<const eng::DrawCmd> cmds) {
     if (!layer_) {
-        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layerW_, layerH_));
+        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, layerW_,
+                                       layerH_));
         if (!layer_) return false;
     }
     SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
@@ -295,7 +298,8 @@ void SdlRasterizer::DrawCommand(const eng::DrawCmd& cmd) {
     }
 }
 
-SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, const SDL_Rect& src, int w, int h) {
+SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, const SDL_Rect& src, int w,
+                                       int h) {
     if (w <= 0 || h <= 0 || raster == 0 || (w == src.w && h == src.h)) return nullptr;
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (bytes > kFittedBudget / 2) return nullptr;
@@ -305,7 +309,8 @@ SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, co
     f.lastFrame = frame_;
     // Only what is drawn again in a later frame is worth a copy; a one-off size (a tween) is not.
     if (f.texture || f.firstFrame == frame_) return f.texture.get();
-    SdlPtr<SDL_Texture> copy(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+    SdlPtr<SDL_Texture> copy(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     if (!copy) return nullptr;
     SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, copy.get()) != 0) return nullptr;
@@ -439,7 +444,8 @@ void SdlRasterizer::DrawQuad(const Quad& q) {
     // Rotate about the whole quad's centre even when the fill has cut part of it away.
     const SDL_FPoint centre{-x0, -y0};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, q.rotation, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRasterizer::DrawRadial(const Quad& q) {
@@ -564,12 +570,14 @@ bool SdlRasterizer::DrawCachedMesh(const eng::DrawCmd& cmd, SDL_Texture* texture
     }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX))), y0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX))),
+              y0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int x1 = std::min(outW, static_cast<int>(std::ceil(maxX)) + 1);
     const int y1 = std::min(outH, static_cast<int>(std::ceil(maxY)) + 1);
     // Small meshes are cheap to draw; a big one (a dimming veil) costs a temporary surface each time.
     if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kMinCachedMeshPixels) return false;
-    auto it = std::find_if(meshes_.begin(), meshes_.end(), [&](const CachedMesh& m) { return SameCmd(m.cmd, cmd); });
+    auto it = std::find_if(meshes_.begin(), meshes_.end(),
+                           [&](const CachedMesh& m) { return SameCmd(m.cmd, cmd); });
     if (it == meshes_.end()) {
         if (meshes_.size() >= kMaxCachedMeshes) meshes_.erase(meshes_.begin());
         meshes_.push_back({cmd, nullptr, {}, frame_, frame_});
@@ -599,8 +607,8 @@ bool SdlRasterizer::DrawCachedMesh(const eng::DrawCmd& cmd, SDL_Texture* texture
             verts_.push_back({{v.x - static_cast<float>(box.x), v.y - static_cast<float>(box.y)},
                               Multiply(v.color, cmd.color),
                               {eng::Clamp01(v.u), eng::Clamp01(v.v)}});
-        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()), cmd.indices.data(),
-                           static_cast<int>(cmd.indices.size()));
+        SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()),
+                           cmd.indices.data(), static_cast<int>(cmd.indices.size()));
         if (texture) SDL_SetTextureBlendMode(texture, mode);
         SDL_SetRenderTarget(renderer_, screen);
         SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);

@@ -95,7 +95,8 @@ class SdlRasterizer : public eng::IRenderBackend {
     /// The cached copy for drawing `src` of `texture` into a w x h rectangle, or nullptr.
     SDL_Texture* FittedCopy(SDL_Texture* texture, uint64_t raster, const SDL_Rect& src, int w, int h);
     void TrimFitted();
-    /// Draws a big mesh seen unchanged in an earlier frame from a copy of its pixels; false: draw it as usual.
+    /// Draws a big mesh seen unchanged in an earlier frame from a copy of its pixels; false: draw it as
+    /// usual.
     bool DrawCachedMesh(const eng::DrawCmd& cmd, SDL_Texture* texture);
     struct CachedMesh {
         eng::DrawCmd cmd;

@@ -47,7 +47,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
     // A size asked for a phone (1080x1920) on a smaller desktop opens scaled down to fit, keeping its shape.
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const float scale = std::min({1.f, usable.w * 0.95f / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)});
+        const float scale = std::min(
+            {1.f, usable.w * 0.95f / static_cast<float>(w), usable.h * 0.9f / static_cast<float>(h)});
         if (scale < 1.f) {
             w = std::max(64, static_cast<int>(static_cast<float>(w) * scale));
             h = std::max(64, static_cast<int>(static_cast<float>(h) * scale));

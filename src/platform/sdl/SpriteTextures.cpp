@@ -24,7 +24,8 @@ bool IsOpaque(SDL_Surface* s, int border) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     bool opaque = true;
     for (int y = border; y < s->h - border && opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = border; x < s->w - border; ++x)
             if ((row[x] >> 24) != 0xff) {
                 opaque = false;
@@ -60,12 +61,14 @@ SdlPtr<SDL_Surface> ReadCachedRaster(const std::string& path) {
     uint32_t head[3] = {0, 0, 0};
     SdlPtr<SDL_Surface> s;
     if (std::fread(head, 4, 3, f) == 3 && head[0] == kCacheMagic && head[1] > 0 && head[2] > 0 &&
-        head[1] <= static_cast<uint32_t>(SpriteTextures::kMaxSide) && head[2] <= static_cast<uint32_t>(SpriteTextures::kMaxSide)) {
+        head[1] <= static_cast<uint32_t>(SpriteTextures::kMaxSide) &&
+        head[2] <= static_cast<uint32_t>(SpriteTextures::kMaxSide)) {
         s.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(head[1]), static_cast<int>(head[2]), 32,
                                                SDL_PIXELFORMAT_ARGB8888));
         const size_t row = static_cast<size_t>(head[1]) * 4;
         for (int y = 0; s && y < s->h; ++y)
-            if (std::fread(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row, f) != row)
+            if (std::fread(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row,
+                           f) != row)
                 s.reset();
     }
     std::fclose(f);
@@ -84,7 +87,8 @@ void WriteCachedRaster(const std::string& dir, const std::string& path, SDL_Surf
     bool ok = std::fwrite(head, 4, 3, f) == 3;
     const size_t row = static_cast<size_t>(s->w) * 4;
     for (int y = 0; ok && y < s->h; ++y)
-        ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row, f) == row;
+        ok = std::fwrite(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch, 1, row,
+                         f) == row;
     ok = std::fclose(f) == 0 && ok;
     if (ok) std::filesystem::rename(tmp, path, ec);
     if (!ok || ec) std::filesystem::remove(tmp, ec);
@@ -161,8 +165,8 @@ SpriteTextures::Source* SpriteTextures::SourceFor(std::string_view key) {
 SpriteTextures::Found SpriteTextures::Get(std::string_view key, float w, float h) {
     Source* src = SourceFor(key);
     if (!src || src->broken) return {};
-    if (!src->svg) return {src->png.get(), src->pngW, src->pngH, src->pngId, src->pngOpaque,
-                            src->pngOpaqueInside};
+    if (!src->svg)
+        return {src->png.get(), src->pngW, src->pngH, src->pngId, src->pngOpaque, src->pngOpaqueInside};
     const float aw = std::fabs(w), ah = std::fabs(h);
     if (!(aw > 0 || ah > 0) || !std::isfinite(aw) || !std::isfinite(ah)) return {};
     const float natW = src->width > 0 ? src->width : std::max(aw, 1.f);

@@ -74,7 +74,9 @@ void WebDevice::Share(const std::string& text, const std::string& title, const s
     bw_js_share(text.c_str(), title.c_str());
 }
 
-void WebDevice::SetKeepScreenOn(bool on) { bw_js_keep_screen_on(on ? 1 : 0); }
+void WebDevice::SetKeepScreenOn(bool on) {
+    bw_js_keep_screen_on(on ? 1 : 0);
+}
 
 eng::Rect WebDevice::SafeArea() {
     if (!window_) return {};
@@ -84,7 +86,9 @@ eng::Rect WebDevice::SafeArea() {
     return {left, top, static_cast<float>(px.x) - left - right, static_cast<float>(px.y) - top - bottom};
 }
 
-void WebDevice::SetClipboard(const std::string& text) { bw_js_clipboard(text.c_str()); }
+void WebDevice::SetClipboard(const std::string& text) {
+    bw_js_clipboard(text.c_str());
+}
 
 }  // namespace plat
 #endif  // __EMSCRIPTEN__

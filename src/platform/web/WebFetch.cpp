@@ -1,6 +1,6 @@
-// WebClient in the browser: each GET or POST is the browser's own fetch (emscripten_fetch), answered on the main thread
-// in Poll() exactly as the libcurl client on the desktop. Same-origin or CORS-enabled servers only, as the
-// browser decides; without a network every request fails and the game keeps its defaults.
+// WebClient in the browser: each GET or POST is the browser's own fetch (emscripten_fetch), answered on the
+// main thread in Poll() exactly as the libcurl client on the desktop. Same-origin or CORS-enabled servers
+// only, as the browser decides; without a network every request fails and the game keeps its defaults.
 #ifdef __EMSCRIPTEN__
 #include <emscripten/fetch.h>
 
@@ -59,9 +59,13 @@ WebResult ResultOf(const emscripten_fetch_t* f, const Request& rq) {
 
 }  // namespace
 
-WebClient::WebClient() { Live().insert(this); }
+WebClient::WebClient() {
+    Live().insert(this);
+}
 
-WebClient::~WebClient() { Live().erase(this); }
+WebClient::~WebClient() {
+    Live().erase(this);
+}
 
 void WebClient::Get(std::string url, Callback done, WebRequestOptions opt) {
     Job job;
@@ -92,7 +96,8 @@ void WebClient::Queue(Job job, Callback done) {
         Finish(id, std::move(r));
         return;
     }
-    const long total = job.opt.totalTimeoutMs > 0 ? job.opt.totalTimeoutMs : WebRequestOptions{}.totalTimeoutMs;
+    const long total =
+        job.opt.totalTimeoutMs > 0 ? job.opt.totalTimeoutMs : WebRequestOptions{}.totalTimeoutMs;
     auto* rq = new Request{this, id, job.url, job.opt.maxBytes, std::move(job.body), {}};
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -101,7 +106,8 @@ void WebClient::Queue(Job job, Callback done) {
     attr.timeoutMSecs = static_cast<unsigned long>(total);
     attr.userData = rq;
     if (job.post) {
-        // The browser follows redirects itself (the desktop client does not for a POST): collectors answer directly.
+        // The browser follows redirects itself (the desktop client does not for a POST): collectors answer
+        // directly.
         attr.requestData = rq->body.data();
         attr.requestDataSize = rq->body.size();
         rq->headers = {"Content-Type", job.contentType};
@@ -132,7 +138,9 @@ void WebClient::Poll() {
     }
 }
 
-void WebClient::Finish(std::uint64_t id, WebResult result) { finished_.push_back(Finished{id, std::move(result)}); }
+void WebClient::Finish(std::uint64_t id, WebResult result) {
+    finished_.push_back(Finished{id, std::move(result)});
+}
 
 // The browser runs requests itself: no worker.
 void WebClient::Run() {}

@@ -1,5 +1,5 @@
-// Floating-point std::from_chars for the browser build: the libc++ that Debian's emscripten ships has only the
-// integer overloads. Included ahead of every source file of the web build (cmake/Web.cmake); the desktop
+// Floating-point std::from_chars for the browser build: the libc++ that Debian's emscripten ships has only
+// the integer overloads. Included ahead of every source file of the web build (cmake/Web.cmake); the desktop
 // toolchains have the real ones and never see this file.
 #pragma once
 #include <cerrno>
