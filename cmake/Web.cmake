@@ -36,17 +36,7 @@ list(FILTER BW_PLATFORM_SRC EXCLUDE REGEX ".*/platform/web/WebFetch\\.cpp$")
 add_library(bw_platform STATIC ${BW_PLATFORM_SRC})
 target_link_libraries(bw_platform PUBLIC bw_engine PRIVATE bw_warnings)
 
-file(GLOB_RECURSE BW_GAME_SRC CONFIGURE_DEPENDS
-  src/data/*.cpp src/rules/*.cpp src/play/*.cpp src/screens/*.cpp src/services/*.cpp src/scenes/*.cpp)
-# The piece data built into the game, made from assets/data as in the desktop build.
-set(BW_PIECE_FILES shapes.json DataPercentChallenger.txt DataPercentChallengerQuestScore.txt DataPercentClassic.txt)
-foreach(piece_file ${BW_PIECE_FILES})
-  string(MAKE_C_IDENTIFIER "${piece_file}" piece_var)
-  file(READ "${CMAKE_SOURCE_DIR}/assets/data/${piece_file}" "BW_PIECES_${piece_var}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/data/${piece_file}")
-endforeach()
-configure_file(src/data/BuiltinPieceData.cpp.in "${CMAKE_BINARY_DIR}/generated/BuiltinPieceData.cpp" @ONLY)
-list(APPEND BW_GAME_SRC "${CMAKE_BINARY_DIR}/generated/BuiltinPieceData.cpp")
+include(cmake/GameSources.cmake)
 add_library(bw_game STATIC ${BW_GAME_SRC})
 target_link_libraries(bw_game PUBLIC bw_engine PRIVATE bw_warnings)
 target_compile_definitions(bw_game PUBLIC BW_ASSETS_DIR="${BW_WEB_ASSETS}")
