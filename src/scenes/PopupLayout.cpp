@@ -73,10 +73,10 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {170, 170});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
     pop->tScore = ui::Label(w, "tScore", card, "0", 150, ui::kWhite, {0, 50}, {800, 170});
-    // Beside the cup once the count-up beats the old best.
-    eng::Text* newBest = ui::OutlinedLabel(w, "TxtNewBest", card, Word(lang, "NewBest"), 44, ui::kGold,
-                                           {0, 162}, {560, 52}, nullptr);
-    pop->NewBest = newBest->gameObject();
+    // Under the cup once the count-up beats the old best; the text and its dark copy show and hide together.
+    pop->NewBest = ui::Node(w, "NewBest", card, {0, 162}, {560, 52});
+    ui::OutlinedLabel(w, "TxtNewBest", pop->NewBest, Word(lang, "NewBest"), 44, ui::kGold, {0, 0}, {560, 52},
+                      nullptr);
     pop->NewBest->SetActive(false);
 
     eng::GameObject* best = ui::Node(w, "BestRow", card, {0, -95}, {520, 100});
