@@ -165,7 +165,8 @@ TEST_F(PopupTest, OnlyAStrictlyHigherScoreIsANewBest) {
         EXPECT_EQ(pop->tBest->text, std::to_string(expectedHigh));
         EXPECT_EQ(pop->Cup->CurrentState(), c.best ? "2" : "1");
         EXPECT_EQ(pop->NewBest->activeSelf(), c.best) << "\"New best!\" only on a new best";
-        EXPECT_EQ(w->FindObject("TxtNewBestOutLine", true)->activeInHierarchy(), c.best) << "nor its dark copy";
+        EXPECT_EQ(w->FindObject("TxtNewBestOutLine", true)->activeInHierarchy(), c.best)
+            << "nor its dark copy";
         EXPECT_EQ(posted, c.best ? std::vector<int64_t>{c.target} : std::vector<int64_t>{});
         EXPECT_EQ(Score(), std::to_string(c.target));
         gc->LosePopupClassic->SetActive(false);
