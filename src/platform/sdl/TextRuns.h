@@ -1,6 +1,8 @@
-// Unicode helpers for drawing text: UTF-8 decoding, script tests, direction runs in screen order.
+// Unicode helpers for drawing text: UTF-8 decoding, script tests, direction runs in screen order, line
+// breaking.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +37,10 @@ struct TextRun {
 /// comes from its first letter. A simplified form of the Unicode bidirectional algorithm:
 /// no explicit embeddings, no mirrored brackets.
 std::vector<TextRun> VisualRuns(std::string_view line);
+
+/// Breaks text into lines: at every '\n', then wherever a line would not `fit` — after spaces, and between
+/// CJK characters except before a closer or after an opener. A word wider than the box gets a line of its
+/// own. Drawing and text fitting both break with this, so a measured box is the box that is drawn.
+std::vector<std::string> WrapText(const std::string& text, const std::function<bool(std::string_view)>& fits);
 
 }  // namespace plat

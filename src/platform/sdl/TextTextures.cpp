@@ -12,22 +12,6 @@ namespace {
 
 constexpr size_t kMaxLayouts = 1024;
 
-bool IsCjkChar(char32_t c) {
-    return IsHan(c) || IsKana(c);
-}
-
-// Characters a line must not start with, and ones it must not end with, in CJK text.
-bool NoBreakBefore(char32_t c) {
-    static constexpr std::u32string_view kClosers =
-        U"、。，．！？）」』】〕〉》ー…・：；ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ";
-    return kClosers.find(c) != std::u32string_view::npos || c == '!' || c == '?' || c == '.' || c == ',' ||
-           c == ')';
-}
-bool NoBreakAfter(char32_t c) {
-    static constexpr std::u32string_view kOpeners = U"（「『【〔〈《";
-    return kOpeners.find(c) != std::u32string_view::npos || c == '(';
-}
-
 void AppendKey(std::string& key, std::string_view text, int px, bool bold, int wrap) {
     key.assign(text);
     key += '\x1f';
@@ -103,62 +87,9 @@ void TextTextures::Evict() {
 }
 
 std::vector<std::string> TextTextures::Wrap(const std::string& text, int px, bool bold, int wrapWidth) {
-    std::vector<std::string> lines;
-    size_t parStart = 0;
-    while (parStart <= text.size()) {
-        size_t parEnd = text.find('\n', parStart);
-        if (parEnd == std::string::npos) parEnd = text.size();
-        const std::string par = text.substr(parStart, parEnd - parStart);
-        parStart = parEnd + 1;
-        if (wrapWidth <= 0 || fonts_.MeasureLine(par, px, bold) <= wrapWidth) {
-            lines.push_back(par);
-            continue;
-        }
-        // Where a line may end (`end`) and where the next one then starts (`next`).
-        struct Break {
-            size_t end, next;
-        };
-        std::vector<Break> breaks;
-        const std::vector<CodePoint> cps = DecodeUtf8(par);
-        for (size_t i = 0; i < cps.size(); ++i) {
-            const char32_t c = cps[i].value;
-            if (c == ' ' || c == '\t' || c == 0x3000) {
-                size_t j = i;
-                while (j < cps.size() &&
-                       (cps[j].value == ' ' || cps[j].value == '\t' || cps[j].value == 0x3000))
-                    ++j;
-                if (cps[i].offset > 0)
-                    breaks.push_back({cps[i].offset, j < cps.size() ? cps[j].offset : par.size()});
-                i = j - 1;
-            } else if (i + 1 < cps.size() && (IsCjkChar(c) || IsCjkChar(cps[i + 1].value)) &&
-                       !IsBlank(cps[i + 1].value) && !NoBreakBefore(cps[i + 1].value) && !NoBreakAfter(c)) {
-                breaks.push_back({cps[i + 1].offset, cps[i + 1].offset});
-            }
-        }
-        breaks.push_back({par.size(), par.size()});
-        size_t start = 0;
-        int fitting = -1;  // last break whose line still fits
-        for (size_t k = 0; k < breaks.size(); ++k) {
-            const Break b = breaks[k];
-            if (b.end <= start) continue;
-            if (fonts_.MeasureLine(par.substr(start, b.end - start), px, bold) <= wrapWidth) {
-                fitting = static_cast<int>(k);
-                continue;
-            }
-            if (fitting >= 0) {
-                lines.push_back(par.substr(start, breaks[fitting].end - start));
-                start = breaks[fitting].next;
-                fitting = -1;
-                --k;  // measure this break again from the new line start
-            } else {
-                // One word wider than the box: it gets a line of its own and overflows.
-                lines.push_back(par.substr(start, b.end - start));
-                start = b.next;
-            }
-        }
-        if (start < par.size()) lines.push_back(par.substr(start));
-    }
-    return lines;
+    if (wrapWidth <= 0) return WrapText(text, [](std::string_view) { return true; });
+    return WrapText(
+        text, [&](std::string_view s) { return fonts_.MeasureLine(std::string(s), px, bold) <= wrapWidth; });
 }
 
 }  // namespace plat
