@@ -26,6 +26,13 @@ double RemoteValue::DoubleValue() const {
 }
 
 int64_t RemoteValue::LongValue() const {
+    if (value_.is_number_unsigned()) {
+        // Unsigned values past the signed range saturate rather than wrap to a negative number.
+        const uint64_t u = value_.get<uint64_t>();
+        return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                   ? std::numeric_limits<int64_t>::max()
+                   : static_cast<int64_t>(u);
+    }
     if (value_.is_number_integer()) return value_.get<int64_t>();
     const double d = DoubleValue();
     // Out-of-range numbers saturate instead of overflowing.

@@ -165,6 +165,7 @@ TEST_F(RemoteTest, ValuesReadInTheFormTheReaderAsks) {
         {true, 1, "true", true},
         {"true", 0, "true", true},
         {1e30, INT64_MAX, "1e+30", true},
+        {eng::Json(uint64_t{18446744073709551615u}), INT64_MAX, "18446744073709551615", true},
         {nullptr, 0, "", false},
     };
     for (const Case& c : cases) {
