@@ -16,8 +16,8 @@ inline constexpr size_t kLangCount = 8;
 inline constexpr std::array<Lang, kLangCount> kAllLangs = {
     Lang::Eng, Lang::Jp, Lang::TayBaNha, Lang::BoDaoNha, Lang::China, Lang::German, Lang::Arab, Lang::Korean};
 
-// The functions below are defined in screens/LoadLanguage.cpp, next to the texts they serve; the table of
-// languages itself is plain data, so every folder from data/ up may name it.
+// The tags and the built-in texts are plain data (data/Lang.cpp), so every folder from data/ up may use
+// them; the play scene's LoadLanguage starts from these texts.
 
 /// The language's tag as it appears in field names and in strings.json ("Eng", "Jp", "TayBaNha" ...).
 std::string LangTag(Lang lang);

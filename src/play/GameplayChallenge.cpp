@@ -2,10 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
-#include "engine/UI.h"
 #include "engine/World.h"
 #include "play/Block.h"
 #include "play/BlockColorDefine.h"
@@ -14,7 +12,6 @@
 #include "play/PlayServices.h"
 #include "play/QuestKinds.h"
 #include "play/TopAdsbar.h"
-#include "screens/UITopControl.h"
 
 namespace game {
 namespace {
@@ -26,15 +23,6 @@ constexpr int kTimeWarningAt = 20;
 constexpr int kMoveWarningAt = 10;
 /// The clock ticks audibly over its last seconds.
 constexpr int kTimeTickFrom = 10;
-
-void SetText(eng::Text* t, int value) {
-    if (t) t->text = std::to_string(value);
-}
-
-/// The clock reads as minutes and seconds ("4:00"), not as a count of seconds.
-void SetClock(eng::Text* t, int seconds) {
-    if (t) t->text = ClockText(seconds);
-}
 
 void PlayState(eng::GameObject* obj, const std::string& state) {
     if (!obj) return;
@@ -88,46 +76,38 @@ void GameplayControl::InitNewGameModeChallenger() {
 eng::Routine GameplayControl::InfoTopBarChallenger() {
     SetUpQuests();
     const MapInfor L = MapAt(Level);
-    UITopControl* top = UITopControl::instance;
-    if (top) {
-        SetText(top->TxtLevel, Level);
-        SetText(top->TxtLevelOutLine, Level);
-    }
+    PlayServices::ShowTopBarLevel(Level);
 
     if (L.MaxMovePlay > 0) {
         co_await eng::WaitForSeconds{kIndicatorDelay};
-        top = UITopControl::instance;
-        eng::GameObject* info = top ? top->InfoMove : nullptr;
+        eng::GameObject* info = PlayServices::TopBarMoveIndicator();
         if (info) info->SetActive(true);
         SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
         PlayState(info, _animationNormalTimeMove);
         MovePlay = L.MaxMovePlay;
-        if (top) SetText(top->TxtMove, MovePlay);
-    } else if (top && top->InfoMove) {
-        top->InfoMove->SetActive(false);
+        PlayServices::ShowTopBarMoves(MovePlay);
+    } else if (eng::GameObject* info = PlayServices::TopBarMoveIndicator()) {
+        info->SetActive(false);
     }
 
     if (L.MaxTimePlay < 1) {
-        top = UITopControl::instance;
-        if (top && top->InfoTime) top->InfoTime->SetActive(false);
+        if (eng::GameObject* info = PlayServices::TopBarTimeIndicator()) info->SetActive(false);
         co_return;
     }
     co_await eng::WaitForSeconds{kIndicatorDelay};
     CancelInvoke("CountTimeGame");
-    top = UITopControl::instance;
-    eng::GameObject* info = top ? top->InfoTime : nullptr;
+    eng::GameObject* info = PlayServices::TopBarTimeIndicator();
     if (info) info->SetActive(true);
     SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
     PlayState(info, _animationNormalTimeMove);
     TimePlay = L.MaxTimePlay;
-    if (top) SetClock(top->TxtTime, TimePlay);
+    PlayServices::ShowTopBarClock(TimePlay);
     InvokeRepeating("CountTimeGame", 1.f, 1.f, [this] { CountTimeGame(); });
 }
 
 void GameplayControl::CountTimeGame() {
     --TimePlay;
-    UITopControl* top = UITopControl::instance;
-    eng::GameObject* info = top ? top->InfoTime : nullptr;
+    eng::GameObject* info = PlayServices::TopBarTimeIndicator();
     if (TimePlay == kTimeWarningAt) {
         PlayState(info, _animationWarningTimeMove);
         SpawnFxAt(BlockColorDefine::Instance()->FxWarningTimeMoveEnd, info, false);
@@ -142,7 +122,7 @@ void GameplayControl::CountTimeGame() {
     } else if (TimePlay <= kTimeTickFrom) {
         PlayServices::PlaySound("TimeOver");
     }
-    if (top) SetClock(top->TxtTime, TimePlay);
+    PlayServices::ShowTopBarClock(TimePlay);
 }
 
 eng::Routine GameplayControl::SoundWarning() {
@@ -156,11 +136,10 @@ eng::Routine GameplayControl::SoundWarning() {
 
 void GameplayControl::CountMovePlay() {
     --MovePlay;
-    UITopControl* top = UITopControl::instance;
     // Both indicators stand in the same place of the bar; the time one is the focus of either limit.
-    eng::GameObject* timeInfo = top ? top->InfoTime : nullptr;
+    eng::GameObject* timeInfo = PlayServices::TopBarTimeIndicator();
     if (MovePlay == kMoveWarningAt) {
-        PlayState(top ? top->InfoMove : nullptr, _animationWarningTimeMove);
+        PlayState(PlayServices::TopBarMoveIndicator(), _animationWarningTimeMove);
         SpawnFxAt(BlockColorDefine::Instance()->FxWarningTimeMoveEnd, timeInfo, false);
         StartCoroutine(SoundWarning());
     }
@@ -171,7 +150,7 @@ void GameplayControl::CountMovePlay() {
         // wins the level.
         if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(false));
     }
-    if (top) SetText(top->TxtMove, MovePlay);
+    PlayServices::ShowTopBarMoves(MovePlay);
 }
 
 void GameplayControl::SpawnFxAt(const std::string& templ, eng::GameObject* at, bool asChild) {

@@ -12,8 +12,6 @@
 #include "play/Block.h"
 #include "play/Grid.h"
 #include "play/PlayServices.h"
-#include "screens/LosePopupControl.h"
-#include "screens/WinPopupControl.h"
 
 namespace game {
 
@@ -155,9 +153,7 @@ eng::Routine GameplayControl::OutAnimation(EndOutAnimationType type) {
             PlayServices::StopMusic();
             if (PanelVictory) PanelVictory->SetActive(true);
             // The level just won: Level has already moved on.
-            WinPopupControl* win = WinPopupControl::Ins;
-            if (!win && PanelVictory) win = PanelVictory->GetComponentInChildren<WinPopupControl>(true);
-            if (win) win->InitInfoGoal(QuestTargetsInPopupOrder(MapAt(Level - 1)));
+            PlayServices::ShowWinGoal(PanelVictory, QuestTargetsInPopupOrder(MapAt(Level - 1)));
             const int rate = world().storage() ? world().storage()->GetInt("ratePopupActive", 0) : 0;
             if (Level % 10 == 1 && rate <= 0 && RatePopup) RatePopup->SetActive(true);
             break;
@@ -166,8 +162,7 @@ eng::Routine GameplayControl::OutAnimation(EndOutAnimationType type) {
             if (PlayServices::IsChallengeMode()) {
                 if (LosePopup) {
                     LosePopup->SetActive(true);
-                    if (auto* lose = LosePopup->GetComponent<LosePopupControl>())
-                        lose->InitInfoGoal(QuestTargetsInPopupOrder(MapAt(Level)));
+                    PlayServices::ShowLoseGoal(LosePopup, QuestTargetsInPopupOrder(MapAt(Level)));
                 }
             } else if (LosePopupClassic) {
                 LosePopupClassic->SetActive(true);

@@ -14,11 +14,6 @@
 #include "play/PlayServices.h"
 #include "play/QuestKinds.h"
 #include "play/TopAdsbar.h"
-#include "screens/LosePopupControl.h"
-#include "screens/ScreenServices.h"
-#include "screens/SuperImage.h"
-#include "screens/TutorialControl.h"
-#include "screens/UITopControl.h"
 #include "services/Analytics.h"
 #include "services/GPG_LeaderboardManager.h"
 
@@ -35,10 +30,6 @@ constexpr float kSpotStart = 3000.f, kSpotEnd = 200.f, kSpotStep = 20.f;
 constexpr float kClearStep = 0.03f;
 /// The longest a used-up limit waits for the board to settle before the level ends.
 constexpr double kLimitSettleMax = 4.0;
-
-LosePopupControl* LosePopupOf(const GameplayControl& gc) {
-    return gc.LosePopup ? gc.LosePopup->GetComponent<LosePopupControl>() : nullptr;
-}
 
 /// The closed-callback of a full-screen ad: the popup opens if the play scene is still there.
 std::function<void()> ShowPopupWhenClosed(EndOutAnimationType type) {
@@ -80,7 +71,7 @@ void GameplayControl::CheckLose() {
     if (placeable > 0 || IsFailed || _isWin) return;
     IsFailed = true;
     if (PlayServices::IsChallengeMode()) {
-        if (LosePopupControl* lp = LosePopupOf(*this)) lp->InitLoseNoSpace();
+        PlayServices::LoseNoSpace(LosePopup);
         _isLose = true;
         StartCoroutine(LoseCoroutine());
     } else {
@@ -115,7 +106,7 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
     if (RatePopup) RatePopup->SetActive(false);
     PlayServices::PlaySound("GameNoSpace");
     co_await LoseSweep(true);
-    ScreenServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+    PlayServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
 }
 
 // ---------------------------------------------------------------- Challenge ends
@@ -162,7 +153,7 @@ eng::Routine GameplayControl::WinCoroutine() {
         AdvanceLevelAfterWin(false);
         co_return;
     }
-    ScreenServices::ShowFull([] {
+    PlayServices::ShowFull([] {
         if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
             gc->AdvanceLevelAfterWin(true);
     });
@@ -212,15 +203,12 @@ eng::Routine GameplayControl::LimitReached(bool outOfTime) {
         ShowWin();
         co_return;
     }
-    UITopControl* top = UITopControl::instance;
     // Both indicators stand in the same place of the bar; the time one is the focus of either limit.
-    eng::GameObject* focus = top ? top->InfoTime : nullptr;
-    if (LosePopupControl* lp = LosePopupOf(*this)) {
-        if (outOfTime)
-            lp->InitLoseOutTime(focus);
-        else
-            lp->InitLoseOutMove(focus);
-    }
+    eng::GameObject* focus = PlayServices::TopBarTimeIndicator();
+    if (outOfTime)
+        PlayServices::LoseOutOfTime(LosePopup, focus);
+    else
+        PlayServices::LoseOutOfMoves(LosePopup, focus);
     _isLose = true;
     // A booster still waiting for its target is put away: the level is over.
     if ((IsBoosterBomb || IsBoosterHammer || IsBoosterTnt) && TopAdsbar::instance)
@@ -235,25 +223,21 @@ eng::Routine GameplayControl::LoseCoroutine() {
     CancelInvoke("CountTimeGame");
     if (RatePopup) RatePopup->SetActive(false);
     PlayServices::PlaySound("GameNoSpace");
-    const LosePopupControl* lp = LosePopupOf(*this);
-    if (lp && lp->IsLoseTimeMove)
-        co_await LoseSpotlight(lp->FocusPoss);
+    if (const LoseSpot spot = PlayServices::LoseSpotOf(LosePopup); spot.spotlight)
+        co_await LoseSpotlight(spot.focus);
     else
         co_await LoseSweep(false);
     if (Level < kFirstLevelWithAds)
         StartCoroutine(OutAnimation(EOT_SHOW_LOSE_POPUP));
     else
-        ScreenServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+        PlayServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
 }
 
 eng::Routine GameplayControl::LoseSpotlight(eng::GameObject* focus) {
     // The tutorial overlay serves as the spotlight; a scene without one may hand its own objects.
     eng::GameObject* spot = FocusTus;
-    eng::Component* veil = nullptr;
-    if (TutorialControl* tc = TutorialControl::instance) {
-        if (tc->FocusTus) spot = tc->FocusTus;
-        veil = tc->SuperImage;
-    }
+    if (eng::GameObject* lessonSpot = PlayServices::TutorialSpotlight()) spot = lessonSpot;
+    eng::Component* const veil = PlayServices::TutorialVeil();
     const bool veilObjWasShown = SuperImage && SuperImage->activeSelf();
     if (spot && focus) spot->SetPosition(focus->position());
     if (veil) {

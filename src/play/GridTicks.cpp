@@ -9,7 +9,6 @@
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/PlayServices.h"
-#include "screens/LosePopupControl.h"
 
 namespace game {
 namespace {
@@ -63,9 +62,7 @@ void Grid::BlockTime_Handle() {
     // Time is up: the level is lost, and the lose popup points at this block.
     if (!gc) return;
     gc->IsFailed = true;
-    if (gc->LosePopup)
-        if (auto* popup = gc->LosePopup->GetComponent<LosePopupControl>())
-            popup->InitLoseTimeBlock(gameObject());
+    PlayServices::LoseTimeBlock(gc->LosePopup, gameObject());
     gc->StartCoroutine(gc->LoseCoroutine());
 }
 

@@ -1,4 +1,4 @@
-// The board's calls into the rest of the game (save record, pieces, sound, top bar, ads, tutorials).
+// The board's calls into the rest of the game (save record, pieces, sound, top bar, popups, ads, tutorials).
 #pragma once
 #include <array>
 #include <functional>
@@ -8,8 +8,9 @@
 #include "data/BlockDataStruct.h"
 
 namespace eng {
-class World;
+class Component;
 class GameObject;
+class World;
 }  // namespace eng
 
 namespace game {
@@ -22,6 +23,13 @@ struct ClassicGameRecord {
     std::array<int, 3> startIds{-1, -1, -1};
     std::array<int, 3> startBlockColor{-1, -1, -1};
     std::array<int, 3> startBlockVisible{1, 1, 1};
+};
+
+/// How the lose popup was told the level ended: after a used-up limit or a time block the spotlight
+/// closes on `focus` (which may be missing); otherwise the board is swept.
+struct LoseSpot {
+    bool spotlight = false;
+    eng::GameObject* focus = nullptr;
 };
 
 /// One narrow door from the board to the other subsystems, so the board's rules read plainly and the
@@ -76,9 +84,32 @@ void ShowGoal(int level, const std::vector<int>& targets);
 /// Shows the halves of the bar of one mode and hides the other's.
 void ShowTopBarMode(bool classic);
 void SetPossBoardBackGround();
+/// The Challenge half of the bar: the level number, the moves left, the clock ("4:00").
+void ShowTopBarLevel(int level);
+void ShowTopBarMoves(int moves);
+void ShowTopBarClock(int seconds);
+/// The moves-left and seconds-left indicators (null without a top bar).
+eng::GameObject* TopBarMoveIndicator();
+eng::GameObject* TopBarTimeIndicator();
+
+// --- the lose and win popups (the objects the controller holds; one without its popup is skipped)
+/// Fills the win popup with the targets of the level just won: the one awake, else the one under
+/// `panelVictory` (shown first, so it wakes).
+void ShowWinGoal(eng::GameObject* panelVictory, const std::vector<int>& targets);
+/// Fills the lose popup with the level's targets and how far each quest got.
+void ShowLoseGoal(eng::GameObject* losePopup, const std::vector<int>& targets);
+/// Tells the lose popup why the level ended, before the lose sequence starts: no tray piece fits,
+/// the moves or the seconds ran out (`focus` is the indicator), or a time block reached zero.
+void LoseNoSpace(eng::GameObject* losePopup);
+void LoseOutOfMoves(eng::GameObject* losePopup, eng::GameObject* focus);
+void LoseOutOfTime(eng::GameObject* losePopup, eng::GameObject* focus);
+void LoseTimeBlock(eng::GameObject* losePopup, eng::GameObject* block);
+/// What the lose popup was told (no spotlight without a popup).
+LoseSpot LoseSpotOf(eng::GameObject* losePopup);
 
 // --- ads
-/// Shows a full-screen ad when one is due; `closed` runs when it has closed, or at once.
+/// Shows a full-screen ad when one is due; `closed` runs when it has closed, or at once. The same call
+/// as the screens' (a test's stand-in for the ad answers both).
 void ShowFull(std::function<void()> closed);
 
 // --- tutorials
@@ -100,6 +131,10 @@ void HideTutorialHand();
 void StopTutorial();
 /// The running lesson's step counter (0 without a lesson controller).
 int TutorialStep();
+/// The lesson controller's spotlight and its dimming veil, which the lose sequence borrows (null
+/// without a controller, or when it has none).
+eng::GameObject* TutorialSpotlight();
+eng::Component* TutorialVeil();
 
 /// Logs once per name that a mechanic of Challenge mode is not in this build yet.
 void NotYet(const char* what);

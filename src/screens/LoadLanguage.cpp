@@ -25,7 +25,7 @@ struct TextField {
     std::string LoadLanguage::*field;
 };
 
-// Every text field by language and key; the built-in texts are the fields' initial values.
+// Every text field by language and key; each starts as its built-in text (data/Lang.cpp).
 const TextField kTextFields[] = {
     {Lang::Eng, "Tips1", &LoadLanguage::StrEng_Tips1},
     {Lang::Eng, "Tips2", &LoadLanguage::StrEng_Tips2},
@@ -174,149 +174,26 @@ const SpriteField kSpriteFields[] = {
     {Lang::Korean, "LoadingTip", &LoadLanguage::SprKorean_LoadingTip},
 };
 
-// Captions of the localised pictures (drawn as text until they have art) and of the menu's
-// loading panel, whose mode labels and loading caption follow the same language choice.
-const std::pair<Lang, std::vector<std::pair<const char*, const char*>>> kLabels[] = {
-    {Lang::Eng,
-     {{"AreYouSure", "Are you sure?"},
-      {"Exit", "Exit"},
-      {"IfYouLikeThisGame", "If you like this game, please rate us!"},
-      {"Rate", "Rate"},
-      {"LoadingTip", "Tip: fill a whole row or column to clear it!"},
-      {"Classic", "CLASSIC"},
-      {"Challenge", "CHALLENGE"},
-      {"Loading", "Loading..."}}},
-    {Lang::Jp,
-     {{"AreYouSure", "よろしいですか？"},
-      {"Exit", "終了"},
-      {"IfYouLikeThisGame", "このゲームが気に入ったら、ぜひ評価してください！"},
-      {"Rate", "評価する"},
-      {"LoadingTip", "ヒント：横か縦の一列をすべて埋めると消えます！"},
-      {"Classic", "クラシック"},
-      {"Challenge", "チャレンジ"},
-      {"Loading", "読み込み中..."}}},
-    {Lang::TayBaNha,
-     {{"AreYouSure", "¿Estás seguro?"},
-      {"Exit", "Salir"},
-      {"IfYouLikeThisGame", "Si te gusta este juego, ¡califícanos!"},
-      {"Rate", "Calificar"},
-      {"LoadingTip", "Consejo: ¡llena una fila o columna entera para eliminarla!"},
-      {"Classic", "CLÁSICO"},
-      {"Challenge", "DESAFÍO"},
-      {"Loading", "Cargando..."}}},
-    {Lang::BoDaoNha,
-     {{"AreYouSure", "Tem certeza?"},
-      {"Exit", "Sair"},
-      {"IfYouLikeThisGame", "Se você gosta deste jogo, avalie-nos!"},
-      {"Rate", "Avaliar"},
-      {"LoadingTip", "Dica: preencha uma linha ou coluna inteira para limpá-la!"},
-      {"Classic", "CLÁSSICO"},
-      {"Challenge", "DESAFIO"},
-      {"Loading", "Carregando..."}}},
-    {Lang::China,
-     {{"AreYouSure", "你确定吗？"},
-      {"Exit", "退出"},
-      {"IfYouLikeThisGame", "如果你喜欢这个游戏，请给我们评分！"},
-      {"Rate", "评分"},
-      {"LoadingTip", "提示：填满一整行或一整列即可将其消除！"},
-      {"Classic", "经典"},
-      {"Challenge", "挑战"},
-      {"Loading", "加载中..."}}},
-    {Lang::German,
-     {{"AreYouSure", "Bist du sicher?"},
-      {"Exit", "Beenden"},
-      {"IfYouLikeThisGame", "Wenn dir dieses Spiel gefällt, bewerte uns bitte!"},
-      {"Rate", "Bewerten"},
-      {"LoadingTip", "Tipp: Fülle eine ganze Reihe oder Spalte, um sie abzuräumen!"},
-      {"Classic", "KLASSISCH"},
-      {"Challenge", "HERAUSFORDERUNG"},
-      {"Loading", "Wird geladen..."}}},
-    {Lang::Arab,
-     {{"AreYouSure", "هل أنت متأكد؟"},
-      {"Exit", "خروج"},
-      {"IfYouLikeThisGame", "إذا أعجبتك هذه اللعبة، فيرجى تقييمنا!"},
-      {"Rate", "قيّمنا"},
-      {"LoadingTip", "نصيحة: املأ صفًا أو عمودًا كاملًا لإزالته!"},
-      {"Classic", "كلاسيكي"},
-      {"Challenge", "تحدي"},
-      {"Loading", "جارٍ التحميل..."}}},
-    {Lang::Korean,
-     {{"AreYouSure", "정말 하시겠습니까?"},
-      {"Exit", "나가기"},
-      {"IfYouLikeThisGame", "이 게임이 마음에 드셨다면 평가해 주세요!"},
-      {"Rate", "평가하기"},
-      {"LoadingTip", "팁: 가로줄이나 세로줄을 가득 채우면 사라져요!"},
-      {"Classic", "클래식"},
-      {"Challenge", "챌린지"},
-      {"Loading", "로딩 중..."}}},
-};
-
-constexpr const char* kTags[kLangCount] = {"Eng",   "Jp",     "TayBaNha", "BoDaoNha",
-                                           "China", "German", "Arab",     "Korean"};
-
 size_t Index(Lang lang) {
     return static_cast<size_t>(lang);
 }
 
-// The built-in values, for lookups that have no scene at hand.
-const LoadLanguage& BuiltIns() {
-    static const LoadLanguage builtIns;
-    return builtIns;
+bool IsTextField(const std::string& key) {
+    for (const TextField& f : kTextFields)
+        if (key == f.key) return true;
+    return false;
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- languages
-
-std::string LangTag(Lang lang) {
-    const size_t i = Index(lang);
-    return i < kLangCount ? kTags[i] : kTags[0];
-}
-
-std::optional<Lang> LangFromTag(const std::string& tag) {
-    for (const Lang lang : kAllLangs)
-        if (tag == kTags[Index(lang)]) return lang;
-    return std::nullopt;
-}
-
-Lang DeviceLang(const std::string& platformCode) {
-    // The primary subtag ends at the region/script separator ("pt_BR", "zh-Hant-HK") or at a POSIX
-    // codeset or modifier ("de_DE.UTF-8", "de_DE@euro"); matching it whole keeps "jv" or "kok" out.
-    std::string primary;
-    for (const char c : platformCode) {
-        if (c == '-' || c == '_' || c == '.' || c == '@') break;
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return Lang::Eng;
-        primary += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    static const std::pair<const char*, Lang> kCodes[] = {
-        {"ja", Lang::Jp},     {"es", Lang::TayBaNha}, {"pt", Lang::BoDaoNha}, {"zh", Lang::China},
-        {"de", Lang::German}, {"ar", Lang::Arab},     {"ko", Lang::Korean},
-    };
-    for (const auto& [code, lang] : kCodes)
-        if (primary == code) return lang;
-    return Lang::Eng;
-}
-
-const std::vector<std::string>& LocalizedKeys() {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k;
-        for (const TextField& f : kTextFields)
-            if (f.lang == Lang::Eng) k.emplace_back(f.key);
-        for (const auto& [name, text] : kLabels[0].second) k.emplace_back(name);
-        return k;
-    }();
-    return keys;
-}
-
-std::string Localized(Lang lang, const std::string& key) {
-    return BuiltIns().Get(lang, key);
-}
-
 // ---------------------------------------------------------------- component
 
 LoadLanguage::LoadLanguage() {
-    for (const auto& [lang, texts] : kLabels)
-        for (const auto& [key, text] : texts) labels_[Index(lang)][key] = text;
+    for (const TextField& f : kTextFields) this->*f.field = Localized(f.lang, f.key);
+    // The rest of the keys are the captions of the pictures and of the loading panel.
+    for (const Lang lang : kAllLangs)
+        for (const std::string& key : LocalizedKeys())
+            if (!IsTextField(key)) labels_[Index(lang)][key] = Localized(lang, key);
 }
 
 void LoadLanguage::Awake() {

@@ -21,19 +21,20 @@ namespace game {
 class LoadLanguage : public eng::Component {
   public:
     // ---------------------------------------------------------------- texts by language
+    // Each starts as its built-in text (Localized, data/Lang.cpp); strings.json or the scene may replace it.
     // English (also every language without its own texts)
-    std::string StrEng_Tips1 = "You can't destroy this line";
-    std::string StrEng_Tips2 = "This booster can destroy 3x3 blocks area";
-    std::string StrEng_Tips3 = "This booster can detroy row and column";
-    std::string StrEng_Tips4 = "This booster can detroy one of three blocks below";
-    std::string StrEng_Tips6 = "Detroy line to save baby cats";
-    std::string StrEng_Tips17 = "You can't detroy this block!";
-    std::string StrEngLevel = "LEVEL";
-    std::string StrEngShowVideoAdsInfo = "Watch short video to receive this booster.";
-    std::string StrEngNoThanks = "No thanks";
-    std::string StrEngNextLevel = "NEXT LEVEL";
-    std::string StrEngUpdating = "Updating...";
-    std::string StrEngQuestScore = "SCORE";
+    std::string StrEng_Tips1;
+    std::string StrEng_Tips2;
+    std::string StrEng_Tips3;
+    std::string StrEng_Tips4;
+    std::string StrEng_Tips6;
+    std::string StrEng_Tips17;
+    std::string StrEngLevel;
+    std::string StrEngShowVideoAdsInfo;
+    std::string StrEngNoThanks;
+    std::string StrEngNextLevel;
+    std::string StrEngUpdating;
+    std::string StrEngQuestScore;
 
     // Japanese
     std::string StrJp_Tips1;
@@ -41,98 +42,97 @@ class LoadLanguage : public eng::Component {
     std::string StrJp_Tips3;
     std::string StrJp_Tips4;
     std::string StrJp_Tips6;
-    std::string StrJp_Tips17 = "このブロックを破壊できません。";
-    std::string StrJpLevel = "ステージ";
-    std::string StrJpShowVideoAdsInfo = " 短いビデオを見て、アイテムを受け取りませんか。";
-    std::string StrJpNoThanks = "いいえ";
-    std::string StrJpNextLevel = "次のレベル";
-    std::string StrJpUpdating = "更新中...";
-    std::string StrJpQuestScore = "得点";
+    std::string StrJp_Tips17;
+    std::string StrJpLevel;
+    std::string StrJpShowVideoAdsInfo;
+    std::string StrJpNoThanks;
+    std::string StrJpNextLevel;
+    std::string StrJpUpdating;
+    std::string StrJpQuestScore;
 
     // Spanish
-    std::string StrTayBaNha_Tips1 = "No puedes destruir esta línea.";
-    std::string StrTayBaNha_Tips2 = "Este refuerzo puede destruir un área de 3x3 bloques.";
-    std::string StrTayBaNha_Tips3 = "Este refuerzo puede destruir filas y columnas.";
-    std::string StrTayBaNha_Tips4 = "Este refuerzo puede destruir uno de los tres bloques de abajo.";
-    std::string StrTayBaNha_Tips6 = "Destruye la línea para salvar a los gatos bebés.";
-    std::string StrTayBaNha_Tips17 = "¡No puedes destruir este bloque!";
-    std::string StrTayBaNha_Level = "NIVEL";
-    std::string StrTayBaNha_ShowVideoAdsInfo = " Mira un video corto para recibir este refuerzo.";
-    std::string StrTayBaNha_NoThanks = "No gracias";
-    std::string StrTayBaNha_NextLevel = "SIGUIENTE NIVEL";
-    std::string StrTayBaNha_Updating = "Actualizando...";
-    std::string StrTayBaNha_QuestScore = "Puntuación";
+    std::string StrTayBaNha_Tips1;
+    std::string StrTayBaNha_Tips2;
+    std::string StrTayBaNha_Tips3;
+    std::string StrTayBaNha_Tips4;
+    std::string StrTayBaNha_Tips6;
+    std::string StrTayBaNha_Tips17;
+    std::string StrTayBaNha_Level;
+    std::string StrTayBaNha_ShowVideoAdsInfo;
+    std::string StrTayBaNha_NoThanks;
+    std::string StrTayBaNha_NextLevel;
+    std::string StrTayBaNha_Updating;
+    std::string StrTayBaNha_QuestScore;
 
     // Portuguese
-    std::string StrBoDaoNha_Tips1 = "Você não pode destruir esta linha.";
-    std::string StrBoDaoNha_Tips2 = "Este booster pode destruir uma área de 3x3 blocos.";
-    std::string StrBoDaoNha_Tips3 = "Este booster pode destruir fileiras e colunas.";
-    std::string StrBoDaoNha_Tips4 = "Este booster pode destruir um dos três blocos abaixo.";
-    std::string StrBoDaoNha_Tips6 = "Destrua a linha para salvar filhotes de gatos.";
-    std::string StrBoDaoNha_Tips17 = "Você não pode destruir este bloco!";
-    std::string StrBoDaoNha_Level = "NÍVEL";
-    std::string StrBoDaoNha_ShowVideoAdsInfo = "Assista a um breve vídeo para receber este booster.";
-    std::string StrBoDaoNha_NoThanks = "Não, obrigado";
-    std::string StrBoDaoNha_NextLevel = "PRÓXIMO NÍVEL";
-    std::string StrBoDaoNha_Updating = "Atualizando...";
-    std::string StrBoDaoNha_QuestScore = "pontuação";
+    std::string StrBoDaoNha_Tips1;
+    std::string StrBoDaoNha_Tips2;
+    std::string StrBoDaoNha_Tips3;
+    std::string StrBoDaoNha_Tips4;
+    std::string StrBoDaoNha_Tips6;
+    std::string StrBoDaoNha_Tips17;
+    std::string StrBoDaoNha_Level;
+    std::string StrBoDaoNha_ShowVideoAdsInfo;
+    std::string StrBoDaoNha_NoThanks;
+    std::string StrBoDaoNha_NextLevel;
+    std::string StrBoDaoNha_Updating;
+    std::string StrBoDaoNha_QuestScore;
 
     // Chinese
-    std::string StrChina_Tips1 = "你不能破坏这行.";
-    std::string StrChina_Tips2 = "这个助推器可以摧毁3x3个方块区域.";
-    std::string StrChina_Tips3 = "这个助推器可以摧毁行和列.";
-    std::string StrChina_Tips4 = "这个助推器可以摧毁下面三个方块中的其中一个.";
-    std::string StrChina_Tips6 = "摧毁这行以拯救小猫.";
-    std::string StrChina_Tips17 = "你不能摧毁这个方块！";
-    std::string StrChina_Level = "级别";
-    std::string StrChina_ShowVideoAdsInfo = "观看短视频以接收此助推器。";
-    std::string StrChina_NoThanks = "不，谢谢";
-    std::string StrChina_NextLevel = "下一级";
-    std::string StrChina_Updating = "正在更新。。。";
-    std::string StrChina_QuestScore = "分数";
+    std::string StrChina_Tips1;
+    std::string StrChina_Tips2;
+    std::string StrChina_Tips3;
+    std::string StrChina_Tips4;
+    std::string StrChina_Tips6;
+    std::string StrChina_Tips17;
+    std::string StrChina_Level;
+    std::string StrChina_ShowVideoAdsInfo;
+    std::string StrChina_NoThanks;
+    std::string StrChina_NextLevel;
+    std::string StrChina_Updating;
+    std::string StrChina_QuestScore;
 
     // German
-    std::string StrGerman_Tips1 = "Diese Linie kann man nicht zerstören..";
-    std::string StrGerman_Tips2 = "Dieser Booster kann 3x3 Blocks Flächen zerstören.";
-    std::string StrGerman_Tips3 = "Dieser Booster kann Zeilen und Spalten zerstören.";
-    std::string StrGerman_Tips4 = "Dieser Booster kann einen der drei Blöcke darunter zerstören.";
-    std::string StrGerman_Tips6 = "Zerstören Sie die Linie, um Katzenbabys zu retten.";
-    std::string StrGerman_Tips17 = "Sie können diesen Block nicht zerstören!";
-    std::string StrGerman_Level = " Ebene";
-    std::string StrGerman_ShowVideoAdsInfo =
-        "Sehen Sie sich ein kurzes Video an, um diesen Booster zu erhalten.";
-    std::string StrGerman_NoThanks = "Nein danke.";
-    std::string StrGerman_NextLevel = "NÄCHSTE EBENE.";
-    std::string StrGerman_Updating = "Aktualisierung....";
-    std::string StrGerman_QuestScore = "Punktzahl";
+    std::string StrGerman_Tips1;
+    std::string StrGerman_Tips2;
+    std::string StrGerman_Tips3;
+    std::string StrGerman_Tips4;
+    std::string StrGerman_Tips6;
+    std::string StrGerman_Tips17;
+    std::string StrGerman_Level;
+    std::string StrGerman_ShowVideoAdsInfo;
+    std::string StrGerman_NoThanks;
+    std::string StrGerman_NextLevel;
+    std::string StrGerman_Updating;
+    std::string StrGerman_QuestScore;
 
     // Arabic
-    std::string StrArab_Tips1 = "لايمكنك تدمير هذا الصف";
-    std::string StrArab_Tips2 = "هذا الصاروخ يمكنه تدمير مكعب بمساحة 3x3";
-    std::string StrArab_Tips3 = "هذا الصاروخ يمكنه تدمير صف وعمود";
-    std::string StrArab_Tips4 = "هذا الصاروخ يمكنه أن يدمر واحد من ثلاث مكعبات أدناه";
-    std::string StrArab_Tips6 = "مر الصف لإنقاذ  القطط  الصغار";
-    std::string StrArab_Tips17 = "لا يمكنك تدمير هذا المكعب!";
-    std::string StrArab_Level = " مستوى";
-    std::string StrArab_ShowVideoAdsInfo = "شاهد مقطع فيديو قصيرًا للحصول على هذا الصاروخ";
-    std::string StrArab_NoThanks = "لا شكرا";
-    std::string StrArab_NextLevel = "لمرحلة التالية";
-    std::string StrArab_Updating = "تحديث...";
-    std::string StrArab_QuestScore = "االنقاط";
+    std::string StrArab_Tips1;
+    std::string StrArab_Tips2;
+    std::string StrArab_Tips3;
+    std::string StrArab_Tips4;
+    std::string StrArab_Tips6;
+    std::string StrArab_Tips17;
+    std::string StrArab_Level;
+    std::string StrArab_ShowVideoAdsInfo;
+    std::string StrArab_NoThanks;
+    std::string StrArab_NextLevel;
+    std::string StrArab_Updating;
+    std::string StrArab_QuestScore;
 
     // Korean
-    std::string StrKorean_Tips1 = "이 라인을 파괴 할 수 없습니다";
-    std::string StrKorean_Tips2 = "이 부스터는 3x3 블록을 파괴 할 수 있습니다.";
-    std::string StrKorean_Tips3 = "이 부스터는 행과 열을 파괴 할 수 있습니다.";
-    std::string StrKorean_Tips4 = "이 부스터는 아래 세 블록 중 하나를 파괴 할 수 있습니다.";
-    std::string StrKorean_Tips6 = "아기 고양이를 구하기 위해 라인을 파괴하세요.";
-    std::string StrKorean_Tips17 = "이 블록을 파괴 할 수 없습니다!";
-    std::string StrKorean_Level = " 레벨";
-    std::string StrKorean_ShowVideoAdsInfo = "이 부스터를 받으려면 짧은 영상을 보세요.";
-    std::string StrKorean_NoThanks = "고맙지만 괜찮아요";
-    std::string StrKorean_NextLevel = "다음 레벨";
-    std::string StrKorean_Updating = "업데이트 중...";
-    std::string StrKorean_QuestScore = "점수";
+    std::string StrKorean_Tips1;
+    std::string StrKorean_Tips2;
+    std::string StrKorean_Tips3;
+    std::string StrKorean_Tips4;
+    std::string StrKorean_Tips6;
+    std::string StrKorean_Tips17;
+    std::string StrKorean_Level;
+    std::string StrKorean_ShowVideoAdsInfo;
+    std::string StrKorean_NoThanks;
+    std::string StrKorean_NextLevel;
+    std::string StrKorean_Updating;
+    std::string StrKorean_QuestScore;
 
     // ---------------------------------------------------------------- localised pictures
     // Sprite keys per language. Empty until real art exists: the picture is then drawn as its text

@@ -1,4 +1,4 @@
-// The board's calls into the save record, the piece catalogue, sound, the top bar, ads and tutorials.
+// The board's calls into the save record, the piece catalogue, sound, the top bar, popups, ads and tutorials.
 #include "play/PlayServices.h"
 
 #include <set>
@@ -6,15 +6,19 @@
 #include <utility>
 
 #include "data/GameManager.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
+#include "screens/LosePopupControl.h"
+#include "screens/ScreenServices.h"
+#include "screens/SuperImage.h"
 #include "screens/TutorialControl.h"
 #include "screens/UITopControl.h"
 #include "screens/UiManager.h"
-#include "services/API.h"
+#include "screens/WinPopupControl.h"
 #include "services/AudioManager.h"
 
 namespace game::PlayServices {
@@ -35,6 +39,10 @@ void SetText(eng::Text* t, const std::string& s) {
 
 SavedList ToList(const auto& values) {
     return SavedList(std::vector<int>(values.begin(), values.end()));
+}
+
+LosePopupControl* LoseOf(eng::GameObject* popup) {
+    return popup ? popup->GetComponent<LosePopupControl>() : nullptr;
 }
 
 }  // namespace
@@ -191,6 +199,30 @@ void SetPossBoardBackGround() {
     if (UiManager::Instance) UiManager::Instance->SetPossBoardBackGround();
 }
 
+void ShowTopBarLevel(int level) {
+    if (UITopControl* t = UITopControl::instance) {
+        SetText(t->TxtLevel, std::to_string(level));
+        SetText(t->TxtLevelOutLine, std::to_string(level));
+    }
+}
+
+void ShowTopBarMoves(int moves) {
+    if (UITopControl* t = UITopControl::instance) SetText(t->TxtMove, std::to_string(moves));
+}
+
+void ShowTopBarClock(int seconds) {
+    // Minutes and seconds ("4:00"), not a count of seconds.
+    if (UITopControl* t = UITopControl::instance) SetText(t->TxtTime, ClockText(seconds));
+}
+
+eng::GameObject* TopBarMoveIndicator() {
+    return UITopControl::instance ? UITopControl::instance->InfoMove : nullptr;
+}
+
+eng::GameObject* TopBarTimeIndicator() {
+    return UITopControl::instance ? UITopControl::instance->InfoTime : nullptr;
+}
+
 void RefreshQuestTexts() {
     if (UITopControl::instance) UITopControl::instance->UpdateQuestController();
 }
@@ -202,13 +234,44 @@ void ShowGoal(int level, const std::vector<int>& t) {
                        t[13], t[14], t[15], t[16], t[17]);
 }
 
+// ---------------------------------------------------------------- lose and win popups
+
+void ShowWinGoal(eng::GameObject* panelVictory, const std::vector<int>& targets) {
+    WinPopupControl* win = WinPopupControl::Ins;
+    if (!win && panelVictory) win = panelVictory->GetComponentInChildren<WinPopupControl>(true);
+    if (win) win->InitInfoGoal(targets);
+}
+
+void ShowLoseGoal(eng::GameObject* losePopup, const std::vector<int>& targets) {
+    if (LosePopupControl* lp = LoseOf(losePopup)) lp->InitInfoGoal(targets);
+}
+
+void LoseNoSpace(eng::GameObject* losePopup) {
+    if (LosePopupControl* lp = LoseOf(losePopup)) lp->InitLoseNoSpace();
+}
+
+void LoseOutOfMoves(eng::GameObject* losePopup, eng::GameObject* focus) {
+    if (LosePopupControl* lp = LoseOf(losePopup)) lp->InitLoseOutMove(focus);
+}
+
+void LoseOutOfTime(eng::GameObject* losePopup, eng::GameObject* focus) {
+    if (LosePopupControl* lp = LoseOf(losePopup)) lp->InitLoseOutTime(focus);
+}
+
+void LoseTimeBlock(eng::GameObject* losePopup, eng::GameObject* block) {
+    if (LosePopupControl* lp = LoseOf(losePopup)) lp->InitLoseTimeBlock(block);
+}
+
+LoseSpot LoseSpotOf(eng::GameObject* losePopup) {
+    const LosePopupControl* lp = LoseOf(losePopup);
+    if (!lp || !lp->IsLoseTimeMove) return {};
+    return {true, lp->FocusPoss};
+}
+
 // ---------------------------------------------------------------- ads
 
 void ShowFull(std::function<void()> closed) {
-    if (API::Instance)
-        API::Instance->ShowFull(std::move(closed));
-    else if (closed)
-        closed();
+    ScreenServices::ShowFull(std::move(closed));
 }
 
 // ---------------------------------------------------------------- tutorials
@@ -258,6 +321,12 @@ void StopTutorial() {
 }
 int TutorialStep() {
     return TutorialControl::instance ? TutorialControl::instance->Count : 0;
+}
+eng::GameObject* TutorialSpotlight() {
+    return TutorialControl::instance ? TutorialControl::instance->FocusTus : nullptr;
+}
+eng::Component* TutorialVeil() {
+    return TutorialControl::instance ? TutorialControl::instance->SuperImage : nullptr;
 }
 
 }  // namespace game::PlayServices
