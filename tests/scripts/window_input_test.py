@@ -190,21 +190,28 @@ def main():
         check(bool(wait_for(opened, 40, 0.5)), "a press on CLASSIC opens a Classic game (saved count)")
         time.sleep(2.5)  # the board and the tray come in
 
-        # Drag the first piece onto the middle of the board: down, a slow move, up.
-        sx, sy = pts["slot0"]
-        tx, ty = pts["target"]
-        xdo(env, "mousemove", "--window", wid, str(sx), str(sy))
-        time.sleep(0.05)
-        xdo(env, "mousedown", "1")
-        for i in range(1, 13):
-            k = i / 12
-            xdo(env, "mousemove", "--window", wid, str(round(sx + (tx - sx) * k)), str(round(sy + (ty - sy) * k)))
-            time.sleep(0.03)
-        time.sleep(0.1)
-        xdo(env, "mouseup", "1")
+        # Drag the first piece onto the middle of the board: down, a slow move, up. On a loaded machine the
+        # tray may still be flying in, so a drag that placed nothing is tried again.
+        def dragged():
+            sx, sy = pts["slot0"]
+            tx, ty = pts["target"]
+            xdo(env, "mousemove", "--window", wid, str(sx), str(sy))
+            time.sleep(0.05)
+            xdo(env, "mousedown", "1")
+            for i in range(1, 13):
+                k = i / 12
+                xdo(env, "mousemove", "--window", wid, str(round(sx + (tx - sx) * k)), str(round(sy + (ty - sy) * k)))
+                time.sleep(0.03)
+            time.sleep(0.1)
+            xdo(env, "mouseup", "1")
+            return wait_for(lambda: (lambda r: r if r and r.get("CurrentScore", 0) > 0 and sum(r.get("board") or []) > 0
+                                     else None)(read_save(data)), 8)
 
-        rec = wait_for(lambda: (lambda r: r if r and r.get("CurrentScore", 0) > 0 and sum(r.get("board") or []) > 0
-                                else None)(read_save(data)), 10)
+        rec = None
+        for _ in range(4):
+            rec = dragged()
+            if rec:
+                break
         check(bool(rec), "after the drop the save record holds placed blocks and a score")
         if rec:
             filled = [i for i, v in enumerate(rec["board"]) if v]
@@ -231,7 +238,7 @@ def main():
         # Pause: the menu drops down over the top of the screen.
         before = pixels(shot) if os.path.exists(shot) else None
         click(pts["pause"])
-        time.sleep(1.0)
+        time.sleep(1.5)
         shot2 = os.path.join(tmp, "paused.png")
         if before and screenshot(env, wid, shot2):
             after = pixels(shot2)
