@@ -134,11 +134,19 @@ def main(argv):
     easy = [n for n in ns if levels[n]["win_rate"] > curve.band(n)[1]]
     hard = [n for n in ns if levels[n]["win_rate"] < curve.band(n)[0]]
     w("")
-    w("Every level was won at least once. Still outside their band, for the next round of")
-    w("`rebalance.py`: %d too easy (%s) and %d too hard (%s)." % (
-        len(easy), ", ".join(map(str, easy)) or "none", len(hard), ", ".join(map(str, hard)) or "none"))
-    w("Levels marked `calm` in tuning.json lost their mix after staying out of reach; most of them now")
-    w("measure too easy and want their mix back one mechanic at a time.")
+    never = [n for n in ns if levels[n]["wins"] == 0]
+    won = "Every level was won at least once." if not never else "Never won: %s." % ", ".join(map(str, never))
+    if easy or hard:
+        w("%s Still outside their band, for the next round of" % won)
+        w("`rebalance.py`: %d too easy (%s) and %d too hard (%s)." % (
+            len(easy), ", ".join(map(str, easy)) or "none", len(hard), ", ".join(map(str, hard)) or "none"))
+    else:
+        w("%s Every level measures inside its band." % won)
+    w("")
+    w("Where the plan of a ten does not suit a level, tuning.json gives it numbers of its own besides `ease`")
+    w("and `moves`: the mechanics it meets (`mix`) and how much arrives (`heavy`), smaller targets (`quests`),")
+    w("items it goes without (`drop`, such as a kiln on a small board) or a board with fewer cells cut away")
+    w("(`board`); see `tools/levels/pack.py`.")
     w("")
     w("## Themes of 81-400")
     w("")

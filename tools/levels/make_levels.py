@@ -226,9 +226,9 @@ level(55, [
     "#    .    .    1c1  .    .    .    #",
     "#    .    .    .    .    1c1  .    #",
     ".    .    .    .    .    .    .    .",
-    ".    10l2 .    .    .    .    10l2 .",
+    ".    .    .    .    .    .    .    .",
     ".    .    .    #    #    .    .    .",
-], {"CountQuestBlock": 14, "CountQuestIronBox": 2},
+], {"CountQuestBlock": 12, "CountQuestIronBox": 2},
     ["IsSpawnChocolate", "IsSpawnChocolateLevel1", "AutoSpawnBoxIron1"], moves=60)
 
 # ---- 56-60: bricks that appear, clocks on short and long fuses ----------------------------------------------
@@ -490,7 +490,7 @@ level(77, [
     "1    1    .    .    .    .    1s   .",
     "1    1    1    .    .    1    1s   1",
 ], {"CountQuestBlock": 50}, ["IsIceSpread", "IsHaveBlockTime15", "AutoSpawnBombToxic10", "AutoSpawnRocketToxic5"],
-    moves=23)
+    moves=21)
 
 level(78, [
     ".    .    .    .    .    .    .    .",

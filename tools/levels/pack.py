@@ -9,7 +9,9 @@ level number, always in mirror-image pairs, so writing a level again gives the s
 How hard each level is comes from its place in the ten and from one number per level in tuning.json
 (`ease`: each step up gives more moves, fewer starting blocks and a smaller target), and where a
 measurement has set one, a move limit of its own (`moves`). tools/levels/rebalance.py moves both after a
-measurement; change them by hand to nudge a level.
+measurement; change them by hand to nudge a level. A level may also have, where the plan of its ten does
+not suit it: its own mix (`mix`, the mechanics it meets, and `heavy`, how much arrives), smaller targets
+(`quests`), items it goes without (`drop`, cell tokens) and a board of its own (`board`); see build().
 
 Some levels are fixed by the game's own data: 97 deals from a table of big pieces, 106 and 317 show the
 tip about lines that cannot clear, 116 the brick tip, 150 the big-bubble tip, 171 the cake tip, 174 the
@@ -376,7 +378,11 @@ def build(n, tuning):
     if n in FIXED:
         main, others, board, note = FIXED[n]
         others = list(others)
-    ease = tuning.get(n, {}).get("ease", 0)
+    own = tuning.get(n, {})
+    ease = own.get("ease", 0)
+    # A board of its own (`board` in tuning.json): fewer cells cut away where the theme's board leaves too
+    # little room for what the level holds.
+    board = own.get("board", board)
     r = random.Random(n * 7919)
     w, h, holes = BOARDS[board]
     grid = [["#" if (x, y) in holes else "." for x in range(w)] for y in range(h)]
@@ -397,10 +403,14 @@ def build(n, tuning):
         mix = others[:1]
     if role == "breather" and main not in ("score",):
         mix = []
-    # `calm` in tuning.json: a level that stays out of reach however easy its numbers get loses its mix
-    # and its arrivals, and keeps only its theme's own mechanic.
-    if tuning.get(n, {}).get("calm"):
-        mix, heavy = [], 0
+    # A mix of its own in tuning.json wins over the plan of the ten: `mix` names the mechanics the level meets
+    # (some of its theme's), `heavy` how much of its own mechanic arrives during play (0 none, 1 some, 2 the
+    # peak's share; the met mechanics arrive only when it is above 0). A level that was stripped to its own
+    # mechanic gets its mix back this way, one mechanic at a time, each measured.
+    if "mix" in own:
+        mix = list(own["mix"])
+    if "heavy" in own:
+        heavy = own["heavy"]
     mechanics = [main] + [m for m in mix if m != main]
     quests, flags, tokens = {}, [], []
     for i, m in enumerate(mechanics):
@@ -414,6 +424,9 @@ def build(n, tuning):
         quests.pop("CountQuestBlock", None)
     if role == "breather" and main != "score":
         quests = {k2: max(1, v * 2 // 3) for k2, v in quests.items()}
+    # Items a level does without (`drop` in tuning.json, cell tokens): a kiln that bakes more bricks than
+    # the board has room for, say. Its quest must then be one the board can still give.
+    tokens = [(tok, c) for tok, c in tokens if tok not in own.get("drop", ())]
     # Travelling fruit and balloons first, each in a column that nothing fixed will block later; stones
     # next, all in one row, so that no cell is shut in by a stone row and a stone column at once.
     keep = set()
@@ -439,6 +452,11 @@ def build(n, tuning):
     if "CountQuestIce" in quests and not any(f.startswith("AutoSpawnIceNormal") or f.startswith("AutoSpawnBoomIce")
                                               for f in flags):
         quests["CountQuestIce"] = min(quests["CountQuestIce"], ice_layers)
+    # Targets of its own (`quests` in tuning.json: fewer bricks to break, fewer fruit to bring down) win over
+    # the plan's, for quests the level has; a target stays within what the board and its arrivals can give.
+    for key, v in own.get("quests", {}).items():
+        if key in quests:
+            quests[key] = min(quests[key], v)
     quests = {k2: v for k2, v in quests.items() if v > 0}
     # Keep to four quests: the score quest goes first, then the smallest.
     while len(quests) > 4:

@@ -5,13 +5,17 @@
     tools/levels/rebalance.py out.json            # prints what is outside its band and what it would do
     tools/levels/rebalance.py out.json --write    # does it
 
-Levels 81-400: their `ease` in tuning.json goes up for a level measured too hard and down for one too easy
-(one step for every 0.15 of win rate it is off), and the level is written again from pack.py.
+Levels 81-400: a level won with moves to spare gets the move limit under which as many of the measured
+wins fit as its target asks for; otherwise its `ease` in tuning.json goes up for a level measured too hard
+and down for one too easy (one step for every 0.15 of win rate it is off), and the level is written again
+from pack.py. A level lost for want of room usually wants a design change instead (tuning.json's `quests`,
+`drop`, `board`; see pack.py).
 Levels 1-80 are drawn by hand: a level with a move limit gets a tighter or looser limit (the JSON file, and
 for 41-80 the drawing in make_levels.py too); a level lost for lack of room, or one without a move limit,
 is listed for a person to look at.
 """
 import json
+import math
 import os
 import re
 import statistics
@@ -33,6 +37,20 @@ def steps(off):
     return max(1, round(abs(off) / 0.15))
 
 
+def fitted_limit(n, games):
+    """The move limit under which as many of the measured wins still fit as the target asks for (within the
+    band), or None when the wins do not tell: a game keeps its drops whatever the limit, so a limit below a
+    win's drops turns that win into a loss."""
+    wins = sorted(g["moves"] for g in games if g["ending"] == "won")
+    lo, hi = curve.band(n)
+    k = round(curve.target(n) * len(games))
+    k = max(math.ceil(lo * len(games) - 1e-9), min(math.floor(hi * len(games) + 1e-9), k))
+    if k < 1 or k >= len(wins):
+        return None
+    limit = min(wins[k - 1] + 2, wins[k] - 1)
+    return limit if limit >= wins[k - 1] else None
+
+
 def retune_drawn(n, summary, games, write, notes):
     """A hand-drawn level: its move limit moved towards what the bot needed."""
     path = os.path.join(LEVELS_DIR, "level_%03d.json" % n)
@@ -47,7 +65,7 @@ def retune_drawn(n, summary, games, write, notes):
     if rate > hi:
         left = [g["MovePlay"] for g in mine if g["ending"] == "won"]
         cut = max(3, round(0.6 * statistics.median(left))) if left else 3
-        new = max(8, limit - cut)
+        new = fitted_limit(n, mine) or max(8, limit - cut)
     else:
         lost_moves = summary["lost"]["out_of_moves"]
         if lost_moves == 0:
@@ -89,9 +107,10 @@ def main(argv):
             e = entry.get("ease", 0)
             limit = s["MaxMovePlay"]
             left = [g["MovePlay"] for g in data["games"] if g["level"] == n and g["ending"] == "won"]
+            mine = [g for g in data["games"] if g["level"] == n]
             if rate > hi and limit > 0 and left and statistics.median(left) >= 6:
-                # Won with moves to spare: the limit comes down towards what the wins needed.
-                new = max(10, limit - round(0.6 * statistics.median(left)))
+                # Won with moves to spare: the limit comes down to what the wins needed.
+                new = fitted_limit(n, mine) or max(10, limit - round(0.6 * statistics.median(left)))
                 notes.append("level %d: %.2f outside %.2f-%.2f: move limit %d -> %d" % (n, rate, lo, hi, limit, new))
                 entry["moves"] = new
             elif rate < lo and "moves" in entry and s["lost"]["out_of_moves"] > 0:
