@@ -340,6 +340,16 @@ eng::Routine GameplayControl::OnMouseRelease() {
     if (!PlayServices::IsChallengeMode()) InitDataAndSave();
 }
 
+void GameplayControl::RecheckTray() {
+    CheckHaveStartBlockMatch();
+    // The same conditions as the drop's own check: without them a piece held in the finger (hidden in
+    // the tray) would not count, and a lost game would be declared under it.
+    bool anyShown = false;
+    for (Block* b : listStartBlock) anyShown = anyShown || Shown(b);
+    if (!anyShown || !moveBlock || moveBlock->gameObject()->activeSelf()) return;
+    CheckLose();
+}
+
 eng::Routine GameplayControl::MoveBlockMoveIn() {
     canMoveBlock = false;
     if (!moveBlock || !_startBlock) co_return;
