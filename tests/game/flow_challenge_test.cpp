@@ -400,6 +400,31 @@ INSTANTIATE_TEST_SUITE_P(
                       LateFillCase{"SpawnedBrick", {"0 0 0", "5 5 5"}, true, kLine2H}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FlowTest, AFirstTrayFitsTheOpeningBoardWhenAnyShapeCan) {
+    // One free cell: of the level's shapes only the single square fits, and most deals of three lack it.
+    std::vector<std::string> rows(8, "1 1 1 1 1 1 1 1");
+    rows[0] = "0 1 1 1 1 1 1 1";
+    game::MapInfor L = LevelFromRows(rows);
+    L.CountQuestBlock = 40;
+    StartLevel(L);
+    EXPECT_FALSE(gc->IsFailed) << "the level opens with a move to make";
+    for (int deal = 0; deal < 30; ++deal) {
+        gc->SpawnBlockMove();
+        const std::set<int> shapes{Slot(0)->id, Slot(1)->id, Slot(2)->id};
+        EXPECT_EQ(shapes.size(), 3u) << "deal " << deal;
+        EXPECT_TRUE(shapes.count(boardtest::kSingle)) << "deal " << deal;
+    }
+
+    // With no room for any shape the deal still ends, and the level is lost on it.
+    rows[0] = "1 1 1 1 1 1 1 1";
+    L = LevelFromRows(rows);
+    L.CountQuestBlock = 40;
+    StartLevel(L);
+    EXPECT_TRUE(gc->_isLose);
+    const std::set<int> shapes{Slot(0)->id, Slot(1)->id, Slot(2)->id};
+    EXPECT_EQ(shapes.size(), 3u);
+}
+
 struct WinCase {
     const char* name;
     int level;
