@@ -360,6 +360,30 @@ class LevelGame {
         return false;
     }
 
+    static bool EndedEarly() {
+        const GameplayControl* gc = GameplayControl::instance;
+        return gc && (gc->_isLose || gc->_isWin || gc->_isShowWin);
+    }
+
+    /// What holds play, in words, for a game that never gets (back) to a tray: the first condition of
+    /// Ready() that fails.
+    static std::string Holding() {
+        const GameplayControl* gc = GameplayControl::instance;
+        if (!gc) return "no play controller";
+        if (gc->_isLose) return "lost (" + LossCause(*gc) + ")";
+        if (gc->_isWin || gc->_isShowWin) return "won";
+        if (gc->IsFailed) return "play held (IsFailed)";
+        if (gc->moveBlock && gc->moveBlock->gameObject()->activeSelf()) return "a piece left in the finger";
+        if (gc->ListAllGrids.empty()) return "no board";
+        for (const game::Grid* g : gc->ListAllGrids) {
+            if (!g->gameObject()->activeInHierarchy())
+                return "cell [" + std::to_string(g->X) + "," + std::to_string(g->Y) + "] hidden";
+            if (Breaking(g))
+                return "cell [" + std::to_string(g->X) + "," + std::to_string(g->Y) + "] still breaking";
+        }
+        return "no tray piece on show";
+    }
+
     /// Into the level from the menu: the save made to skip the intro lessons, then the driver's level start.
     bool Start() {
         if (!Until(15.0, [] { return game::GameManager::IsDataLoaded(); })) {
@@ -378,7 +402,11 @@ class LevelGame {
             r_.maxMovePlay = L.MaxMovePlay;
             r_.maxTimePlay = L.MaxTimePlay;
         }
-        if (Until(10.0, Ready)) return true;
+        if (Until(10.0, [] { return Ready() || EndedEarly(); })) {
+            // A first tray that fits nowhere ends the level at once: a loss, not a game that never began.
+            if (EndedEarly()) r_.Note("the level ended before the first drop: " + Holding());
+            return true;
+        }
         if (PlayBoosterLesson() && Until(10.0, Ready)) return true;
         // A lesson that waits for something the bot does not do (a booster, a tap) is ended the way the
         // game's own skip does.
@@ -387,7 +415,7 @@ class LevelGame {
             r_.tutorialSkipped = true;
             if (Until(10.0, Ready)) return true;
         }
-        r_.Note("the level never got to a tray of pieces");
+        r_.Note("the level never got to a tray of pieces: " + Holding());
         return false;
     }
 

@@ -216,6 +216,10 @@ class GameplayControl : public eng::Component {
     float GetNearlestGrid();
     void ClearHighLight();
     eng::Routine OnMouseRelease();
+    /// The board changed by itself after a drop's own check (a spawner came back, a spawned item landed,
+    /// a blast went off): refreshes which tray pieces fit and runs the lose test, as a drop does. Skipped
+    /// while a piece is in the finger or flying back, or no tray piece is shown: that drop's check follows.
+    void RecheckTray();
     /// Pick-up of a tray piece by the finger.
     void OnStartBlockDown(Block* piece);
     /// World point of the finger at depth 0.

@@ -134,7 +134,12 @@ void GameplayControl::SpawnItem() {
             (this->*row.op)();
         } else {
             const Op op = row.op;
-            Invoke(row.name, kSpawnDelay, [this, op] { (this->*op)(); });
+            // It lands after the drop's own check, and a brick on a free cell may take the last room.
+            // While play is held (a booster, a shift, an ending) whatever holds it runs the checks.
+            Invoke(row.name, kSpawnDelay, [this, op] {
+                (this->*op)();
+                if (!IsFailed) RecheckTray();
+            });
         }
     };
 

@@ -1,6 +1,7 @@
 // The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back.
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "data/GameManager.h"
 #include "engine/Log.h"
@@ -88,6 +89,8 @@ namespace {
 
 /// Draws stop trying to avoid a repeat after this many tries (a catalogue of one or two shapes).
 constexpr int kMaxRedraws = 64;
+/// A level's first tray is dealt at most this many times looking for a piece that fits.
+constexpr int kMaxOpeningDeals = 32;
 /// The conveyor's slide.
 constexpr float kSlideSeconds = 0.3f;
 /// A new piece enters from this far right of its slot.
@@ -113,10 +116,20 @@ float RestX(const Block* b) {
 
 void GameplayControl::SpawnBlockMove() {
     ShuffleListColorBlock();
-    const int a = DrawShapeAvoiding({});
-    const int b = DrawShapeAvoiding({a});
-    const int c = DrawShapeAvoiding({a, b});
-    const int shapes[3] = {a, b, c};
+    // A level does not open lost: a first tray that fits nowhere on the opening board is drawn again. A
+    // tray that fits takes the same draws as ever; a board with room for no shape keeps the last draw.
+    auto fitsSomewhere = [this](int id) {
+        for (Grid* g : ListAllGrids)
+            if (g->Init(id, true, true, false)[0]) return true;
+        return false;
+    };
+    int shapes[3] = {};
+    for (int deal = 0; deal < kMaxOpeningDeals; ++deal) {
+        shapes[0] = DrawShapeAvoiding({});
+        shapes[1] = DrawShapeAvoiding({shapes[0]});
+        shapes[2] = DrawShapeAvoiding({shapes[0], shapes[1]});
+        if (std::any_of(std::begin(shapes), std::end(shapes), fitsSomewhere)) break;
+    }
     for (size_t k = 0; k < listStartBlock.size() && k < 3; ++k) {
         Block* p = listStartBlock[k];
         if (!p) continue;
@@ -338,6 +351,16 @@ eng::Routine GameplayControl::OnMouseRelease() {
     CheckLose();
     co_await eng::NextFrame{};
     if (!PlayServices::IsChallengeMode()) InitDataAndSave();
+}
+
+void GameplayControl::RecheckTray() {
+    CheckHaveStartBlockMatch();
+    // The same conditions as the drop's own check: without them a piece held in the finger (hidden in
+    // the tray) would not count, and a lost game would be declared under it.
+    bool anyShown = false;
+    for (Block* b : listStartBlock) anyShown = anyShown || Shown(b);
+    if (!anyShown || !moveBlock || moveBlock->gameObject()->activeSelf()) return;
+    CheckLose();
 }
 
 eng::Routine GameplayControl::MoveBlockMoveIn() {

@@ -404,10 +404,11 @@ eng::Routine Grid::ClearCoroutineTileSpawmIronBox(float time) {
 
 namespace {
 
-/// After a re-arm: the refilled cell may complete a line, and the tray's fits change.
+/// After a re-arm: the refilled cell may complete a line, and the tray's fits change. The drop's own
+/// check has run by now, so the lose test runs again: the cell may have been the last room on the board.
 void AfterRearm(Grid& g) {
     g.CheckDestroyRowColl(&g);
-    if (GameplayControl* gc = GameplayControl::instance) gc->CheckHaveStartBlockMatch();
+    if (GameplayControl* gc = GameplayControl::instance) gc->RecheckTray();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ using boardtest::LevelFromRows;
 using boardtest::TileAt;
 using game::Grid;
 
+constexpr int kLine2H = 1;  // the centre and the cell right of it
+
 /// The Challenge board with what the real play scene adds around it for an ending: the popups, the two
 /// limit indicators, a spotlight, analytics, and full-screen ads that wait until the test closes them.
 class FlowTest : public ChallengeTest {
@@ -340,6 +342,88 @@ INSTANTIATE_TEST_SUITE_P(Endings, FlowLoseTest,
                                            LoseCase{"NoSpaceLevel1", 1, Ending::NoSpace, false, false},
                                            LoseCase{"OutOfMovesLevel3", 3, Ending::Moves, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// The last room on the board is taken after the drop's own check (0.45 s after the drop): by a spawner
+/// that comes back where its line cleared it, or by a brick the spawn cycle lays 0.5 s after the drop.
+struct LateFillCase {
+    const char* name;
+    std::vector<std::string> rows;  // the drop at (0, 0) leaves room for the tray's pieces in the top row
+    bool bricks;                    // the level spawns bricks
+    int trayShape;                  // what the tray holds after the drop
+};
+
+class FlowLateFillTest : public FlowTest, public ::testing::WithParamInterface<LateFillCase> {
+  protected:
+    void DropAndRefill() {
+        const LateFillCase& c = GetParam();
+        game::MapInfor L = LevelFromRows(c.rows);
+        L.CountQuestBlock = 50;
+        L.AutoSpawnBrickLv1 = c.bricks;
+        SetUpLevel(L);
+        SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
+        Drag(0, 0, 0);
+        ASSERT_TRUE(Cell(0, 0)->haveBlockCell);
+        SetTray(c.trayShape, c.trayShape, c.trayShape);
+    }
+};
+
+TEST_P(FlowLateFillTest, TheGameIsLostWhenTheLastRoomIsTakenAfterTheDropsCheck) {
+    DropAndRefill();
+    Run(0.47f);
+    EXPECT_FALSE(gc->IsFailed) << "at the drop's check the pieces still fit";
+    EXPECT_TRUE(Slot(0)->haveMatchPos());
+
+    Run(1.0f);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Slot(i)->haveMatchPos()) << "slot " << i;
+    EXPECT_TRUE(gc->IsFailed);
+    EXPECT_TRUE(gc->_isLose) << "no piece fits: the level is lost, not left waiting";
+    EXPECT_FALSE(Lose()->IsLoseTimeMove);
+}
+
+TEST_P(FlowLateFillTest, APieceHeldWhileTheRoomGoesIsJudgedByItsOwnDrop) {
+    DropAndRefill();
+    Run(0.2f);
+    FingerDownOnSlot(0);
+    ASSERT_TRUE(gc->moveBlock->gameObject()->activeSelf());
+    Run(1.0f);
+    EXPECT_FALSE(gc->IsFailed) << "the piece in the finger is not counted out while it is held";
+
+    FingerUp();  // over the tray: it flies back, and the drop's check finds no room
+    Run(0.6f);
+    EXPECT_TRUE(gc->_isLose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FlowLateFillTest,
+    ::testing::Values(LateFillCase{"AnimalSpawnerReturns", {"0 1 9", "5 5 5"}, false, boardtest::kLine3H},
+                      LateFillCase{"IronBoxSpawnerReturns", {"0 1 13", "5 5 5"}, false, boardtest::kLine3H},
+                      LateFillCase{"SpawnedBrick", {"0 0 0", "5 5 5"}, true, kLine2H}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FlowTest, AFirstTrayFitsTheOpeningBoardWhenAnyShapeCan) {
+    // One free cell: of the level's shapes only the single square fits, and most deals of three lack it.
+    std::vector<std::string> rows(8, "1 1 1 1 1 1 1 1");
+    rows[0] = "0 1 1 1 1 1 1 1";
+    game::MapInfor L = LevelFromRows(rows);
+    L.CountQuestBlock = 40;
+    StartLevel(L);
+    EXPECT_FALSE(gc->IsFailed) << "the level opens with a move to make";
+    for (int deal = 0; deal < 30; ++deal) {
+        gc->SpawnBlockMove();
+        const std::set<int> shapes{Slot(0)->id, Slot(1)->id, Slot(2)->id};
+        EXPECT_EQ(shapes.size(), 3u) << "deal " << deal;
+        EXPECT_TRUE(shapes.count(boardtest::kSingle)) << "deal " << deal;
+    }
+
+    // With no room for any shape the deal still ends, and the level is lost on it.
+    rows[0] = "1 1 1 1 1 1 1 1";
+    L = LevelFromRows(rows);
+    L.CountQuestBlock = 40;
+    StartLevel(L);
+    EXPECT_TRUE(gc->_isLose);
+    const std::set<int> shapes{Slot(0)->id, Slot(1)->id, Slot(2)->id};
+    EXPECT_EQ(shapes.size(), 3u);
+}
 
 struct WinCase {
     const char* name;
