@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the difficulty curve from the level bot's JSON: the target band and the measured win rate per
 level, and how much of the move limit or clock was left on the games won.
 
