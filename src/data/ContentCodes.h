@@ -65,5 +65,10 @@ const ContentInfo* ContentOf(int code);
 inline bool KnownCode(int code) {
     return ContentOf(code) != nullptr;
 }
+/// Whether a placed content of this code fills its cell for the line test (false for an unknown code).
+inline bool FillsCell(int code) {
+    const ContentInfo* c = ContentOf(code);
+    return c && c->fillsCell;
+}
 
 }  // namespace game

@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Contents as the rules of the level file see them (data/ContentCodes.h).
-bool FillsCell(int c) {
-    const ContentInfo* k = ContentOf(c);
-    return k && k->fillsCell;
-}
+// Contents as the rules of the level file see them (data/ContentCodes.h, which also has FillsCell).
 bool StopsForGood(int c) {
     const ContentInfo* k = ContentOf(c);
     return k && k->stopsForGood;

@@ -257,178 +257,224 @@ void World::ProcessInput() {
 
 // ---------------------------------------------------------------- drawing
 
-DrawList World::BuildDrawList() {
-    LayoutUi();
-    DrawList list;
-    list.width = camera.screenWidth;
-    list.height = camera.screenHeight;
-    list.clear = camera.background;
-    const float ppu = camera.PixelsPerUnit();
+namespace {
 
+// Gathers a frame's draw commands with the keys they are painted by, then sorts them into the list.
+class DrawListBuilder {
+  public:
+    DrawListBuilder(const Camera& camera, const SpriteCatalog* sprites, ITextMetrics* metrics)
+        : camera_(camera), sprites_(sprites), metrics_(metrics), ppu_(camera.PixelsPerUnit()) {}
+
+    /// A sprite, text mesh or mesh of the scene (outside every canvas); any other component is skipped.
+    void AddSceneComponent(Component* c) {
+        GameObject* g = c->gameObject();
+        if (auto* sr = detail::As<SpriteRenderer>(c)) {
+            if (sr->sprite.empty() || sr->color.a <= 0.f || CanvasOf(g)) return;
+            AddSprite(*sr, *g);
+        } else if (auto* tm = detail::As<TextMesh>(c)) {
+            if (tm->text.empty() || tm->color.a <= 0.f || CanvasOf(g)) return;
+            AddTextMesh(*tm, *g);
+        } else if (auto* mr = detail::As<MeshRenderer>(c)) {
+            if (mr->vertices.empty() || CanvasOf(g)) return;
+            AddMesh(*mr, *g);
+        }
+    }
+
+    /// A shown element and everything under it, in hierarchy order, at the canvas's `order`.
+    void AddUiTree(GameObject* g, int order) {
+        if (!g->activeSelf()) return;
+        if (auto* rt = g->GetComponent<RectTransform>()) AddUiElement(*g, *rt, order);
+        for (GameObject* ch : g->children()) AddUiTree(ch, order);
+    }
+
+    /// The commands in painting order: by sorting order, then the scene below the UI, then as added.
+    void Finish(DrawList& list) {
+        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            return std::tie(a.order, a.group, a.seq) < std::tie(b.order, b.group, b.seq);
+        });
+        list.cmds.reserve(items_.size());
+        for (auto& it : items_) list.cmds.push_back(std::move(it.cmd));
+    }
+
+  private:
     struct Item {
         int order;
         int group;  // 0 world, 1 UI (a canvas is drawn above world items of the same order)
         uint64_t seq;
         DrawCmd cmd;
     };
-    std::vector<Item> items;
 
-    auto spriteSize = [&](const std::string& key) -> Vec2 {
-        if (cfg_.sprites)
-            if (const SpriteInfo* s = cfg_.sprites->Find(key)) return {s->width / 100.f, s->height / 100.f};
+    // Native size of a catalogued sprite in world units (100 pixels each); 1x1 when unknown.
+    Vec2 SpriteSize(const std::string& key) const {
+        if (sprites_)
+            if (const SpriteInfo* s = sprites_->Find(key)) return {s->width / 100.f, s->height / 100.f};
         return {1, 1};
-    };
-
-    for (Component* c : components_) {
-        if (!c || !c->isActiveAndEnabled()) continue;
-        GameObject* g = c->gameObject();
-        if (auto* sr = detail::As<SpriteRenderer>(c)) {
-            if (sr->sprite.empty() || sr->color.a <= 0.f || CanvasOf(g)) continue;
-            const Vec2 units = (sr->size.x > 0 && sr->size.y > 0) ? sr->size : spriteSize(sr->sprite);
-            const Vec3 s = g->lossyScale();
-            DrawCmd d;
-            d.kind = DrawCmd::Kind::Sprite;
-            d.sprite = sr->sprite;
-            const Vec2 sc = camera.WorldToScreenPoint(g->position().xy());
-            d.cx = sc.x;
-            d.cy = sc.y;
-            d.w = std::fabs(units.x * s.x) * ppu;
-            d.h = std::fabs(units.y * s.y) * ppu;
-            d.rotation = -g->rotation();
-            d.flipX = sr->flipX != (s.x < 0);
-            d.flipY = sr->flipY != (s.y < 0);
-            d.color = sr->color;
-            items.push_back({sr->sortingOrder, 0, sr->creationIndex, std::move(d)});
-        } else if (auto* tm = detail::As<TextMesh>(c)) {
-            if (tm->text.empty() || tm->color.a <= 0.f || CanvasOf(g)) continue;
-            const Vec3 s = g->lossyScale();
-            DrawCmd d;
-            d.kind = DrawCmd::Kind::Text;
-            const Vec2 sc = camera.WorldToScreenPoint(g->position().xy());
-            d.cx = sc.x;
-            d.cy = sc.y;
-            d.w = std::fabs(tm->box.x * s.x) * ppu;
-            d.h = std::fabs(tm->box.y * s.y) * ppu;
-            d.text = tm->text;
-            d.fontPx = tm->characterSize * std::fabs(s.y) * ppu;
-            d.align = tm->alignment;
-            d.color = tm->color;
-            items.push_back({tm->sortingOrder, 0, tm->creationIndex, std::move(d)});
-        } else if (auto* mr = detail::As<MeshRenderer>(c)) {
-            if (mr->vertices.empty() || CanvasOf(g)) continue;
-            const Affine m = g->LocalToWorld();
-            DrawCmd d;
-            d.kind = DrawCmd::Kind::Mesh;
-            d.sprite = mr->sprite;
-            for (DrawVertex v : mr->vertices) {
-                const Vec2 sc = camera.WorldToScreenPoint(m.Apply({v.x, v.y}));
-                v.x = sc.x;
-                v.y = sc.y;
-                v.color = {v.color.r * mr->color.r, v.color.g * mr->color.g, v.color.b * mr->color.b,
-                           v.color.a * mr->color.a};
-                d.vertices.push_back(v);
-            }
-            d.indices = mr->indices;
-            items.push_back({mr->sortingOrder, 0, mr->creationIndex, std::move(d)});
-        }
     }
 
-    // UI: each root canvas in hierarchy order.
-    uint64_t uiSeq = 0;
-    std::function<void(GameObject*, int)> walk = [&](GameObject* g, int order) {
-        if (!g->activeSelf()) return;
-        auto* rt = g->GetComponent<RectTransform>();
-        if (rt) {
-            const Vec2 size = rt->RectSize();
-            const Vec3 s = g->lossyScale();
-            const Vec2 centreLocal{(0.5f - rt->pivot.x) * size.x, (0.5f - rt->pivot.y) * size.y};
-            const Vec2 sc = camera.WorldToScreenPoint(g->LocalToWorld().Apply(centreLocal));
-            float press = 1.f;
-            for (GameObject* p = g; p; p = p->parent())
-                if (auto* b = p->GetComponent<Button>(); b && b->pressed) press = 0.94f;
-            const float w = std::fabs(size.x * s.x) * ppu * press, h = std::fabs(size.y * s.y) * ppu * press;
-            if (auto* img = g->GetComponent<Image>();
-                img && img->isActiveAndEnabled() && img->color.a > 0.f) {
-                DrawCmd d;
-                d.kind = img->sprite.empty() ? DrawCmd::Kind::FillRect : DrawCmd::Kind::Sprite;
-                d.sprite = img->sprite;
-                d.cx = sc.x;
-                d.cy = sc.y;
-                d.w = w;
-                d.h = h;
-                if (img->preserveAspect && !img->sprite.empty()) {
-                    const Vec2 ns = spriteSize(img->sprite);
-                    if (ns.x > 0 && ns.y > 0) {
-                        const float k = std::min(w / ns.x, h / ns.y);
-                        d.w = ns.x * k;
-                        d.h = ns.y * k;
-                    }
-                }
-                d.rotation = -g->rotation();
-                d.flipX = s.x < 0;
-                d.flipY = s.y < 0;
-                d.color = img->color;
-                d.fill = Clamp01(img->fillAmount);
-                d.fillMethod = img->fillMethod;
-                if (d.fill > 0.f) items.push_back({order, 1, ++uiSeq, std::move(d)});
-            }
-            if (auto* mesh = g->GetComponent<UIMesh>();
-                mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty()) {
-                const Affine m = g->LocalToWorld();
-                DrawCmd d;
-                d.kind = DrawCmd::Kind::Mesh;
-                d.sprite = mesh->sprite;
-                for (DrawVertex v : mesh->vertices) {
-                    const Vec2 p = camera.WorldToScreenPoint(m.Apply({v.x, v.y}));
-                    v.x = p.x;
-                    v.y = p.y;
-                    v.color = {v.color.r * mesh->color.r, v.color.g * mesh->color.g,
-                               v.color.b * mesh->color.b, v.color.a * mesh->color.a};
-                    d.vertices.push_back(v);
-                }
-                d.indices = mesh->indices;
-                items.push_back({order, 1, ++uiSeq, std::move(d)});
-            }
-            if (auto* tx = g->GetComponent<Text>();
-                tx && tx->isActiveAndEnabled() && !tx->text.empty() && tx->color.a > 0.f) {
-                DrawCmd d;
-                d.kind = DrawCmd::Kind::Text;
-                d.cx = sc.x;
-                d.cy = sc.y;
-                d.w = w;
-                d.h = h;
-                d.text = tx->text;
-                d.fontPx = tx->fontSize * std::fabs(s.y) * ppu * press;
-                if (ITextMetrics* metrics = cfg_.textMetrics.get()) {
-                    // Fitted unpressed, so a pressed button's caption keeps its lines.
-                    const float k = std::fabs(s.y) * ppu;
-                    const TextLayout& l = UpdateTextLayout(*metrics, *tx, tx->fontSize * k,
-                                                           tx->MinFontSize() * k, w / press, h / press);
-                    d.text = l.joined;
-                    d.fontPx = static_cast<float>(l.px) * press;
-                    // Whole lines are handed over; a rounding pixel must not wrap them again.
-                    d.w = std::max(d.w, l.Width() * press + 2);
-                }
-                d.align = tx->alignment;
-                d.bold = tx->bold;
-                d.color = tx->color;
-                items.push_back({order, 1, ++uiSeq, std::move(d)});
+    void AddSprite(const SpriteRenderer& sr, const GameObject& g) {
+        const Vec2 units = (sr.size.x > 0 && sr.size.y > 0) ? sr.size : SpriteSize(sr.sprite);
+        const Vec3 s = g.lossyScale();
+        DrawCmd d;
+        d.kind = DrawCmd::Kind::Sprite;
+        d.sprite = sr.sprite;
+        const Vec2 sc = camera_.WorldToScreenPoint(g.position().xy());
+        d.cx = sc.x;
+        d.cy = sc.y;
+        d.w = std::fabs(units.x * s.x) * ppu_;
+        d.h = std::fabs(units.y * s.y) * ppu_;
+        d.rotation = -g.rotation();
+        d.flipX = sr.flipX != (s.x < 0);
+        d.flipY = sr.flipY != (s.y < 0);
+        d.color = sr.color;
+        items_.push_back({sr.sortingOrder, 0, sr.creationIndex, std::move(d)});
+    }
+
+    void AddTextMesh(const TextMesh& tm, const GameObject& g) {
+        const Vec3 s = g.lossyScale();
+        DrawCmd d;
+        d.kind = DrawCmd::Kind::Text;
+        const Vec2 sc = camera_.WorldToScreenPoint(g.position().xy());
+        d.cx = sc.x;
+        d.cy = sc.y;
+        d.w = std::fabs(tm.box.x * s.x) * ppu_;
+        d.h = std::fabs(tm.box.y * s.y) * ppu_;
+        d.text = tm.text;
+        d.fontPx = tm.characterSize * std::fabs(s.y) * ppu_;
+        d.align = tm.alignment;
+        d.color = tm.color;
+        items_.push_back({tm.sortingOrder, 0, tm.creationIndex, std::move(d)});
+    }
+
+    // A mesh's vertices placed by `m` on the screen and tinted by `tint`.
+    DrawCmd MeshCmd(const std::string& sprite, const std::vector<DrawVertex>& vertices,
+                    const std::vector<int>& indices, const Affine& m, const Color& tint) const {
+        DrawCmd d;
+        d.kind = DrawCmd::Kind::Mesh;
+        d.sprite = sprite;
+        for (DrawVertex v : vertices) {
+            const Vec2 sc = camera_.WorldToScreenPoint(m.Apply({v.x, v.y}));
+            v.x = sc.x;
+            v.y = sc.y;
+            v.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
+            d.vertices.push_back(v);
+        }
+        d.indices = indices;
+        return d;
+    }
+
+    void AddMesh(const MeshRenderer& mr, const GameObject& g) {
+        items_.push_back({mr.sortingOrder, 0, mr.creationIndex,
+                          MeshCmd(mr.sprite, mr.vertices, mr.indices, g.LocalToWorld(), mr.color)});
+    }
+
+    // Where one UI element is drawn: its centre on the screen, its scale and its size in pixels (a pressed
+    // button and what it holds shrink a little).
+    struct UiBox {
+        Vec2 centre;
+        Vec3 scale;
+        float w, h, press;
+    };
+
+    void AddUiElement(const GameObject& g, const RectTransform& rt, int order) {
+        const Vec2 size = rt.RectSize();
+        const Vec3 s = g.lossyScale();
+        const Vec2 centreLocal{(0.5f - rt.pivot.x) * size.x, (0.5f - rt.pivot.y) * size.y};
+        const Vec2 sc = camera_.WorldToScreenPoint(g.LocalToWorld().Apply(centreLocal));
+        float press = 1.f;
+        for (const GameObject* p = &g; p; p = p->parent())
+            if (auto* b = p->GetComponent<Button>(); b && b->pressed) press = 0.94f;
+        const float w = std::fabs(size.x * s.x) * ppu_ * press, h = std::fabs(size.y * s.y) * ppu_ * press;
+        const UiBox box{sc, s, w, h, press};
+        if (auto* img = g.GetComponent<Image>(); img && img->isActiveAndEnabled() && img->color.a > 0.f)
+            AddUiImage(*img, g, box, order);
+        if (auto* mesh = g.GetComponent<UIMesh>();
+            mesh && mesh->isActiveAndEnabled() && !mesh->vertices.empty())
+            items_.push_back(
+                {order, 1, ++uiSeq_,
+                 MeshCmd(mesh->sprite, mesh->vertices, mesh->indices, g.LocalToWorld(), mesh->color)});
+        if (auto* tx = g.GetComponent<Text>();
+            tx && tx->isActiveAndEnabled() && !tx->text.empty() && tx->color.a > 0.f)
+            AddUiText(*tx, box, order);
+    }
+
+    void AddUiImage(const Image& img, const GameObject& g, const UiBox& box, int order) {
+        DrawCmd d;
+        d.kind = img.sprite.empty() ? DrawCmd::Kind::FillRect : DrawCmd::Kind::Sprite;
+        d.sprite = img.sprite;
+        d.cx = box.centre.x;
+        d.cy = box.centre.y;
+        d.w = box.w;
+        d.h = box.h;
+        if (img.preserveAspect && !img.sprite.empty()) {
+            const Vec2 ns = SpriteSize(img.sprite);
+            if (ns.x > 0 && ns.y > 0) {
+                const float k = std::min(box.w / ns.x, box.h / ns.y);
+                d.w = ns.x * k;
+                d.h = ns.y * k;
             }
         }
-        for (GameObject* ch : g->children()) walk(ch, order);
-    };
+        d.rotation = -g.rotation();
+        d.flipX = box.scale.x < 0;
+        d.flipY = box.scale.y < 0;
+        d.color = img.color;
+        d.fill = Clamp01(img.fillAmount);
+        d.fillMethod = img.fillMethod;
+        if (d.fill > 0.f) items_.push_back({order, 1, ++uiSeq_, std::move(d)});
+    }
+
+    void AddUiText(Text& tx, const UiBox& box, int order) {
+        const Vec3& s = box.scale;
+        DrawCmd d;
+        d.kind = DrawCmd::Kind::Text;
+        d.cx = box.centre.x;
+        d.cy = box.centre.y;
+        d.w = box.w;
+        d.h = box.h;
+        d.text = tx.text;
+        d.fontPx = tx.fontSize * std::fabs(s.y) * ppu_ * box.press;
+        if (metrics_) {
+            // Fitted unpressed, so a pressed button's caption keeps its lines.
+            const float k = std::fabs(s.y) * ppu_;
+            const TextLayout& l = UpdateTextLayout(*metrics_, tx, tx.fontSize * k, tx.MinFontSize() * k,
+                                                   box.w / box.press, box.h / box.press);
+            d.text = l.joined;
+            d.fontPx = static_cast<float>(l.px) * box.press;
+            // Whole lines are handed over; a rounding pixel must not wrap them again.
+            d.w = std::max(d.w, l.Width() * box.press + 2);
+        }
+        d.align = tx.alignment;
+        d.bold = tx.bold;
+        d.color = tx.color;
+        items_.push_back({order, 1, ++uiSeq_, std::move(d)});
+    }
+
+    const Camera& camera_;
+    const SpriteCatalog* sprites_;
+    ITextMetrics* metrics_;
+    const float ppu_;
+    std::vector<Item> items_;
+    uint64_t uiSeq_ = 0;
+};
+
+}  // namespace
+
+DrawList World::BuildDrawList() {
+    LayoutUi();
+    DrawList list;
+    list.width = camera.screenWidth;
+    list.height = camera.screenHeight;
+    list.clear = camera.background;
+    DrawListBuilder builder(camera, cfg_.sprites.get(), cfg_.textMetrics.get());
+    for (Component* c : components_)
+        if (c && c->isActiveAndEnabled()) builder.AddSceneComponent(c);
+    // UI: each root canvas in hierarchy order.
     for (Component* c : components_) {
         auto* cv = c ? detail::As<Canvas>(c) : nullptr;
         if (!cv || !cv->isActiveAndEnabled()) continue;
         if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;
-        walk(cv->gameObject(), cv->sortingOrder);
+        builder.AddUiTree(cv->gameObject(), cv->sortingOrder);
     }
-
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.order, a.group, a.seq) < std::tie(b.order, b.group, b.seq);
-    });
-    list.cmds.reserve(items.size());
-    for (auto& it : items) list.cmds.push_back(std::move(it.cmd));
+    builder.Finish(list);
     return list;
 }
 

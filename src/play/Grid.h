@@ -342,6 +342,28 @@ class Grid : public eng::Component {
     std::vector<eng::SpriteRenderer*> RenderObjects() const;
 
   private:
+    // --- level set-up steps (GridContent.cpp)
+    /// Sets the content code and, from the content table, whether it fills the cell.
+    void SetCode(int code);
+    /// What `tile`'s code itself puts into the cell: its look, levels, countdown and on-board counter.
+    void SetUpCodeContent(const Tile& tile, const MapInfor& level);
+    /// A block of a colour drawn from the level's colours (all seven without a controller).
+    void SetUpLevelBlock();
+    /// The main (top-left) cell of a 2x2 cake: it carries the cake's hits and its picture.
+    void SetUpCakeMain(int idCake);
+    /// A content that only shows its picture and raises its on-board counter (stone, boxes, bombs, ...).
+    void SetUpStillItem(int code);
+    /// A countdown item (clock block, ice bomb, empty ball, toxic bomb and rocket): its clock as the level
+    /// sets it, shown with its number, counted, then its first per-move tick.
+    void SetUpCountdownItem(int code, const MapInfor& level);
+    /// A kitten basket: random look, idling after 0-2 s.
+    void SetUpAnimalSpawner();
+    /// What a tile marks beside its content: the exits, the spots fruit and balloons spawn at, the hint.
+    void SetUpTileMarks(const Tile& tile);
+
+    /// The end of CheckDestroyRowColl: a cleared row pops the floating bubbles beside the board at its
+    /// height, each freeing its animal to its quest.
+    void PopFloatingBubblesInRow(const std::vector<Grid*>& lines);
     /// Where a cleared line's run position goes (step of the placement).
     void AddRunPosition(int value, bool horizontal);
     /// The score award at the end of a placement.

@@ -31,9 +31,13 @@ void WriteCount(eng::TextMesh* t, int value) {
 
 }  // namespace
 
+void Grid::SetCode(int code) {
+    TypeId = code;
+    haveBlockCell = FillsCell(code);
+}
+
 void Grid::SetUpBlock(BlockColor color) {
-    TypeId = Code::Block;
-    haveBlockCell = true;
+    SetCode(Code::Block);
     gridCol = color;
     SetShown(subRender, true);
     if (subRender) {
@@ -46,8 +50,7 @@ void Grid::SetUpBubble(int level) {
     GameplayControl* gc = GameplayControl::instance;
     const BlockColorDefine* reg = BlockColorDefine::Instance();
     LevelBubble = level >= 2 ? 2 : 1;
-    TypeId = LevelBubble == 2 ? Code::BubbleLv2 : Code::BubbleLv1;
-    haveBlockCell = true;
+    SetCode(LevelBubble == 2 ? Code::BubbleLv2 : Code::BubbleLv1);
     SkinDog = world().random.Range(0, 3);
     SetShown(Bubble, true);
     eng::SkeletonAnim* a = SkeletonOf(Bubble);
@@ -67,8 +70,7 @@ void Grid::SetUpBubble(int level) {
 }
 
 void Grid::SetUpGhost() {
-    TypeId = Code::Ghost;
-    haveBlockCell = true;
+    SetCode(Code::Ghost);
     LevelGhost = 2;
     SetShown(TileGhost, true);
     if (eng::SkeletonAnim* a = SkeletonOf(TileGhost)) {
@@ -80,16 +82,14 @@ void Grid::SetUpGhost() {
 }
 
 void Grid::SetUpIronBox(int level) {
-    TypeId = Code::IronBox;
-    haveBlockCell = true;
+    SetCode(Code::IronBox);
     LevelBoxIron = std::clamp(level, 1, 5);
     Show(BoxIronRender, LevelSprite(BlockColorDefine::Instance()->LstBoxIron, LevelBoxIron));
 }
 
 void Grid::SetUpBrick(int level) {
     LevelBrick = level >= 2 ? 2 : 1;
-    TypeId = LevelBrick == 2 ? Code::BrickLv2 : Code::BrickLv1;
-    haveBlockCell = false;
+    SetCode(LevelBrick == 2 ? Code::BrickLv2 : Code::BrickLv1);
     Show(Brick, LevelSprite(BlockColorDefine::Instance()->LstBrick, LevelBrick));
 }
 
@@ -104,129 +104,79 @@ void Grid::SetUpIceNormal(int level) {
 }
 
 void Grid::SetUpContent(const Tile& tile, const MapInfor& level) {
-    GameplayControl* gc = GameplayControl::instance;
-    const BlockColorDefine* reg = BlockColorDefine::Instance();
     TypeId = tile.TypeId;
+    // Whether a content fills its cell is the content table's rule, the one the level checker reads too.
+    haveBlockCell = FillsCell(tile.TypeId);
     SetShown(RenderGrid, true);
+    SetUpCodeContent(tile, level);
+    // The other three cells of a cake point at its main cell.
+    if (tile.IdCake != -1 && tile.TypeId != Code::CakePart) {
+        TypeId = Code::CakePart;
+        IdCakeCream = tile.IdCake;
+        haveBlockCell = false;
+    }
+    SetUpTileMarks(tile);
+}
+
+void Grid::SetUpCodeContent(const Tile& tile, const MapInfor& level) {
+    GameplayControl* gc = GameplayControl::instance;
     // Without a controller (a tool board) the cell is still set up; only the counters are skipped.
     auto bump = [gc](int GameplayControl::*counter) {
         if (gc) ++(gc->*counter);
     };
-    static const std::vector<BlockColor> kAllColors{BC_0, BC_1, BC_2, BC_3, BC_4, BC_5, BC_6};
-    static const std::vector<std::string> kNoLooks;
     switch (tile.TypeId) {
-        case Code::Free:
-            haveBlockCell = false;
+        case Code::Block:
+            SetUpLevelBlock();
             break;
-        case Code::Block: {
-            const std::vector<BlockColor>& colors = gc ? gc->ListColorBlock : kAllColors;
-            const BlockColor col =
-                colors.empty()
-                    ? BC_0
-                    : colors[static_cast<size_t>(world().random.Range(0, static_cast<int>(colors.size())))];
-            SetUpBlock(col);
-            break;
-        }
         case Code::BubbleLv1:
         case Code::BubbleLv2:
             SetUpBubble(tile.TypeId == Code::BubbleLv2 ? 2 : 1);
             bump(&GameplayControl::CountSpawnBubble);
             break;
         case Code::CakePart:
-            // The main (top-left) cell of a 2x2 cake carries its hits and its picture.
-            haveBlockCell = false;
-            LevelCakeCream = 4;
-            IdCakeCream = tile.IdCake;
-            Show(CakeCream, LevelSprite(reg->LstCakeCream, 4));
+            SetUpCakeMain(tile.IdCake);
             break;
         case Code::Ghost:
             SetUpGhost();
             bump(&GameplayControl::CountSpawnGosh);
             break;
         case Code::BlockedTile:
-            haveBlockCell = false;
-            SetShown(TileX, true);
+        case Code::RandomBox:
+        case Code::ThreeRocket:
+        case Code::CottonBox:
+        case Code::CrossBomb:
+        case Code::AreaBomb:
+        case Code::Rocket:
+        case Code::WaterMelon:
+        case Code::Balloon:
+            SetUpStillItem(tile.TypeId);
             break;
         case Code::TimeBlock:
-            haveBlockCell = true;
-            TimeBlockTime = level.IsHaveBlockTime ? 10 : level.IsHaveBlockTime15 ? 15 : 20;
-            SetShown(TileBlockTime, true);
-            WriteCount(TxtBlockTime, TimeBlockTime);
-            bump(&GameplayControl::CountBlockTime);
-            BlockTime_Handle();
+        case Code::IceTimeBomb:
+        case Code::EmptyBall:
+        case Code::BombToxic:
+        case Code::RocketToxic:
+            SetUpCountdownItem(tile.TypeId, level);
             break;
-        case Code::RandomBox:
-            haveBlockCell = true;
-            SetShown(BoxRandom, true);
-            bump(&GameplayControl::CountSpawnBoxRandom);
+        case Code::AnimalSpawner:
+            SetUpAnimalSpawner();
             break;
-        case Code::AnimalSpawner: {
-            haveBlockCell = true;
-            SkinDog = world().random.Range(0, 3);
-            SetShown(TileSpawnBb, true);
-            if (eng::SkeletonAnim* a = SkeletonOf(TileSpawnBb)) {
-                const std::vector<std::string>& looks = gc ? gc->LstSpawnSmallDog : kNoLooks;
-                const std::string look = SkinDog < static_cast<int>(looks.size())
-                                             ? looks[static_cast<size_t>(SkinDog)]
-                                             : "animal_spawner_" + std::to_string(SkinDog);
-                if (auto data = ItemSkeleton(look)) a->skeleton = data;
-                a->timeScale = 1;
-                PlayIdleAfter(a, "idle", true, world().random.Range(0.f, 2.f));
-            }
-            break;
-        }
         case Code::IronBox:
             SetUpIronBox(tile.LevelBoxIron);
             bump(&GameplayControl::CountSpawnBoxIron);
             break;
-        case Code::IceTimeBomb:
-            haveBlockCell = true;
-            TimeBombIce = level.AutoSpawnBoomIce ? 10 : level.AutoSpawnBoomIce15 ? 15 : 20;
-            SetShown(TileTimeBombIce, true);
-            WriteCount(TxtTimeBombIce, TimeBombIce);
-            bump(&GameplayControl::CountSpawnBoomIce);
-            TimeBombIce_Handle();
-            break;
-        case Code::ThreeRocket:
-            haveBlockCell = true;
-            SetShown(ThreeRocket, true);
-            bump(&GameplayControl::CountSpawnThreeRocket);
-            break;
         case Code::IronBoxSpawner:
-            haveBlockCell = true;
             SetShown(TileSpawnIronBox, true);
             if (eng::SkeletonAnim* a = SkeletonOf(TileSpawnIronBox)) a->SetAnimation(0, "idle", true);
             bump(&GameplayControl::CountSpawnBoxIron);
             break;
-        case Code::CottonBox:
-            haveBlockCell = true;
-            SetShown(BoxCotton, true);
-            bump(&GameplayControl::CountSpawnBoxCotton);
-            break;
-        case Code::CrossBomb:
-            haveBlockCell = true;
-            SetShown(BoomSport1, true);
-            bump(&GameplayControl::CountBoomSp1);
-            break;
         case Code::RenewingCrossBomb:
-            haveBlockCell = true;
             SetShown(BoomSportAuto1, true);
             if (eng::SkeletonAnim* a = SkeletonOf(BoomSportAuto1)) a->ClearTracks();
             break;
-        case Code::AreaBomb:
-            haveBlockCell = true;
-            SetShown(BoomSport2, true);
-            bump(&GameplayControl::CountBoomSp2);
-            break;
         case Code::RenewingAreaBomb:
-            haveBlockCell = true;
             SetShown(BoomSportAuto2, true);
             if (eng::SkeletonAnim* a = SkeletonOf(BoomSportAuto2)) a->ClearTracks();
-            break;
-        case Code::Rocket:
-            haveBlockCell = true;
-            SetShown(Rocket, true);
-            bump(&GameplayControl::CountSpawnRocket);
             break;
         case Code::BrickLv1:
         case Code::BrickLv2:
@@ -234,69 +184,154 @@ void Grid::SetUpContent(const Tile& tile, const MapInfor& level) {
             bump(&GameplayControl::CountSpawnBrick);
             break;
         case Code::BrickSpawner:
-            haveBlockCell = true;
             SetShown(SpawnBrick, true);
             ListGridsBrick = {this};
             break;
-        case Code::WaterMelon:
-            haveBlockCell = false;
-            SetShown(FruitWaterMelon, true);
-            bump(&GameplayControl::CountSpawnWaterMelon);
-            break;
-        case Code::EmptyBall:
-            haveBlockCell = true;
-            TimeEmptyBall = 3;
-            SetShown(EmptyBall, true);
-            WriteCount(TxtTimeEmptyBall, TimeEmptyBall);
-            bump(&GameplayControl::CountSpawnEmptyBall);
-            TimeEmptyBall_Handle();
-            break;
-        case Code::BombToxic:
-            haveBlockCell = true;
-            TimeBombToxic = level.AutoSpawnBombToxic10 ? 10 : 15;
-            SetShown(BombToxic, true);
-            WriteCount(TxtTimeBombToxic, TimeBombToxic);
-            bump(&GameplayControl::CountSpawnBombToxic);
-            TimeBombToxic_Handle();
-            break;
-        case Code::RocketToxic:
-            haveBlockCell = true;
-            TimeRocketToxic = level.AutoSpawnRocketToxic5 ? 5 : 7;
-            SetShown(RocketToxic, true);
-            WriteCount(TxtTimeRocketToxic, TimeRocketToxic);
-            bump(&GameplayControl::CountSpawnRocketToxic);
-            TimeRocketToxic_Handle();
-            break;
-        case Code::Balloon:
-            haveBlockCell = false;
-            SetShown(Balloon, true);
-            bump(&GameplayControl::CountSpawnBalloon);
-            break;
         case Code::RedBox:
         case Code::YellowBox:
-        case Code::BlueBox:
-            haveBlockCell = true;
+        case Code::BlueBox: {
+            const BlockColorDefine* reg = BlockColorDefine::Instance();
             Show(BoxColor, tile.TypeId == Code::RedBox      ? reg->BoxRed
                            : tile.TypeId == Code::YellowBox ? reg->BoxYellow
                                                             : reg->BoxBlue);
             bump(&GameplayControl::CountSpawnBoxColor);
             break;
+        }
         case Code::Hole:
             // Never drawn, never takes a piece, but completes the lines through it.
-            haveBlockCell = true;
             SetShown(RenderGrid, false);
             break;
         default:
-            break;  // a grey block is never placed by a level; unknown codes set nothing up
+            break;  // a free cell holds nothing; a grey block is never placed by a level
     }
+}
 
-    // The other three cells of a cake point at its main cell.
-    if (tile.IdCake != -1 && tile.TypeId != Code::CakePart) {
-        TypeId = Code::CakePart;
-        IdCakeCream = tile.IdCake;
-        haveBlockCell = false;
-    }
+void Grid::SetUpLevelBlock() {
+    static const std::vector<BlockColor> kAllColors{BC_0, BC_1, BC_2, BC_3, BC_4, BC_5, BC_6};
+    const GameplayControl* gc = GameplayControl::instance;
+    const std::vector<BlockColor>& colors = gc ? gc->ListColorBlock : kAllColors;
+    const BlockColor col =
+        colors.empty()
+            ? BC_0
+            : colors[static_cast<size_t>(world().random.Range(0, static_cast<int>(colors.size())))];
+    SetUpBlock(col);
+}
 
+void Grid::SetUpCakeMain(int idCake) {
+    LevelCakeCream = 4;
+    IdCakeCream = idCake;
+    Show(CakeCream, LevelSprite(BlockColorDefine::Instance()->LstCakeCream, 4));
+}
+
+void Grid::SetUpStillItem(int code) {
+    // The render object each of these contents shows, and the on-board counter it raises (none for stone).
+    struct Still {
+        eng::SpriteRenderer* render;
+        int GameplayControl::*counter;
+    };
+    const Still item = [&]() -> Still {
+        switch (code) {
+            case Code::RandomBox:
+                return {BoxRandom, &GameplayControl::CountSpawnBoxRandom};
+            case Code::ThreeRocket:
+                return {ThreeRocket, &GameplayControl::CountSpawnThreeRocket};
+            case Code::CottonBox:
+                return {BoxCotton, &GameplayControl::CountSpawnBoxCotton};
+            case Code::CrossBomb:
+                return {BoomSport1, &GameplayControl::CountBoomSp1};
+            case Code::AreaBomb:
+                return {BoomSport2, &GameplayControl::CountBoomSp2};
+            case Code::Rocket:
+                return {Rocket, &GameplayControl::CountSpawnRocket};
+            case Code::WaterMelon:
+                return {FruitWaterMelon, &GameplayControl::CountSpawnWaterMelon};
+            case Code::Balloon:
+                return {Balloon, &GameplayControl::CountSpawnBalloon};
+            default:
+                return {TileX, nullptr};  // the stone
+        }
+    }();
+    SetShown(item.render, true);
+    if (GameplayControl* gc = GameplayControl::instance; gc && item.counter) ++(gc->*item.counter);
+}
+
+void Grid::SetUpCountdownItem(int code, const MapInfor& level) {
+    // Each countdown's clock, its starting value (set by the level), its picture and number, the on-board
+    // counter it raises and its per-move tick.
+    struct Countdown {
+        int* clock;
+        int start;
+        eng::SpriteRenderer* render;
+        eng::TextMesh* text;
+        int GameplayControl::*counter;
+        void (Grid::*tick)();
+    };
+    const Countdown c = [&]() -> Countdown {
+        switch (code) {
+            case Code::TimeBlock:
+                return {&TimeBlockTime,
+                        level.IsHaveBlockTime     ? 10
+                        : level.IsHaveBlockTime15 ? 15
+                                                  : 20,
+                        TileBlockTime,
+                        TxtBlockTime,
+                        &GameplayControl::CountBlockTime,
+                        &Grid::BlockTime_Handle};
+            case Code::IceTimeBomb:
+                return {&TimeBombIce,
+                        level.AutoSpawnBoomIce     ? 10
+                        : level.AutoSpawnBoomIce15 ? 15
+                                                   : 20,
+                        TileTimeBombIce,
+                        TxtTimeBombIce,
+                        &GameplayControl::CountSpawnBoomIce,
+                        &Grid::TimeBombIce_Handle};
+            case Code::EmptyBall:
+                return {&TimeEmptyBall,
+                        3,
+                        EmptyBall,
+                        TxtTimeEmptyBall,
+                        &GameplayControl::CountSpawnEmptyBall,
+                        &Grid::TimeEmptyBall_Handle};
+            case Code::BombToxic:
+                return {&TimeBombToxic,   level.AutoSpawnBombToxic10 ? 10 : 15,  BombToxic,
+                        TxtTimeBombToxic, &GameplayControl::CountSpawnBombToxic, &Grid::TimeBombToxic_Handle};
+            case Code::RocketToxic:
+            default:  // SetUpCodeContent sends only the five countdown codes
+                return {&TimeRocketToxic,
+                        level.AutoSpawnRocketToxic5 ? 5 : 7,
+                        RocketToxic,
+                        TxtTimeRocketToxic,
+                        &GameplayControl::CountSpawnRocketToxic,
+                        &Grid::TimeRocketToxic_Handle};
+        }
+    }();
+    *c.clock = c.start;
+    SetShown(c.render, true);
+    WriteCount(c.text, *c.clock);
+    if (GameplayControl* gc = GameplayControl::instance) ++(gc->*c.counter);
+    (this->*c.tick)();
+}
+
+void Grid::SetUpAnimalSpawner() {
+    static const std::vector<std::string> kNoLooks;
+    const GameplayControl* gc = GameplayControl::instance;
+    SkinDog = world().random.Range(0, 3);
+    SetShown(TileSpawnBb, true);
+    eng::SkeletonAnim* a = SkeletonOf(TileSpawnBb);
+    if (!a) return;
+    const std::vector<std::string>& looks = gc ? gc->LstSpawnSmallDog : kNoLooks;
+    const std::string look = SkinDog < static_cast<int>(looks.size())
+                                 ? looks[static_cast<size_t>(SkinDog)]
+                                 : "animal_spawner_" + std::to_string(SkinDog);
+    if (auto data = ItemSkeleton(look)) a->skeleton = data;
+    a->timeScale = 1;
+    PlayIdleAfter(a, "idle", true, world().random.Range(0.f, 2.f));
+}
+
+void Grid::SetUpTileMarks(const Tile& tile) {
+    GameplayControl* gc = GameplayControl::instance;
+    const BlockColorDefine* reg = BlockColorDefine::Instance();
     DestroyItemFall = tile.DestroyItemFall >= 1;
     if (DestroyItemFall) SpawnFx(reg->DestroyItemFall);
     DestroyItemFly = tile.DestroyItemFly >= 1;

@@ -128,6 +128,168 @@ void Grid::ClearInit() {
         }
 }
 
+namespace {
+
+/// One line clear in progress: what its cells' clears report back for the sounds and the star after it.
+struct LineClear {
+    /// The cell the clear runs on; its _haveDestroyFull counts the cleared cells that resisted.
+    Grid& anchor;
+    BlockColor pieceColor;
+    bool iceCracked = false, blockCleared = false, spreadRemoved = false;
+};
+
+/// What clearing a line does to a content of one code: the cell, its delay in seconds.
+using ContentClear = void (*)(LineClear& clear, Grid& cell, float delay);
+
+// The shapes of the handlers: a plain clear; a clear of a content that resists (it keeps the placement
+// from being a plain clear), always or while it has levels left (looked at before its clear).
+template <void (Grid::*Clear)(float)>
+void Plain(LineClear&, Grid& c, float d) {
+    (c.*Clear)(d);
+}
+template <void (Grid::*Clear)(float)>
+void Resists(LineClear& clear, Grid& c, float d) {
+    ++clear.anchor._haveDestroyFull;
+    (c.*Clear)(d);
+}
+template <int Grid::*Level, void (Grid::*Clear)(float)>
+void ResistsWhileLevelled(LineClear& clear, Grid& c, float d) {
+    if (c.*Level > 0) ++clear.anchor._haveDestroyFull;
+    (c.*Clear)(d);
+}
+// A block breaks in the colour of the piece that completed the line.
+void ClearBlock(LineClear& clear, Grid& c, float d) {
+    if (c.subRender)
+        c.subRender->sprite = BlockColorDefine::Instance()->GetBlockSpriteByColor(clear.pieceColor);
+    c.ClearBlockNormal(d, clear.pieceColor);
+    clear.blockCleared = true;
+}
+
+struct ContentClearRow {
+    int code;
+    ContentClear clear;
+};
+
+// Every content a line breaks; free cells, holes and contents a line cannot break have no row.
+constexpr ContentClearRow kContentClears[] = {
+    {Code::Block, ClearBlock},
+    {Code::BubbleLv1, Plain<&Grid::ClearItemBubble>},
+    {Code::Ghost, ResistsWhileLevelled<&Grid::LevelGhost, &Grid::ClearItemGhost>},
+    {Code::TimeBlock, Plain<&Grid::ClearItemBlockTime>},
+    {Code::BubbleLv2, ResistsWhileLevelled<&Grid::LevelBubble, &Grid::ClearItemBubble>},
+    {Code::RandomBox, Resists<&Grid::ClearItemBoxRandom>},
+    {Code::AnimalSpawner, Resists<&Grid::ClearItemTileSpawnBb>},
+    {Code::IronBox, ResistsWhileLevelled<&Grid::LevelBoxIron, &Grid::ClearItemBoxIron>},
+    {Code::IceTimeBomb, Plain<&Grid::ClearItemTimeBombIce>},
+    {Code::ThreeRocket, Plain<&Grid::ClearItemThreeRocket>},
+    {Code::IronBoxSpawner, Resists<&Grid::ClearItemTileSpawnIronBox>},
+    {Code::CottonBox, Resists<&Grid::ClearItemBoxCotton>},
+    {Code::CrossBomb, Resists<&Grid::ClearItemBoomSupport1>},
+    {Code::RenewingCrossBomb, Resists<&Grid::ClearItemBoomSupportAutoSpawn1>},
+    {Code::AreaBomb, Resists<&Grid::ClearItemBoomSupport2>},
+    {Code::RenewingAreaBomb, Resists<&Grid::ClearItemBoomSupportAutoSpawn2>},
+    {Code::Rocket, Plain<&Grid::ClearItemRocket>},
+    {Code::EmptyBall, Plain<&Grid::ClearItemEmptyBall>},
+    {Code::BombToxic, Plain<&Grid::ClearItemBombToxic>},
+    {Code::RocketToxic, Plain<&Grid::ClearItemRocketToxic>},
+    {Code::RedBox, Plain<&Grid::ClearItemBoxRed>},
+    {Code::YellowBox, Plain<&Grid::ClearItemBoxYellow>},
+    {Code::BlueBox, Plain<&Grid::ClearItemBoxBlue>},
+};
+
+// The handlers by code, so a cleared cell finds its own without a search.
+constexpr std::size_t kCodeLimit = Code::Hole + 1;
+constexpr std::array<ContentClear, kCodeLimit> kContentClearByCode = [] {
+    std::array<ContentClear, kCodeLimit> byCode{};
+    for (const ContentClearRow& row : kContentClears) byCode[static_cast<std::size_t>(row.code)] = row.clear;
+    return byCode;
+}();
+
+/// The line clear of a content code; null for one a line leaves as it is.
+ContentClear ContentClearOf(int code) {
+    return code >= 0 && code < static_cast<int>(kCodeLimit)
+               ? kContentClearByCode[static_cast<std::size_t>(code)]
+               : nullptr;
+}
+
+/// The cakes and bricks beside a cleared cell take a hit; each cake once per clear (`cakes` keeps them).
+void HitNeighbours(GameplayControl& gc, const Grid& c, float d, std::set<int>& cakes) {
+    const int nx[4] = {1, -1, 0, 0}, ny[4] = {0, 0, 1, -1};
+    for (int n = 0; n < 4; ++n) {
+        Grid* nb = gc.GridAt(c.X + nx[n], c.Y + ny[n]);
+        if (!nb) continue;
+        if (nb->TypeId == Code::CakePart && !cakes.count(nb->IdCakeCream)) {
+            cakes.insert(nb->IdCakeCream);
+            if (nb->IdCakeCream >= 0 && nb->IdCakeCream < static_cast<int>(gc.ListAllGrids.size()))
+                gc.ListAllGrids[static_cast<size_t>(nb->IdCakeCream)]->ClearItemCakeCream(d);
+        } else if (nb->TypeId == Code::BrickLv1 || nb->TypeId == Code::BrickLv2) {
+            nb->ClearItemBrick(d);
+        }
+    }
+}
+
+/// Normal ice over a cleared cell takes the hit instead of what it covers: one level less, and at the
+/// last one the ice goes, credited, and the animals under it move again.
+void CrackIceNormal(GameplayControl& gc, Grid& c) {
+    const BlockColorDefine* reg = BlockColorDefine::Instance();
+    --c.LevelIceNormal;
+    if (c.LevelIceNormal == 0) {
+        c.CreditIceNormal();
+        SetShown(c.IceNormalRender, false);
+        // Ice held the animals still; they move again.
+        for (eng::SpriteRenderer* r : {c.Bubble, c.TileSpawnBb, c.TileGhost})
+            if (IsShown(r))
+                if (eng::SkeletonAnim* a = SkeletonOf(r)) a->timeScale = 1;
+        --gc.CountSpawnIceNormal;
+    } else if (c.IceNormalRender) {
+        const size_t lv = static_cast<size_t>(c.LevelIceNormal - 1);
+        if (lv < reg->LstIceNormal.size()) c.IceNormalRender->sprite = reg->LstIceNormal[lv];
+    }
+    c.SpawnFx(reg->FxBreakIce);
+}
+
+/// A layer over a cleared cell that takes the hit for its content (spreading ice, normal ice, chocolate,
+/// looked at in that order); false when it has none, and its content takes the hit.
+bool LayerTakesHit(GameplayControl& gc, LineClear& clear, Grid& c, float d) {
+    if (c.LevelIceSpread >= 1) {
+        ++clear.anchor._haveDestroyFull;
+        c.LevelIceSpread = 0;
+        c.ClearItemIceSpread(d);
+        clear.spreadRemoved = true;
+        return true;
+    }
+    if (c.LevelIceNormal >= 1) {
+        ++clear.anchor._haveDestroyFull;
+        CrackIceNormal(gc, c);
+        clear.iceCracked = true;
+        return true;
+    }
+    if (c.LevelChocolate >= 1) {
+        ++clear.anchor._haveDestroyFull;
+        c.ClearItemTileSpawnChocolate(d);
+        return true;
+    }
+    return false;
+}
+
+/// The cues of a line clear, and the block quest's icon and star when a block was cleared.
+void PlayLineClearCues(GameplayControl& gc, const LineClear& clear, eng::World& world) {
+    if (clear.iceCracked) PlayServices::PlaySound("IceDestroy");
+    if (clear.blockCleared) {
+        PlayServices::PlaySound("EatGoal");
+        if (gc.TransQuestBlock && gc.TransQuestBlock->activeInHierarchy() &&
+            gc.QuestBlock < gc.MapAt(gc.Level).CountQuestBlock) {
+            Grid::PlayIconCollected(gc.TransQuestBlock);
+            const BlockColorDefine* reg = BlockColorDefine::Instance();
+            if (world.pool().HasTemplate(reg->FxStarActionPhase))
+                world.pool().Spawn(reg->FxStarActionPhase, gc.TransQuestBlock->position());
+        }
+    }
+    if (clear.spreadRemoved) PlayServices::PlaySound("Crushice");
+}
+
+}  // namespace
+
 bool Grid::CheckDestroyRowColl(Grid* grids) {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc || !grids) return false;
@@ -140,186 +302,47 @@ bool Grid::CheckDestroyRowColl(Grid* grids) {
     _countListGridMatch = static_cast<int>(lines.size());
     comboScore += static_cast<int>(lines.size()) > std::max(gc->SizeMatrixX, gc->SizeMatrixY) ? 2 : 1;
 
-    BlockColorDefine* reg = BlockColorDefine::Instance();
-    const BlockColor pieceColor = gc->moveBlock ? gc->moveBlock->blockColor() : BC_0;
+    LineClear clear{*this, gc->moveBlock ? gc->moveBlock->blockColor() : BC_0};
     std::set<int> cakes;
-    bool iceCracked = false, blockCleared = false, spreadRemoved = false;
     for (size_t k = 0; k < lines.size(); ++k) {
         Grid* c = lines[k];
         // Outward from the completing cell, one step apart.
         const float d = static_cast<float>(k) * _timeDelayDestroy;
         if (c->LevelBubbleBig > 0) c->ClearItemBubbleBig(d);
-        if (c->TypeId != Code::Hole) {
-            const int nx[4] = {1, -1, 0, 0}, ny[4] = {0, 0, 1, -1};
-            for (int n = 0; n < 4; ++n) {
-                Grid* nb = gc->GridAt(c->X + nx[n], c->Y + ny[n]);
-                if (!nb) continue;
-                if (nb->TypeId == Code::CakePart && !cakes.count(nb->IdCakeCream)) {
-                    cakes.insert(nb->IdCakeCream);
-                    if (nb->IdCakeCream >= 0 && nb->IdCakeCream < static_cast<int>(gc->ListAllGrids.size()))
-                        gc->ListAllGrids[static_cast<size_t>(nb->IdCakeCream)]->ClearItemCakeCream(d);
-                } else if (nb->TypeId == Code::BrickLv1 || nb->TypeId == Code::BrickLv2) {
-                    nb->ClearItemBrick(d);
-                }
-            }
-        }
+        if (c->TypeId != Code::Hole) HitNeighbours(*gc, *c, d, cakes);
         if (c->LevelChainIron > 0) continue;  // a chain keeps its cell as it is
-        if (c->LevelIceSpread >= 1) {
-            ++_haveDestroyFull;
-            c->LevelIceSpread = 0;
-            c->ClearItemIceSpread(d);
-            spreadRemoved = true;
-            continue;
-        }
-        if (c->LevelIceNormal >= 1) {
-            // The ice takes the hit; the content under it is untouched.
-            ++_haveDestroyFull;
-            --c->LevelIceNormal;
-            if (c->LevelIceNormal == 0) {
-                c->CreditIceNormal();
-                SetShown(c->IceNormalRender, false);
-                // Ice held the animals still; they move again.
-                for (eng::SpriteRenderer* r : {c->Bubble, c->TileSpawnBb, c->TileGhost})
-                    if (IsShown(r))
-                        if (eng::SkeletonAnim* a = SkeletonOf(r)) a->timeScale = 1;
-                --gc->CountSpawnIceNormal;
-            } else if (c->IceNormalRender) {
-                const size_t lv = static_cast<size_t>(c->LevelIceNormal - 1);
-                if (lv < reg->LstIceNormal.size()) c->IceNormalRender->sprite = reg->LstIceNormal[lv];
-            }
-            c->SpawnFx(reg->FxBreakIce);
-            iceCracked = true;
-            continue;
-        }
-        if (c->LevelChocolate >= 1) {
-            ++_haveDestroyFull;
-            c->ClearItemTileSpawnChocolate(d);
-            continue;
-        }
-        switch (c->TypeId) {
-            case Code::Block:
-                if (c->subRender) c->subRender->sprite = reg->GetBlockSpriteByColor(pieceColor);
-                c->ClearBlockNormal(d, pieceColor);
-                blockCleared = true;
-                break;
-            case Code::BubbleLv1:
-                c->ClearItemBubble(d);
-                break;
-            case Code::Ghost:
-                if (c->LevelGhost > 0) ++_haveDestroyFull;
-                c->ClearItemGhost(d);
-                break;
-            case Code::TimeBlock:
-                c->ClearItemBlockTime(d);
-                break;
-            case Code::BubbleLv2:
-                if (c->LevelBubble > 0) ++_haveDestroyFull;
-                c->ClearItemBubble(d);
-                break;
-            case Code::RandomBox:
-                ++_haveDestroyFull;
-                c->ClearItemBoxRandom(d);
-                break;
-            case Code::AnimalSpawner:
-                ++_haveDestroyFull;
-                c->ClearItemTileSpawnBb(d);
-                break;
-            case Code::IronBox:
-                if (c->LevelBoxIron > 0) ++_haveDestroyFull;
-                c->ClearItemBoxIron(d);
-                break;
-            case Code::IceTimeBomb:
-                c->ClearItemTimeBombIce(d);
-                break;
-            case Code::ThreeRocket:
-                c->ClearItemThreeRocket(d);
-                break;
-            case Code::IronBoxSpawner:
-                ++_haveDestroyFull;
-                c->ClearItemTileSpawnIronBox(d);
-                break;
-            case Code::CottonBox:
-                ++_haveDestroyFull;
-                c->ClearItemBoxCotton(d);
-                break;
-            case Code::CrossBomb:
-                ++_haveDestroyFull;
-                c->ClearItemBoomSupport1(d);
-                break;
-            case Code::RenewingCrossBomb:
-                ++_haveDestroyFull;
-                c->ClearItemBoomSupportAutoSpawn1(d);
-                break;
-            case Code::AreaBomb:
-                ++_haveDestroyFull;
-                c->ClearItemBoomSupport2(d);
-                break;
-            case Code::RenewingAreaBomb:
-                ++_haveDestroyFull;
-                c->ClearItemBoomSupportAutoSpawn2(d);
-                break;
-            case Code::Rocket:
-                c->ClearItemRocket(d);
-                break;
-            case Code::EmptyBall:
-                c->ClearItemEmptyBall(d);
-                break;
-            case Code::BombToxic:
-                c->ClearItemBombToxic(d);
-                break;
-            case Code::RocketToxic:
-                c->ClearItemRocketToxic(d);
-                break;
-            case Code::RedBox:
-                c->ClearItemBoxRed(d);
-                break;
-            case Code::YellowBox:
-                c->ClearItemBoxYellow(d);
-                break;
-            case Code::BlueBox:
-                c->ClearItemBoxBlue(d);
-                break;
-            default:
-                break;  // free cells, holes and contents a line cannot break
-        }
+        if (LayerTakesHit(*gc, clear, *c, d)) continue;
+        if (const ContentClear clearContent = ContentClearOf(c->TypeId)) clearContent(clear, *c, d);
     }
+    PlayLineClearCues(*gc, clear, world());
+    PopFloatingBubblesInRow(lines);
+    return _haveDestroyFull == 0;
+}
 
-    if (iceCracked) PlayServices::PlaySound("IceDestroy");
-    if (blockCleared) {
-        PlayServices::PlaySound("EatGoal");
-        if (gc->TransQuestBlock && gc->TransQuestBlock->activeInHierarchy() &&
-            gc->QuestBlock < gc->MapAt(gc->Level).CountQuestBlock) {
-            PlayIconCollected(gc->TransQuestBlock);
-            if (world().pool().HasTemplate(reg->FxStarActionPhase))
-                world().pool().Spawn(reg->FxStarActionPhase, gc->TransQuestBlock->position());
-        }
-    }
-    if (spreadRemoved) PlayServices::PlaySound("Crushice");
-
+void Grid::PopFloatingBubblesInRow(const std::vector<Grid*>& lines) {
+    GameplayControl* gc = GameplayControl::instance;
+    const BlockColorDefine* reg = BlockColorDefine::Instance();
     // Floating bubbles beside the board are popped by a cleared row at their height (the cast is
     // skipped while none is out, which is always so in Classic mode).
-    if (lines.size() >= 2 && lines[0]->Y == lines[1]->Y &&
-        world().pool().SpawnedCount(gc->BubblePrefap) > 0) {
-        const float h = lines[0]->gameObject()->position().y;
-        for (const eng::RaycastHit2D& hit : world().LinecastAll({-6.5f, h}, {6.5f, h}, "BubblePrefaps")) {
-            eng::GameObject* b = hit.gameObject;
-            const eng::Vec3 at = b->position();
-            world().pool().Despawn(b);
-            PlayServices::PlaySound("BubbleBreak");
-            eng::Pool& pool = world().pool();
-            if (pool.HasTemplate(reg->FxBreakBubble)) pool.Spawn(reg->FxBreakBubble, at);
-            // The freed animal flies to its quest (the effect credits it when it starts).
-            if (eng::GameObject* fx =
-                    pool.HasTemplate(reg->FxBubble) ? pool.Spawn(reg->FxBubble, at) : nullptr) {
-                if (FxBubble* f = fx->GetComponent<FxBubble>())
-                    f->Init(SkinDog);
-                else
-                    pool.Despawn(fx);
-            }
-            if (--gc->CountBubbleOutBoder < 1) gc->SpawnBubbleOutBoder();
+    if (lines.size() < 2 || lines[0]->Y != lines[1]->Y || world().pool().SpawnedCount(gc->BubblePrefap) <= 0)
+        return;
+    const float h = lines[0]->gameObject()->position().y;
+    for (const eng::RaycastHit2D& hit : world().LinecastAll({-6.5f, h}, {6.5f, h}, "BubblePrefaps")) {
+        eng::GameObject* b = hit.gameObject;
+        const eng::Vec3 at = b->position();
+        world().pool().Despawn(b);
+        PlayServices::PlaySound("BubbleBreak");
+        eng::Pool& pool = world().pool();
+        if (pool.HasTemplate(reg->FxBreakBubble)) pool.Spawn(reg->FxBreakBubble, at);
+        // The freed animal flies to its quest (the effect credits it when it starts).
+        if (eng::GameObject* fx = pool.HasTemplate(reg->FxBubble) ? pool.Spawn(reg->FxBubble, at) : nullptr) {
+            if (FxBubble* f = fx->GetComponent<FxBubble>())
+                f->Init(SkinDog);
+            else
+                pool.Despawn(fx);
         }
+        if (--gc->CountBubbleOutBoder < 1) gc->SpawnBubbleOutBoder();
     }
-    return _haveDestroyFull == 0;
 }
 
 void Grid::AwardScore(int placedSquares) {

@@ -413,49 +413,24 @@ void TipsController::SetInfoTips(int n) {
 
 void TipsController::TipAction(int n) {
     const BlockColorDefine* reg = BlockColorDefine::Instance();
-    auto vanish = [this](eng::GameObject* g) {
-        if (g && g->activeSelf())
-            world().tweens().DOScale(g, 0.f, 0.18f).SetEase(eng::Ease::InBack).OnComplete([g] {
-                g->SetActive(false);
-            });
-    };
-    auto blast = [&](int cx, int cy, int r, bool cross) {
-        for (int x = 0; x < static_cast<int>(StageBlocks.size()); ++x)
-            for (int y = 0; y < static_cast<int>(StageBlocks[static_cast<size_t>(x)].size()); ++y) {
-                const bool hit =
-                    cross ? (x == cx || y == cy) : (std::abs(x - cx) <= r && std::abs(y - cy) <= r);
-                if (hit) vanish(At(StageBlocks, x, y));
-            }
-    };
     switch (n) {
         case 2:
             SpawnFx(reg->FxBoosterTnt, TransHand);
-            blast(3, 1, 1, false);
+            BlastStage(3, 1, 1, false);
             break;
         case 3:
             SpawnFx(reg->FxBoosterBomb, TransHand);
-            blast(3, 1, 0, true);
+            BlastStage(3, 1, 0, true);
             break;
         case 4:
             SpawnFx(reg->FxBoosterHammer, TransHand);
-            if (Tip4 && Tip4->childCount() > 1) {
-                // The struck piece is swapped for a new one.
-                eng::GameObject* p = Tip4->GetChild(1);
-                p->localScale = {0, 0, 1};
-                world().tweens().DOScale(p, 1.f, 0.3f).SetDelay(0.3f);
-            }
+            SwapStruckPiece();
             break;
         case 5:
             BreakAt(LstTransBlock);
             break;
         case 6:
-            for (eng::GameObject* d : DogTips6) {
-                if (!d) continue;
-                d->SetActive(false);
-                SpawnFx(reg->FxBreakBubble, d);
-                if (eng::GameObject* fx = SpawnFx(reg->FxBubble, d))
-                    if (auto* b = fx->GetComponent<FxBubble>()) b->InitTutorial(0);
-            }
+            FreeTipAnimals();
             BreakAt(LstTransBlock);
             break;
         case 7:
@@ -466,52 +441,32 @@ void TipsController::TipAction(int n) {
             break;
         case 9:
             BreakAt(LstTransBlock);
-            for (eng::GameObject* b : BubbleBigTips9) {
-                if (!b) continue;
-                b->SetActive(false);
-                SpawnFx(reg->FxBreakBubbleBig, b);
-                if (eng::GameObject* fx = SpawnFx(reg->FxBubbleBig, b))
-                    if (auto* f = fx->GetComponent<FxBubbleBig>()) f->InitTips();
-            }
+            PopTipBigBubbles();
             break;
         case 10:
             BreakAt(LstTransBlock);
-            SpawnFx(reg->FxBreakCakeCream1, CakeCreamTips10);
-            Show(CakeCreamTips10, false);
+            BreakStaged(CakeCreamTips10, reg->FxBreakCakeCream1);
             break;
         case 11:
             BreakAt(LstTransBlockTip11);
-            if (ObjectTips11.size() >= 2 && ObjectTips11[0]) {
-                ObjectTips11[0]->SetActive(false);
-                if (eng::GameObject* fx = SpawnFx(reg->FxRocket, ObjectTips11[0]))
-                    if (auto* r = fx->GetComponent<FxRocket>()) r->InitTipLoading(ObjectTips11[1]);
-            }
+            LaunchTipRocket();
             break;
         case 12:
             BreakAt(LstTransBlock);
-            SpawnFx(reg->FxBreakBrick, BrickTips12);
-            Show(BrickTips12, false);
+            BreakStaged(BrickTips12, reg->FxBreakBrick);
             break;
         case 13:
             BreakAt(LstTransBlockTip11);
-            SpawnFx(reg->FxBreakChocolate, Chocolate1Tips13);
-            Show(Chocolate1Tips13, false);
+            BreakStaged(Chocolate1Tips13, reg->FxBreakChocolate);
             break;
         case 14:
             SpawnFx(reg->FxBoosterBomb, TransHand);
             BreakAt(LstTransBlock);
-            SpawnFx(reg->FxBreakChainIron, ChainIronTips14);
-            Show(ChainIronTips14, false);
+            BreakStaged(ChainIronTips14, reg->FxBreakChainIron);
             break;
         case 15:
             BreakAt(LstTransBlock);
-            // The melon drops into the cleared row on its way to the exit.
-            if (!ObjectTips15.empty() && ObjectTips15[0])
-                if (eng::GameObject* below = At(StageBlocks, 6, 3))
-                    world()
-                        .tweens()
-                        .DOMoveY(ObjectTips15[0], below->position().y, 0.5f)
-                        .SetEase(eng::Ease::InCubic);
+            DropTipMelon();
             break;
         case 17:
             BreakAt(LstTransBlockTip17);
@@ -523,6 +478,69 @@ void TipsController::TipAction(int n) {
         default:
             break;
     }
+}
+
+void TipsController::VanishStaged(eng::GameObject* g) {
+    if (g && g->activeSelf())
+        world().tweens().DOScale(g, 0.f, 0.18f).SetEase(eng::Ease::InBack).OnComplete([g] {
+            g->SetActive(false);
+        });
+}
+
+void TipsController::BlastStage(int cx, int cy, int r, bool cross) {
+    for (int x = 0; x < static_cast<int>(StageBlocks.size()); ++x)
+        for (int y = 0; y < static_cast<int>(StageBlocks[static_cast<size_t>(x)].size()); ++y) {
+            const bool hit = cross ? (x == cx || y == cy) : (std::abs(x - cx) <= r && std::abs(y - cy) <= r);
+            if (hit) VanishStaged(At(StageBlocks, x, y));
+        }
+}
+
+void TipsController::SwapStruckPiece() {
+    if (!Tip4 || Tip4->childCount() <= 1) return;
+    eng::GameObject* p = Tip4->GetChild(1);
+    p->localScale = {0, 0, 1};
+    world().tweens().DOScale(p, 1.f, 0.3f).SetDelay(0.3f);
+}
+
+void TipsController::FreeTipAnimals() {
+    const BlockColorDefine* reg = BlockColorDefine::Instance();
+    for (eng::GameObject* d : DogTips6) {
+        if (!d) continue;
+        d->SetActive(false);
+        SpawnFx(reg->FxBreakBubble, d);
+        if (eng::GameObject* fx = SpawnFx(reg->FxBubble, d))
+            if (auto* b = fx->GetComponent<FxBubble>()) b->InitTutorial(0);
+    }
+}
+
+void TipsController::PopTipBigBubbles() {
+    const BlockColorDefine* reg = BlockColorDefine::Instance();
+    for (eng::GameObject* b : BubbleBigTips9) {
+        if (!b) continue;
+        b->SetActive(false);
+        SpawnFx(reg->FxBreakBubbleBig, b);
+        if (eng::GameObject* fx = SpawnFx(reg->FxBubbleBig, b))
+            if (auto* f = fx->GetComponent<FxBubbleBig>()) f->InitTips();
+    }
+}
+
+void TipsController::BreakStaged(eng::GameObject* g, const std::string& fx) {
+    SpawnFx(fx, g);
+    Show(g, false);
+}
+
+void TipsController::LaunchTipRocket() {
+    if (ObjectTips11.size() < 2 || !ObjectTips11[0]) return;
+    ObjectTips11[0]->SetActive(false);
+    if (eng::GameObject* fx = SpawnFx(BlockColorDefine::Instance()->FxRocket, ObjectTips11[0]))
+        if (auto* r = fx->GetComponent<FxRocket>()) r->InitTipLoading(ObjectTips11[1]);
+}
+
+void TipsController::DropTipMelon() {
+    if (ObjectTips15.empty() || !ObjectTips15[0]) return;
+    eng::GameObject* below = At(StageBlocks, 6, 3);
+    if (!below) return;
+    world().tweens().DOMoveY(ObjectTips15[0], below->position().y, 0.5f).SetEase(eng::Ease::InCubic);
 }
 
 void TipsController::Tip15Action2() {

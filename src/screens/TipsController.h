@@ -96,6 +96,24 @@ class TipsController : public eng::Component {
     /// Slides the piece into the row (or the column) of the staged board.
     void SlidePiece(bool vertical);
     void RestoreLifted();
+    // The steps of TipAction.
+    /// A staged object shrinks away and hides (one not shown is left alone).
+    void VanishStaged(eng::GameObject* g);
+    /// The staged blocks a booster hits vanish: the row and column through (cx, cy) when `cross`, else the
+    /// square of cells within `r` of it.
+    void BlastStage(int cx, int cy, int r, bool cross);
+    /// The hammer tip: the struck piece is swapped for a new one, which grows in.
+    void SwapStruckPiece();
+    /// The animals of tip 6 leave their bubbles and fly off.
+    void FreeTipAnimals();
+    /// The big bubbles of tip 9 burst and fly off.
+    void PopTipBigBubbles();
+    /// A staged object breaks with its effect `fx` and hides.
+    void BreakStaged(eng::GameObject* g, const std::string& fx);
+    /// The rocket of tip 11 flies at its target.
+    void LaunchTipRocket();
+    /// The melon of tip 15 drops into the cleared row on its way to the exit.
+    void DropTipMelon();
 
     int tipIndex_ = -1;
     bool completing_ = false;

@@ -246,111 +246,125 @@ eng::Routine CrossAdsController::InitCrossAdsDatas() {
         return rs && rs->IsFetchDone;
     }};
 
+    const std::string text = DocumentText();
+    BuildTally tally;
+    const bool readable = text.empty() || ReadDocument(text);
+    if (readable && !text.empty()) {
+        BuildSlots(tally);
+        IsReadyToShow = tally.shown > 0 && !tally.downloading;
+        LayoutItems();
+    }
+    if (readable) StoreDocument(text);
+    Record("build", {{"shown", tally.shown}, {"downloading", tally.downloading}, {"ready", IsReadyToShow}});
+}
+
+std::string CrossAdsController::DocumentText() const {
     const RemoteSettings* rs = FindRemoteSettings();
-    eng::Storage* storage = world().storage();
+    const eng::Storage* storage = world().storage();
     const std::string text = rs && rs->IsFetchSuccess ? rs->GetValue(kRemoteKey).StringValue()
                              : storage                ? storage->GetString(kStoredDocumentKey)
                                                       : "";
     eng::Log::Info("CrossAdsDataFromServer: " +
                    (text.size() > kMaxLoggedText ? text.substr(0, kMaxLoggedText) + "..." : text));
+    return text;
+}
 
-    int shown = 0;
-    bool downloading = false;
-    bool readable = true;
-    if (!text.empty()) {
-        std::string error;
-        if (!ParseDocument(text, crossAdsDataGetFromServer, error)) {
-            // Keep the last good copy: a broken answer should not cost the next offline start its popup.
-            eng::Log::Error("cross ads: the document cannot be read (" + error + "); no popup in this run");
-            crossAdsDataGetFromServer = {};
-            readable = false;
-        }
-    }
-    if (readable && !text.empty()) {
-        for (const CrossAdsData& d : crossAdsDataGetFromServer.CrossAdsDatas)
-            (d.Position == 1 ? adsDatasPosition1 : adsDatasPosition2).push_back(d);
-        const bool sameVersion =
-            storage && crossAdsDataGetFromServer.CrossAdsVersion == storage->GetString(kStoredVersionKey);
+bool CrossAdsController::ReadDocument(const std::string& text) {
+    std::string error;
+    if (ParseDocument(text, crossAdsDataGetFromServer, error)) return true;
+    // Keep the last good copy: a broken answer should not cost the next offline start its popup.
+    eng::Log::Error("cross ads: the document cannot be read (" + error + "); no popup in this run");
+    crossAdsDataGetFromServer = {};
+    return false;
+}
 
-        std::vector<int>& indexes = GameManager::dataSave.IndexCrossAds;
-        if (indexes.size() < kSlots) indexes.resize(kSlots, -1);
-        const std::vector<std::string>& starts = crossAdsDataGetFromServer.BundleIdsStart;
-        if (starts.size() > kSlots)
-            eng::Log::Warning("cross ads: the popup has " + std::to_string(kSlots) + " slots; " +
-                              std::to_string(starts.size() - kSlots) + " more are ignored");
-        const std::string self = OwnApplicationId();
-        const int slots = static_cast<int>(std::min(starts.size(), kSlots));
-        for (int s = 0; s < slots; ++s) {
-            if (!self.empty() && starts[s] == self) {
-                eng::Log::Info("cross ads: slot " + std::to_string(s) + " lists this game; skipped");
-                continue;
-            }
-            std::vector<CrossAdsData>& list = ListOf(s);
-            int index = indexes[s];
-            if (index != -1 && (index < 0 || index >= static_cast<int>(list.size()))) {
-                eng::Log::Warning("cross ads: slot " + std::to_string(s) + " remembered game " +
-                                  std::to_string(index) +
-                                  ", which the document no longer has; starting over");
-                indexes[s] = index = -1;
-            }
-            if (index == -1) {
-                const auto it = std::find_if(list.begin(), list.end(),
-                                             [&](const CrossAdsData& d) { return d.BundleId == starts[s]; });
-                if (it == list.end()) {
-                    eng::Log::Warning("cross ads: slot " + std::to_string(s) + " starts with '" + starts[s] +
-                                      "', which is not among its games; skipped");
-                    continue;
-                }
-                index = static_cast<int>(it - list.begin());
-            }
-            CrossAdsData& game = list[static_cast<std::size_t>(index)];
-            if (!self.empty() && game.BundleId == self) {
-                eng::Log::Info("cross ads: slot " + std::to_string(s) + " would show this game; skipped");
-                continue;
-            }
-            const std::string file = game.Name + SuffixOf(s);
-            if (!IsPlainFileName(game.Name)) {
-                eng::Log::Warning("cross ads: game name '" + game.Name + "' cannot name an icon file; slot " +
-                                  std::to_string(s) + " has no icon");
-            } else {
-                bool made = false;
-                if (sameVersion) {
-                    game.IconGame = LoadIconGame(file);
-                    if (!game.IconGame.empty()) {
-                        if (CrossAdsItem* item =
-                                crossAdsItemTemplate ? crossAdsItemTemplate(crossAdsContent) : nullptr) {
-                            item->Setup(game, s);
-                            item->gameObject()->name = "CrossAdsItem" + std::to_string(s);
-                            item->gameObject()->SetActive(true);
-                            items.push_back(item);
-                            ++shown;
-                            made = true;
-                        } else {
-                            eng::Log::Warning("cross ads: no item template; slot " + std::to_string(s) +
-                                              " not shown");
-                            made = true;  // the icon is there; nothing to fetch
-                        }
-                    }
-                }
-                if (!made) {
-                    StartCoroutine(DownloadIconGame(file, game.LinkIconGame));
-                    downloading = true;
-                }
-            }
-            if (indexes[s] == -1) {
-                indexes[s] = index;
-                GameManager::SaveData();
-            }
-        }
-        IsReadyToShow = shown > 0 && !downloading;
-        LayoutItems();
+void CrossAdsController::BuildSlots(BuildTally& tally) {
+    for (const CrossAdsData& d : crossAdsDataGetFromServer.CrossAdsDatas)
+        (d.Position == 1 ? adsDatasPosition1 : adsDatasPosition2).push_back(d);
+    const eng::Storage* storage = world().storage();
+    const bool sameVersion =
+        storage && crossAdsDataGetFromServer.CrossAdsVersion == storage->GetString(kStoredVersionKey);
+
+    std::vector<int>& indexes = GameManager::dataSave.IndexCrossAds;
+    if (indexes.size() < kSlots) indexes.resize(kSlots, -1);
+    const std::vector<std::string>& starts = crossAdsDataGetFromServer.BundleIdsStart;
+    if (starts.size() > kSlots)
+        eng::Log::Warning("cross ads: the popup has " + std::to_string(kSlots) + " slots; " +
+                          std::to_string(starts.size() - kSlots) + " more are ignored");
+    const std::string self = OwnApplicationId();
+    const int slots = static_cast<int>(std::min(starts.size(), kSlots));
+    for (int s = 0; s < slots; ++s) BuildSlot(s, self, sameVersion, tally);
+}
+
+void CrossAdsController::BuildSlot(int s, const std::string& self, bool sameVersion, BuildTally& tally) {
+    const std::string& start = crossAdsDataGetFromServer.BundleIdsStart[static_cast<std::size_t>(s)];
+    if (!self.empty() && start == self) {
+        eng::Log::Info("cross ads: slot " + std::to_string(s) + " lists this game; skipped");
+        return;
     }
-    if (readable && storage) {
-        storage->SetString(kStoredVersionKey, crossAdsDataGetFromServer.CrossAdsVersion);
-        storage->SetString(kStoredDocumentKey, text);
-        storage->Flush();
+    const int index = SlotGameIndex(s, start);
+    if (index == -1) return;
+    CrossAdsData& game = ListOf(s)[static_cast<std::size_t>(index)];
+    if (!self.empty() && game.BundleId == self) {
+        eng::Log::Info("cross ads: slot " + std::to_string(s) + " would show this game; skipped");
+        return;
     }
-    Record("build", {{"shown", shown}, {"downloading", downloading}, {"ready", IsReadyToShow}});
+    const std::string file = game.Name + SuffixOf(s);
+    if (!IsPlainFileName(game.Name)) {
+        eng::Log::Warning("cross ads: game name '" + game.Name + "' cannot name an icon file; slot " +
+                          std::to_string(s) + " has no icon");
+    } else if (!(sameVersion && ShowCachedIcon(game, file, s, tally))) {
+        StartCoroutine(DownloadIconGame(file, game.LinkIconGame));
+        tally.downloading = true;
+    }
+    std::vector<int>& indexes = GameManager::dataSave.IndexCrossAds;
+    if (indexes[static_cast<std::size_t>(s)] == -1) {
+        indexes[static_cast<std::size_t>(s)] = index;
+        GameManager::SaveData();
+    }
+}
+
+int CrossAdsController::SlotGameIndex(int s, const std::string& start) {
+    std::vector<CrossAdsData>& list = ListOf(s);
+    int& remembered = GameManager::dataSave.IndexCrossAds[static_cast<std::size_t>(s)];
+    if (remembered != -1 && (remembered < 0 || remembered >= static_cast<int>(list.size()))) {
+        eng::Log::Warning("cross ads: slot " + std::to_string(s) + " remembered game " +
+                          std::to_string(remembered) + ", which the document no longer has; starting over");
+        remembered = -1;
+    }
+    if (remembered != -1) return remembered;
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const CrossAdsData& d) { return d.BundleId == start; });
+    if (it == list.end()) {
+        eng::Log::Warning("cross ads: slot " + std::to_string(s) + " starts with '" + start +
+                          "', which is not among its games; skipped");
+        return -1;
+    }
+    return static_cast<int>(it - list.begin());
+}
+
+bool CrossAdsController::ShowCachedIcon(CrossAdsData& game, const std::string& file, int s,
+                                        BuildTally& tally) {
+    game.IconGame = LoadIconGame(file);
+    if (game.IconGame.empty()) return false;
+    if (CrossAdsItem* item = crossAdsItemTemplate ? crossAdsItemTemplate(crossAdsContent) : nullptr) {
+        item->Setup(game, s);
+        item->gameObject()->name = "CrossAdsItem" + std::to_string(s);
+        item->gameObject()->SetActive(true);
+        items.push_back(item);
+        ++tally.shown;
+    } else {
+        eng::Log::Warning("cross ads: no item template; slot " + std::to_string(s) + " not shown");
+    }
+    return true;  // the icon is there; nothing to fetch
+}
+
+void CrossAdsController::StoreDocument(const std::string& text) {
+    eng::Storage* storage = world().storage();
+    if (!storage) return;
+    storage->SetString(kStoredVersionKey, crossAdsDataGetFromServer.CrossAdsVersion);
+    storage->SetString(kStoredDocumentKey, text);
+    storage->Flush();
 }
 
 void CrossAdsController::LayoutItems() {

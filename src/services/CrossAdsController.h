@@ -110,6 +110,28 @@ class CrossAdsController : public eng::Component {
     static void ResetStatics();
 
   private:
+    // The steps of InitCrossAdsDatas once the remote settings are done.
+    /// What a build made: icons shown, and whether any is still downloading.
+    struct BuildTally {
+        int shown = 0;
+        bool downloading = false;
+    };
+    /// The document to build from: the remote one when the fetch succeeded, else the stored copy (logged).
+    std::string DocumentText() const;
+    /// Reads `text` into crossAdsDataGetFromServer; a broken one is logged, leaves it empty and gives false.
+    bool ReadDocument(const std::string& text);
+    /// Sorts the games into their slots' lists and builds each slot the document starts.
+    void BuildSlots(BuildTally& tally);
+    /// Slot s: its game (never this one), its cached icon shown or its download started, its index saved.
+    void BuildSlot(int s, const std::string& self, bool sameVersion, BuildTally& tally);
+    /// The game slot s shows: the remembered one while the document still has it, else the one it starts
+    /// with (`start`); -1 (logged) when the slot's games do not include that one.
+    int SlotGameIndex(int s, const std::string& start);
+    /// Shows `game` in slot s from its cached icon `file`; false when no usable icon is cached.
+    bool ShowCachedIcon(CrossAdsData& game, const std::string& file, int s, BuildTally& tally);
+    /// Keeps the document text and its version for the next start.
+    void StoreDocument(const std::string& text);
+
     RemoteSettings* FindRemoteSettings() const;
     std::vector<CrossAdsData>& ListOf(int slot) { return slot == 0 ? adsDatasPosition1 : adsDatasPosition2; }
     static const char* SuffixOf(int slot) { return slot == 0 ? "_pos1" : "_pos2"; }

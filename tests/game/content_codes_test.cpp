@@ -1,5 +1,6 @@
 // The content table against the board: every code a level places fills its cell for the line test exactly
-// when the table says so, the rule the level checker reads from the same table.
+// when the table says so, the rule the level checker reads from the same table. The cell takes the flag
+// from the table, so this holds as long as no content's own set-up (nor the cake link) overrides it.
 #include <string>
 
 #include "challenge_test_fixture.h"
