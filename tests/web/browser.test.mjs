@@ -250,8 +250,9 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     report.frames = await page.evaluate(() => window.blockwise.stats());
     // Frames while a piece is dragged (the finger held moving), not only idle ones.
     {
-      const from = await toCss(page, await page.evaluate(() => window.blockwise.where({ slot: 0 })
-        || window.blockwise.where({ slot: 1 }) || window.blockwise.where({ slot: 2 })));
+      const slot = s.tray.findIndex((t) => t.shown);
+      assert.ok(slot >= 0, "a piece in the tray to drag");
+      const from = await toCss(page, await page.evaluate((i) => window.blockwise.where({ slot: i }), slot));
       await finger.send("touchStart", from);
       await sleep(150);
       let moving = true;
@@ -271,6 +272,7 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
       }));
       report.dragFps = Math.round(report.dragFps * 10) / 10;
       report.dragFrames = await page.evaluate(() => window.blockwise.stats());
+      assert.ok(report.dragFrames.meanPaintedPixels > 0, "the dragged piece was drawn moving");
       moving = false;
       await mover;
       // Back over the tray: the piece returns to its slot and the game is as it was.

@@ -216,8 +216,12 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     layerH_ = outH;
 
     bool useLayer = layer_ && !layerCmds_.empty() && SamePrefix(cmds, layerCmds_) == layerCmds_.size();
-    // Rebuilt once what has settled stops growing: not at each step while a change settles.
-    if (stable >= kMinLayerCmds && stable == same && (!useLayer || stable > layerCmds_.size()))
+    // Rebuilt once what has settled stops growing: not at each step while a change settles. Painting the
+    // layer covers the whole screen, so a frame that repaints only a small box draws its commands there
+    // instead (a piece dragged over the board changes the cells under it every few frames).
+    const bool bigChange =
+        !clipping_ || static_cast<int64_t>(changed_.w) * changed_.h * 4 >= static_cast<int64_t>(outW) * outH;
+    if (stable >= kMinLayerCmds && stable == same && (!useLayer || stable > layerCmds_.size()) && bigChange)
         useLayer = RebuildLayer(list.clear, cmds.first(stable));
     if (changed_.w <= 0 || changed_.h <= 0) {
         // Nothing changed: the target still shows this very frame. The layer stays as it was.

@@ -62,8 +62,8 @@ bool WebSoftwareCanvas::MakeTarget(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     // ARGB8888 like every texture the rasterizer makes: SDL's fast blitters work between that format only.
-    SdlPtr<SDL_Texture> target(
-        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    SdlPtr<SDL_Texture> target(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, width, height));
     if (!target || SDL_SetRenderTarget(renderer_.get(), target.get()) != 0) return false;
     target_ = std::move(target);
     width_ = width;
