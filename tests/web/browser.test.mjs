@@ -275,12 +275,14 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
       assert.ok(report.dragFrames.meanPaintedPixels > 0, "the dragged piece was drawn moving");
       moving = false;
       await mover;
-      // Back over the tray: the piece returns to its slot and the game is as it was.
-      await finger.send("touchMove", from);
+      // Let go high above the board, where the piece fits nowhere: it goes back to its slot.
+      const top = { x: from.x, y: 12 };
+      await finger.send("touchMove", top);
       await sleep(50);
       await finger.send("touchEnd");
       await sleep(800);
       s = await state(page);
+      assert.equal(s.Score, report.score, "the piece let go off the board scored nothing");
     }
 
     // The save reaches IndexedDB; a reload brings the same game back.
