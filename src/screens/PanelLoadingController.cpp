@@ -37,16 +37,20 @@ void PanelLoadingController::Start() {
     eng::IDevice* device = world().device();
     Localize(DeviceLang(device ? device->Language() : std::string()));
 
+    // The same intro at another pace: the bar fills and the panel's animation ends that much sooner.
+    const float pace = introPace > 0 ? introPace : 1.f;
     if (LoadingBarFill) {
         LoadingBarFill->fillAmount = 0;
         eng::Image* fill = LoadingBarFill;
-        world().tweens().DOValue(gameObject(), 0.f, 1.f, introSeconds * 0.9f,
+        world().tweens().DOValue(gameObject(), 0.f, 1.f, introSeconds * 0.9f / pace,
                                  [fill](float v) { fill->fillAmount = v; });
     }
-    if (animator_ && animator_->HasState(kIntroState))
+    if (animator_ && animator_->HasState(kIntroState)) {
+        animator_->speed = pace;
         animator_->Play(kIntroState);
-    else
-        Invoke("OnEndAnimation", introSeconds, [this] { OnEndAnimation(); });
+    } else {
+        Invoke("OnEndAnimation", introSeconds / pace, [this] { OnEndAnimation(); });
+    }
 }
 
 std::string PanelLoadingController::Sprite(Lang lang, const std::string& image) const {

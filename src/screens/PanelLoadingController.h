@@ -25,6 +25,9 @@ class PanelLoadingController : public eng::Component {
     static constexpr const char* kIntroState = "LoadingIntro";
     /// Intro length used when the panel has no intro animation.
     float introSeconds = 2.2f;
+    /// How fast the intro plays (1: at its own length, as on the desktop). The browser build plays it
+    /// faster: there the page's own loading already was the wait. Set before the menu is built.
+    static inline float introPace = 1.f;
 
     /// The home panel, shown by LoadGame.
     eng::GameObject* PanelHome = nullptr;

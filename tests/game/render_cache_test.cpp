@@ -1,5 +1,6 @@
 // The software painter's caches (scaled sprite copies, the static back layer, big meshes, covered
-// commands skipped) paint the same pictures as drawing every command afresh, on the game's own screens.
+// commands skipped) and its partial redraw (only what changed, on a target that keeps its pixels) paint
+// the same pictures as drawing every command afresh, on the game's own screens.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -156,6 +157,62 @@ TEST_F(RenderCacheTest, HomeClassicAndChallengeScreensLookTheSameWithTheCaches) 
     PainterPair challenge(*world->sprites(), *fonts);
     play(challenge, 6);
     challenge.Compare("challenge");
+}
+
+TEST_F(RenderCacheTest, PartialRedrawPaintsOnlyWhatChangedAndKeepsThePictureRight) {
+    PainterPair p(*world->sprites(), *fonts);
+    p.painter->SetPartialRedraw(true);
+    const double screen = static_cast<double>(kW) * kH;
+    auto painted = [&] {
+        const SDL_Rect r = p.painter->Changed();
+        return static_cast<double>(r.w) * r.h;
+    };
+    auto frame = [&] {
+        driver->StepFrames(1);
+        p.Draw(world->BuildDrawList());
+    };
+    // The loading panel, then home with its moving logo and character.
+    for (int i = 0; i < 30; ++i) frame();
+    p.Compare("partial_loading");
+    driver->Advance(4.0);
+    for (int i = 0; i < 40; ++i) frame();
+    p.Compare("partial_home");
+    // The same frame again paints nothing and leaves the picture as it is.
+    const eng::DrawList still = world->BuildDrawList();
+    p.Draw(still);
+    p.Draw(still);
+    EXPECT_EQ(painted(), 0.0);
+    p.Compare("partial_still");
+
+    // Classic: a piece dragged by a finger frame by frame, dropped, and the board afterwards.
+    driver->Handle(R"({"cmd":"press","button":"BtnClassic"})");
+    driver->Advance(3.0);
+    for (int i = 0; i < 4; ++i) frame();
+    const eng::Json from = driver->Handle(R"({"cmd":"locate","slot":1})");
+    const eng::Json to = driver->Handle(R"({"cmd":"locate","cell":[4,5]})");
+    ASSERT_TRUE(from.value("ok", false) && to.value("ok", false)) << from.dump() << to.dump();
+    const float x0 = from["x"], y0 = from["y"], x1 = to["x"], y1 = to["y"];
+    driver->Handle(R"({"cmd":"touch","phase":"down","x":)" + std::to_string(x0) + R"(,"y":)" +
+                   std::to_string(y0) + "}");
+    p.Draw(world->BuildDrawList());
+    double dragged = 0;
+    constexpr int kSteps = 24;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float k = static_cast<float>(i) / kSteps;
+        driver->Handle(R"({"cmd":"touch","phase":"move","x":)" + std::to_string(x0 + (x1 - x0) * k) +
+                       R"(,"y":)" + std::to_string(y0 + (y1 - y0) * k) + "}");
+        p.Draw(world->BuildDrawList());
+        if (i > 4) dragged = std::max(dragged, painted());
+        if (i == kSteps / 2) p.Compare("partial_drag");
+    }
+    p.Compare("partial_drag_end");
+    // A piece moving a few pixels a frame repaints boxes around what moved, not the screen.
+    EXPECT_GT(dragged, 0.0);
+    EXPECT_LT(dragged, screen / 4);
+    driver->Handle(R"({"cmd":"touch","phase":"up","x":)" + std::to_string(x1) + R"(,"y":)" +
+                   std::to_string(y1) + "}");
+    for (int i = 0; i < 60; ++i) frame();
+    p.Compare("partial_dropped");
 }
 
 }  // namespace

@@ -256,6 +256,29 @@ TEST_F(MenuTest, HomeWaitsForTheAdToClose) {
     EXPECT_TRUE(Shown("PanelHome"));
 }
 
+TEST_F(MenuTest, AFasterPacePlaysTheSameIntroInLessTime) {
+    struct Restore {
+        ~Restore() { game::PanelLoadingController::introPace = 1.f; }
+    } restore;
+    for (const float pace : {1.f, 2.f}) {
+        SCOPED_TRACE(pace);
+        game::PanelLoadingController::introPace = pace;
+        StartApp();
+        const float intro = 2.2f / pace;
+        eng::GameObject* bar = Obj("LoadingBarFill");
+        ASSERT_TRUE(bar);
+        const eng::Image* fill = bar->GetComponent<eng::Image>();
+        Run(intro / 2);
+        EXPECT_GT(fill->fillAmount, 0.5f);  // filling, eased
+        EXPECT_LT(fill->fillAmount, 0.95f);
+        Run(intro / 2 - 0.1f);
+        EXPECT_FLOAT_EQ(fill->fillAmount, 1.f);
+        EXPECT_FALSE(Shown("PanelHome"));
+        Run(0.2f);
+        EXPECT_TRUE(Shown("PanelHome"));
+    }
+}
+
 // ---------------------------------------------------------------- one mode, two modes
 
 TEST_F(MenuTest, TheHomePanelShowsOnlyItsOwnLayoutFromItsFirstFrame) {

@@ -165,6 +165,25 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     report.startMs = await page.evaluate(() => window.blockwise.startMs);
     await page.screenshot({ path: path.join(shots, "home.png") });
 
+    // Without a GPU (SwiftShader here) the game draws in software into a 2D canvas, and the canvas shows
+    // it in the right colours: the green Classic pill and the orange Challenge pill, beside their labels.
+    report.renderer = await page.evaluate(() => window.blockwise.renderer());
+    assert.equal(report.renderer, "software", "emulated WebGL gives way to the software renderer");
+    await sleep(1000);  // the home panel's entrance has settled
+    const pill = await page.evaluate(async () => {
+      const c = document.getElementById("canvas");
+      const g = new OffscreenCanvas(c.width, c.height).getContext("2d");
+      g.drawImage(await createImageBitmap(c), 0, 0);
+      const at = (name) => {
+        const p = window.blockwise.where({ button: name });
+        return Array.from(g.getImageData(Math.round(p[0] - 0.2 * c.width), Math.round(p[1]), 1, 1).data);
+      };
+      return { classic: at("BtnClassic"), challenge: at("BtnChallenge") };
+    });
+    report.pill = pill;
+    assert.ok(pill.classic[1] > pill.classic[0] + 40 && pill.classic[1] > pill.classic[2] + 40, `green: ${pill.classic}`);
+    assert.ok(pill.challenge[0] > pill.challenge[2] + 80, `orange: ${pill.challenge}`);
+
     // The canvas follows the viewport (a rotation, a resized window) and the game lays itself out again.
     await page.setViewportSize({ width: 480, height: 900 });
     await until(page, "the canvas to follow the viewport", () => {
@@ -229,6 +248,42 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     }));
     report.fps = Math.round(fps * 10) / 10;
     report.frames = await page.evaluate(() => window.blockwise.stats());
+    // Frames while a piece is dragged (the finger held moving), not only idle ones.
+    {
+      const slot = s.tray.findIndex((t) => t.shown);
+      assert.ok(slot >= 0, "a piece in the tray to drag");
+      const from = await toCss(page, await page.evaluate((i) => window.blockwise.where({ slot: i }), slot));
+      await finger.send("touchStart", from);
+      await sleep(150);
+      let moving = true;
+      const mover = (async () => {
+        for (let i = 0; moving; ++i) {
+          await finger.send("touchMove", { x: from.x + 60 * Math.sin(i / 10), y: from.y - 150 - 60 * Math.cos(i / 10) });
+          await sleep(16);
+        }
+      })();
+      await sleep(300);
+      await page.evaluate(() => window.blockwise.stats());
+      report.dragFps = await page.evaluate(() => new Promise((resolve) => {
+        let n = 0;
+        const t0 = performance.now();
+        const tick = () => (++n, performance.now() - t0 < 3000 ? requestAnimationFrame(tick) : resolve(n / ((performance.now() - t0) / 1000)));
+        requestAnimationFrame(tick);
+      }));
+      report.dragFps = Math.round(report.dragFps * 10) / 10;
+      report.dragFrames = await page.evaluate(() => window.blockwise.stats());
+      assert.ok(report.dragFrames.meanPaintedPixels > 0, "the dragged piece was drawn moving");
+      moving = false;
+      await mover;
+      // Let go high above the board, where the piece fits nowhere: it goes back to its slot.
+      const top = { x: from.x, y: 12 };
+      await finger.send("touchMove", top);
+      await sleep(50);
+      await finger.send("touchEnd");
+      await sleep(800);
+      s = await state(page);
+      assert.equal(s.Score, report.score, "the piece let go off the board scored nothing");
+    }
 
     // The save reaches IndexedDB; a reload brings the same game back.
     const before = { score: s.Score, cells: filledCells(s) };

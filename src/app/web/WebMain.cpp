@@ -28,9 +28,11 @@
 #include "platform/sdl/SdlRasterizer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/web/WebDevice.h"
+#include "platform/web/WebSoftwareCanvas.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "scenes/Scenes.h"
+#include "screens/PanelLoadingController.h"
 
 namespace {
 
@@ -41,6 +43,13 @@ constexpr const char* kDataDir = "/data";
 constexpr const char* kFontDir = "/fonts";
 /// A frame longer than this (a hidden tab, a debugger pause) counts as this long.
 constexpr double kMaxStep = 0.25;
+/// The loading intro plays at this pace in the page: the page's own loading already was the wait, and the
+/// same animation twice as fast still reads as the same (2.2 s become 1.1 s).
+constexpr float kIntroPace = 2.f;
+/// The music loop is made this long after the first frame, when the home screen stands still and no
+/// finger is down: the making holds up one frame for a few hundred milliseconds (no threads here), which
+/// would otherwise land on the first picture. Nothing is heard before the first touch anyway.
+constexpr double kMusicAfterMs = 2000;
 
 /// Size, change time and inode of every file under a folder, folded into one number: it changes
 /// whenever a save, a leaderboard write or a cached download lands.
@@ -62,8 +71,20 @@ std::uint64_t FolderSignature(const std::string& dir) {
     return sig;
 }
 
+// clang-format off
+/// The page's choice of renderer (web.js): software where WebGL is emulated on the processor.
+EM_JS(int, bw_js_software_canvas, (), {
+    return Module.bwRenderer === "software" ? 1 : 0;
+});
+// clang-format on
+
 struct WebGame {
     std::unique_ptr<plat::SdlWindow> window;
+    std::unique_ptr<plat::WebSoftwareCanvas> canvas;  ///< set when drawing in software
+    plat::SdlRasterizer* rasterizer = nullptr;        ///< owned by the world
+    plat::SdlAudio* audio = nullptr;                  ///< owned by the world
+    double firstFrameMs = 0;
+    bool fingerDown = false, musicMade = false;
     std::unique_ptr<plat::FontSet> fonts;
     std::unique_ptr<eng::World> world;
     std::unique_ptr<app::Driver> driver;
@@ -72,7 +93,7 @@ struct WebGame {
     std::string reply;  // the last answer handed to the page; lives until the next call
     // Frame statistics for the page's budget checks.
     std::uint64_t frames = 0;
-    double workMs = 0, maxWorkMs = 0, maxStepMs = 0;
+    double workMs = 0, maxWorkMs = 0, maxStepMs = 0, drawMs = 0, presentMs = 0, painted = 0;
 };
 
 WebGame* g_game = nullptr;
@@ -93,12 +114,14 @@ void Frame(void*) {
     g.window->PollEvents([&](const plat::PlatformEvent& e) {
         switch (e.kind) {
             case plat::PlatformEvent::FingerDown:
+                g.fingerDown = true;
                 w.input.Push(eng::FingerPhase::Down, {e.x, e.y});
                 break;
             case plat::PlatformEvent::FingerMove:
                 w.input.Push(eng::FingerPhase::Move, {e.x, e.y});
                 break;
             case plat::PlatformEvent::FingerUp:
+                g.fingerDown = false;
                 w.input.Push(eng::FingerPhase::Up, {e.x, e.y});
                 break;
             case plat::PlatformEvent::Quit:
@@ -112,7 +135,9 @@ void Frame(void*) {
                 break;
             case plat::PlatformEvent::Resized: {
                 const SDL_Point p = g.window->PixelSize();
-                if (p.x > 0 && p.y > 0) w.SetScreenSize(p.x, p.y);
+                if (p.x <= 0 || p.y <= 0) break;
+                if (g.canvas) g.canvas->Resize(p.x, p.y);
+                w.SetScreenSize(p.x, p.y);
                 break;
             }
         }
@@ -123,9 +148,21 @@ void Frame(void*) {
     // An exception escaping a frame would stop the page for good; it is logged and the next frame goes on.
     try {
         w.Step(static_cast<float>(dt));
+        const double drawStart = emscripten_get_now();
         w.Render();
+        const double presentStart = emscripten_get_now();
+        const SDL_Rect changed = g.rasterizer->Changed();
+        g.painted += static_cast<double>(changed.w) * changed.h;
+        if (g.canvas) g.canvas->Present(changed);
+        g.drawMs += presentStart - drawStart;
+        g.presentMs += emscripten_get_now() - presentStart;
     } catch (const std::exception& e) {
         eng::Log::Error(std::string("frame: ") + e.what());
+    }
+    if (g.firstFrameMs == 0) g.firstFrameMs = startMs;
+    if (!g.musicMade && !g.fingerDown && g.audio && startMs - g.firstFrameMs >= kMusicAfterMs) {
+        g.musicMade = true;
+        g.audio->MakeWantedMusic();
     }
     PersistIfChanged(g);
     const double work = emscripten_get_now() - startMs;
@@ -153,17 +190,20 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_state() {
     return Reply(g_game->driver->State());
 }
 
-/// Frame statistics since the last call: frames, mean and worst work per frame, worst gap between frames
-/// (ms).
+/// Frame statistics since the last call: frames, mean and worst work per frame, worst gap between frames,
+/// mean time spent drawing and showing a frame (all ms), mean pixels painted a frame.
 EMSCRIPTEN_KEEPALIVE const char* bw_web_stats() {
     if (!g_game) return "null";
     WebGame& g = *g_game;
     const eng::Json j{{"frames", g.frames},
                       {"meanWorkMs", g.frames ? g.workMs / static_cast<double>(g.frames) : 0.0},
                       {"maxWorkMs", g.maxWorkMs},
-                      {"maxGapMs", g.maxStepMs}};
+                      {"maxGapMs", g.maxStepMs},
+                      {"meanDrawMs", g.frames ? g.drawMs / static_cast<double>(g.frames) : 0.0},
+                      {"meanPresentMs", g.frames ? g.presentMs / static_cast<double>(g.frames) : 0.0},
+                      {"meanPaintedPixels", g.frames ? g.painted / static_cast<double>(g.frames) : 0.0}};
     g.frames = 0;
-    g.workMs = g.maxWorkMs = g.maxStepMs = 0;
+    g.workMs = g.maxWorkMs = g.maxStepMs = g.drawMs = g.presentMs = g.painted = 0;
     return Reply(j);
 }
 
@@ -234,11 +274,16 @@ int main(int argc, char** argv) {
     // The page's style sheet sizes the canvas to the viewport; SDL follows it (and the device pixel ratio).
     wo.width = 360;
     wo.height = 640;
+    const bool software = bw_js_software_canvas() != 0;
+    wo.renderer = !software;
     g->window = plat::SdlWindow::Open(wo);
-    if (!g->window) {
+    if (g->window && software)
+        g->canvas = plat::WebSoftwareCanvas::Open(g->window->PixelSize().x, g->window->PixelSize().y);
+    if (!g->window || (software && !g->canvas)) {
         std::cerr << "blockwise: no canvas could be used\n";
         return 1;
     }
+    SDL_Renderer* renderer = g->canvas ? g->canvas->Renderer() : g->window->Renderer();
     eng::WorldConfig cfg;
     cfg.seed = o.seedGiven
                    ? o.seed
@@ -256,12 +301,19 @@ int main(int argc, char** argv) {
     cfg.sprites->LoadDir(game::AssetsRoot() + "/sprites");
     cfg.web = std::make_unique<eng::WebClient>();
     g->fonts = std::make_unique<plat::FontSet>(std::vector<std::string>{kFontDir});
-    cfg.renderer = std::make_unique<plat::SdlRasterizer>(g->window->Renderer(), *cfg.sprites, *g->fonts);
-    cfg.audio = std::make_unique<plat::SdlAudio>();
+    auto rasterizer = std::make_unique<plat::SdlRasterizer>(renderer, *cfg.sprites, *g->fonts);
+    // The software canvas keeps its pixels between frames: only what changed is painted and shown.
+    rasterizer->SetPartialRedraw(g->canvas != nullptr);
+    g->rasterizer = rasterizer.get();
+    cfg.renderer = std::move(rasterizer);
+    auto audio = std::make_unique<plat::SdlAudio>();
+    g->audio = audio.get();
+    cfg.audio = std::move(audio);
     cfg.device = std::make_unique<plat::WebDevice>(kAppId, g->window.get());
     g->world = std::make_unique<eng::World>(std::move(cfg));
     eng::World& w = *g->world;
     if (!o.lang.empty()) app::SetLanguageOverride(o.lang);
+    game::PanelLoadingController::introPace = kIntroPace;
     app::StartGame(w);
     g->driver = std::make_unique<app::Driver>(w, [](const std::string&) { return false; });
     app::RegisterGameHooks(*g->driver, w);

@@ -168,16 +168,13 @@ void SdlAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop, co
             return;
         }
 #ifdef __EMSCRIPTEN__
-        // The browser build has no threads: the loop is made here, once, on its first request.
-        eng::AudioClip made = clip;
-        made.samples = (*made.render)();
-        made.render.reset();
-        if (made.samples.empty()) {
-            eng::Log::Warning("audio: the music '" + clip.name + "' could not be made");
-            return;
+        // The browser build has no threads: making the loop would hold up this frame (the first
+        // picture, when the game starts), so it waits for MakeWantedMusic.
+        wanted_ = {clip.name, player, volume, loop};
+        if (!making_[clip.name]) {
+            making_[clip.name] = true;
+            unmade_.push_back(clip);
         }
-        const eng::AudioClip& kept = made_[clip.name] = std::move(made);
-        PlayMusicLocked(kept, volume, loop, player);
 #else
         wanted_ = {clip.name, player, volume, loop};
         if (!making_[clip.name]) {
@@ -188,6 +185,16 @@ void SdlAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop, co
         return;
     }
     PlayMusicLocked(clip, volume, loop, player);
+}
+
+bool SdlAudio::MakeWantedMusic() {
+    std::vector<eng::AudioClip> clips;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        clips.swap(unmade_);
+    }
+    for (eng::AudioClip& clip : clips) MakeMusic(std::move(clip));
+    return !clips.empty();
 }
 
 void SdlAudio::MakeMusic(eng::AudioClip clip) {

@@ -13,7 +13,8 @@
 namespace plat {
 
 /// A clip that comes without its samples (the music) is made on a worker thread; it starts playing
-/// when ready, unless other music was asked for or the music stopped meanwhile.
+/// when ready, unless other music was asked for or the music stopped meanwhile. The browser build has
+/// no threads: there it is made when the entry point calls MakeWantedMusic, at a quiet moment.
 class SdlAudio : public eng::IAudioBackend {
   public:
     /// Opens the audio device at 44100 Hz (stereo, or what the device grants); on failure logs
@@ -36,6 +37,9 @@ class SdlAudio : public eng::IAudioBackend {
     int Channels() const { return channels_; }
     /// Size in bytes of a clip's converted sound, 0 when it has not been prepared.
     size_t PreparedBytes(const std::string& clipName) const;
+    /// Browser build: makes the music asked for and not made yet, and plays it if it is still wanted
+    /// (a few hundred milliseconds of work in one go). False when there was none to make.
+    bool MakeWantedMusic();
 
     static constexpr int kMixChannels = 16;
     static constexpr int kMusicChannel = 0;
@@ -57,6 +61,7 @@ class SdlAudio : public eng::IAudioBackend {
     std::vector<std::thread> workers_;
     std::map<std::string, eng::AudioClip> made_;  ///< clips made by a worker, by name
     std::map<std::string, bool> making_;
+    std::vector<eng::AudioClip> unmade_;  ///< browser build: music asked for, to be made on request
     /// The music asked for while its samples are being made (empty clip: none).
     struct Wanted {
         std::string clip, player;

@@ -185,6 +185,8 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     ++frame_;
     if (frame_ % 30 == 0) TrimFitted();
     if (!caching_) {
+        changed_ = {0, 0, 0, 0};
+        SDL_GetRendererOutputSize(renderer_, &changed_.w, &changed_.h);
         Clear(list.clear);
         DrawCommands(list.cmds);
         return;
@@ -196,10 +198,17 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     const size_t first = LastCover(list.cmds, outW, outH);
     const std::span<const eng::DrawCmd> cmds(list.cmds.data() + first, list.cmds.size() - first);
     // Commands at the back unchanged for three frames are worth a layer of their own.
-    const size_t same =
-        (outW == layerW_ && outH == layerH_ && list.clear == layerClear_) ? SamePrefix(cmds, previous_) : 0;
+    const bool sameScreen = outW == layerW_ && outH == layerH_ && list.clear == layerClear_;
+    const size_t same = sameScreen ? SamePrefix(cmds, previous_) : 0;
     const size_t stable = std::min(same, stableRun_);
     stableRun_ = same;
+    screen_ = SDL_GetRenderTarget(renderer_);
+    clipping_ = false;
+    changed_ = {0, 0, outW, outH};
+    if (partial_) {
+        changed_ = ChangedBox(cmds, outW, outH, sameScreen);
+        clipping_ = changed_.w < outW || changed_.h < outH;
+    }
     previous_.assign(cmds.begin(), cmds.end());
     layerClear_ = list.clear;
     if (outW != layerW_ || outH != layerH_) layer_.reset();
@@ -207,18 +216,145 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     layerH_ = outH;
 
     bool useLayer = layer_ && !layerCmds_.empty() && SamePrefix(cmds, layerCmds_) == layerCmds_.size();
-    // Rebuilt once what has settled stops growing: not at each step while a change settles.
-    if (stable >= kMinLayerCmds && stable == same && (!useLayer || stable > layerCmds_.size()))
+    // Rebuilt once what has settled stops growing: not at each step while a change settles. Painting the
+    // layer covers the whole screen, so a frame that repaints only a small box draws its commands there
+    // instead (a piece dragged over the board changes the cells under it every few frames).
+    const bool bigChange =
+        !clipping_ || static_cast<int64_t>(changed_.w) * changed_.h * 4 >= static_cast<int64_t>(outW) * outH;
+    if (stable >= kMinLayerCmds && stable == same && (!useLayer || stable > layerCmds_.size()) && bigChange)
         useLayer = RebuildLayer(list.clear, cmds.first(stable));
+    if (changed_.w <= 0 || changed_.h <= 0) {
+        // Nothing changed: the target still shows this very frame. The layer stays as it was.
+        if (!useLayer) layerCmds_.clear();
+        return;
+    }
+    if (clipping_) SDL_RenderSetClipRect(renderer_, &changed_);
     if (!useLayer) {
         layerCmds_.clear();
         Clear(list.clear);
         DrawCommands(cmds);
-        return;
+    } else {
+        SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
+        DrawCommands(cmds.subspan(layerCmds_.size()));
     }
-    SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
-    DrawCommands(cmds.subspan(layerCmds_.size()));
+    if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+}
+
+SDL_Rect SdlRasterizer::Bounds(const eng::DrawCmd& cmd) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (cmd.kind == eng::DrawCmd::Kind::Mesh) {
+        if (cmd.vertices.empty()) return {0, 0, 0, 0};
+        x0 = x1 = cmd.vertices[0].x;
+        y0 = y1 = cmd.vertices[0].y;
+        for (const eng::DrawVertex& v : cmd.vertices) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
+        }
+    } else {
+        // The unrotated box about the centre: the quad, or the text lines as DrawText places them.
+        float left = -std::fabs(cmd.w) / 2, right = std::fabs(cmd.w) / 2, top = -std::fabs(cmd.h) / 2,
+              bottom = std::fabs(cmd.h) / 2;
+        if (cmd.kind == eng::DrawCmd::Kind::Text) {
+            if (cmd.text.empty() || !(cmd.fontPx > 0)) return {0, 0, 0, 0};
+            const int px =
+                static_cast<int>(std::lround(std::min(cmd.fontPx, static_cast<float>(FontSet::kMaxPx))));
+            const int wrap = cmd.w > 0 ? static_cast<int>(std::ceil(cmd.w)) : 0;
+            int total = 0, widest = 0;
+            for (const TextTextures::Line& line : text_.Layout(cmd.text, px, cmd.bold, wrap)) {
+                total += line.h;
+                widest = std::max(widest, line.w);
+            }
+            // Left- or right-aligned lines start at an edge of the box; centred ones about its centre.
+            left = std::min(left, -static_cast<float>(widest) / 2);
+            right = std::max(right, static_cast<float>(widest) / 2);
+            if (cmd.align != eng::TextAlign::Center) {
+                left = std::min(left, -std::fabs(cmd.w) / 2);
+                right = std::max(right, -std::fabs(cmd.w) / 2 + widest);
+                left = std::min(left, std::fabs(cmd.w) / 2 - widest);
+            }
+            top = std::min(top, -static_cast<float>(total) / 2 - 1);
+            bottom = std::max(bottom, static_cast<float>(total) / 2 + 1);
+        }
+        if (cmd.rotation == 0) {
+            x0 = cmd.cx + left;
+            x1 = cmd.cx + right;
+            y0 = cmd.cy + top;
+            y1 = cmd.cy + bottom;
+        } else {
+            const QuadFrame f = FrameOf(cmd.cx, cmd.cy, cmd.rotation, false, false);
+            const SDL_FPoint p[4] = {f.ToScreen(left, top), f.ToScreen(right, top), f.ToScreen(right, bottom),
+                                     f.ToScreen(left, bottom)};
+            x0 = x1 = p[0].x;
+            y0 = y1 = p[0].y;
+            for (const SDL_FPoint& q : p) {
+                x0 = std::min(x0, q.x);
+                x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y);
+                y1 = std::max(y1, q.y);
+            }
+        }
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};
+    constexpr float kMargin = 3;  // whole-pixel cuts, the text's rounding, rotation's resampling
+    const float limit = 1 << 20;
+    const int ix0 = static_cast<int>(std::floor(std::clamp(x0 - kMargin, -limit, limit)));
+    const int iy0 = static_cast<int>(std::floor(std::clamp(y0 - kMargin, -limit, limit)));
+    const int ix1 = static_cast<int>(std::ceil(std::clamp(x1 + kMargin, -limit, limit)));
+    const int iy1 = static_cast<int>(std::ceil(std::clamp(y1 + kMargin, -limit, limit)));
+    return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+SDL_Rect SdlRasterizer::ChangedBox(std::span<const eng::DrawCmd> cmds, int outW, int outH, bool sameScreen) {
+    std::vector<SDL_Rect> bounds;
+    bounds.reserve(cmds.size());
+    for (const eng::DrawCmd& c : cmds) bounds.push_back(Bounds(c));
+    const SDL_Rect whole{0, 0, outW, outH};
+    if (!sameScreen || previousBounds_.size() != previous_.size()) {
+        previousBounds_ = std::move(bounds);
+        return whole;
+    }
+    // A pixel outside every command that differs is painted by the same commands in the same order as in
+    // the frame before: the unchanged front and back runs of the two lists, and between them the commands
+    // equal to the one at their place in the frame before when the lists are as long.
+    const size_t front = SamePrefix(cmds, previous_);
+    size_t back = 0;
+    while (back < cmds.size() - front && back < previous_.size() - front &&
+           SameCmd(cmds[cmds.size() - 1 - back], previous_[previous_.size() - 1 - back]))
+        ++back;
+    SDL_Rect box{0, 0, 0, 0};
+    auto add = [&box](const SDL_Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        if (box.w <= 0 || box.h <= 0)
+            box = r;
+        else
+            SDL_UnionRect(&box, &r, &box);
+    };
+    if (cmds.size() == previous_.size()) {
+        // The same number of commands: those that match their counterpart paint as before.
+        for (size_t i = front; i < cmds.size() - back; ++i)
+            if (!SameCmd(cmds[i], previous_[i])) {
+                add(bounds[i]);
+                add(previousBounds_[i]);
+            }
+    } else {
+        for (size_t i = front; i < cmds.size() - back; ++i) add(bounds[i]);
+        for (size_t i = front; i < previous_.size() - back; ++i) add(previousBounds_[i]);
+    }
+    previousBounds_ = std::move(bounds);
+    SDL_Rect cut{0, 0, 0, 0};
+    if (box.w > 0 && box.h > 0 && !SDL_IntersectRect(&box, &whole, &cut)) cut = {0, 0, 0, 0};
+    return cut;
+}
+
+void SdlRasterizer::BackTo(SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    // Switching targets drops the clip; the screen keeps this frame's.
+    if (clipping_ && target == screen_) SDL_RenderSetClipRect(renderer_, &changed_);
 }
 
 size_t SdlRasterizer::LastCover(const std::vector<eng::DrawCmd>& cmds, int outW, int outH) {
@@ -262,7 +398,7 @@ bool SdlRasterizer::RebuildLayer(eng::Color clear, std::span<const eng::DrawCmd>
     }
     Clear(clear);
     DrawCommands(cmds);
-    SDL_SetRenderTarget(renderer_, screen);
+    BackTo(screen);
     layerCmds_.assign(cmds.begin(), cmds.end());
     ++layerBuilds_;
     return true;
@@ -272,7 +408,11 @@ void SdlRasterizer::Clear(eng::Color color) {
     const SDL_Color clear = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    // A clear ignores the clip; an unblended fill is the same paint within it.
+    if (clipping_ && SDL_GetRenderTarget(renderer_) == screen_)
+        SDL_RenderFillRect(renderer_, nullptr);
+    else
+        SDL_RenderClear(renderer_);
 }
 
 void SdlRasterizer::DrawCommands(std::span<const eng::DrawCmd> cmds) {
@@ -321,7 +461,7 @@ SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, co
     Modulate(texture, {255, 255, 255, 255});
     SDL_RenderCopy(renderer_, texture, &src, nullptr);
     SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetRenderTarget(renderer_, screen);
+    BackTo(screen);
     SDL_SetTextureScaleMode(copy.get(), SDL_ScaleModeLinear);
     f.texture = std::move(copy);
     f.bytes = bytes;
@@ -610,7 +750,7 @@ bool SdlRasterizer::DrawCachedMesh(const eng::DrawCmd& cmd, SDL_Texture* texture
         SDL_RenderGeometry(renderer_, texture, verts_.data(), static_cast<int>(verts_.size()),
                            cmd.indices.data(), static_cast<int>(cmd.indices.size()));
         if (texture) SDL_SetTextureBlendMode(texture, mode);
-        SDL_SetRenderTarget(renderer_, screen);
+        BackTo(screen);
         SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
         it->texture = std::move(copy);
         it->box = box;

@@ -56,6 +56,13 @@ class SdlRasterizer : public eng::IRenderBackend {
     size_t StaticLayerBuilds() const { return layerBuilds_; }
     /// Turns both software caches off (on by default on a software renderer): for comparing pictures.
     void SetCaching(bool on) { caching_ = on && software_; }
+    /// On a software renderer with the caches on, and only where the target keeps its pixels from one
+    /// frame to the next (off by default): each frame repaints only the box around the commands that
+    /// changed since the frame before, clipped to it; a frame in which nothing changed paints nothing.
+    void SetPartialRedraw(bool on) { partial_ = on; }
+    /// The part of the target the last Draw painted (the whole target when it repainted all of it; empty
+    /// when nothing changed).
+    SDL_Rect Changed() const { return changed_; }
 
   private:
     /// A quad ready to paint: size already positive, flips resolved; no texture = flat colour.
@@ -105,6 +112,13 @@ class SdlRasterizer : public eng::IRenderBackend {
         uint64_t firstFrame = 0, lastFrame = 0;
     };
     bool RebuildLayer(eng::Color clear, std::span<const eng::DrawCmd> cmds);
+    /// Where a command may paint, in whole pixels with a margin (SDL rounds edges).
+    SDL_Rect Bounds(const eng::DrawCmd& cmd);
+    /// The box to repaint this frame, from the commands that differ from the previous frame's.
+    SDL_Rect ChangedBox(std::span<const eng::DrawCmd> cmds, int outW, int outH, bool sameScreen);
+    /// Draws into `target` again after a detour into a cache texture, with this frame's clip when it is
+    /// the screen.
+    void BackTo(SDL_Texture* target);
     void DrawSprite(const eng::DrawCmd& cmd);
     void DrawQuad(const Quad& q);
     void DrawRadial(const Quad& q);
@@ -134,6 +148,10 @@ class SdlRasterizer : public eng::IRenderBackend {
     std::vector<CachedMesh> meshes_;
     const eng::DrawCmd* cover_ = nullptr;  ///< this frame's screen-covering sprite
     std::vector<eng::DrawCmd> previous_;
+    std::vector<SDL_Rect> previousBounds_;  ///< where each of previous_ painted (partial redraw only)
+    bool partial_ = false, clipping_ = false;
+    SDL_Rect changed_{0, 0, 0, 0};
+    SDL_Texture* screen_ = nullptr;  ///< this frame's target
     size_t stableRun_ = 0;  ///< commands at the back unchanged since the frame before the previous one
 };
 

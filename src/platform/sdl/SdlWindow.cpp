@@ -61,6 +61,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options) {
         eng::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
         return nullptr;
     }
+    if (!options.renderer) return self;
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (options.software || (driver && std::string(driver) == "software"))
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

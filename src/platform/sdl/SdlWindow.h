@@ -16,17 +16,18 @@ class SdlWindow {
         int width = 540, height = 960;  ///< logical size; shrunk to fit a smaller screen
         bool vsync = true;
         bool software = false;  ///< skip the GPU renderer
+        bool renderer = true;   ///< false: no renderer; the caller draws into the window by itself
     };
 
     /// Starts SDL video, opens the window and an accelerated vsync renderer (software when that
-    /// fails); nullptr (logged) when there is no display.
+    /// fails, none when not asked for); nullptr (logged) when there is no display.
     static std::unique_ptr<SdlWindow> Open(const Options& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* Window() const { return window_.get(); }
-    SDL_Renderer* Renderer() const { return renderer_.get(); }
+    SDL_Renderer* Renderer() const { return renderer_.get(); }  ///< nullptr when none was asked for
     bool IsSoftware() const { return software_; }
     /// Drawable size in pixels (larger than the logical size on high-DPI screens).
     SDL_Point PixelSize() const;

@@ -10,8 +10,11 @@
   // ?lang=ja&seed=5 become --lang ja --seed 5. ?dpr=N is the page's own: it caps the canvas's pixels per CSS
   // pixel (a slow GPU draws fewer pixels; the default is the device's full resolution).
   var args = [];
+  var rendererAsked = "";
   new URLSearchParams(location.search).forEach(function (value, key) {
-    if (key === "dpr") {
+    if (key === "renderer") {
+      rendererAsked = value;
+    } else if (key === "dpr") {
       var cap = parseFloat(value), real = window.devicePixelRatio || 1;
       if (cap > 0 && cap < real) Object.defineProperty(window, "devicePixelRatio", { get: function () { return cap; } });
     } else if (/^[a-z-]+$/.test(key)) {
@@ -20,6 +23,27 @@
     }
   });
   Module.arguments = args;
+
+  // Which renderer draws: WebGL on a real GPU; where WebGL is emulated on the processor (SwiftShader,
+  // llvmpipe: no GPU, or a blocked driver) the game's own software path with its caches is several times
+  // faster. The browser says so when asked for a context without a "major performance caveat".
+  // ?renderer=gpu or ?renderer=software decides instead. Probed while the game downloads.
+  function emulatedWebGl() {
+    try {
+      var probe = document.createElement("canvas");
+      if (!probe.getContext("webgl", { failIfMajorPerformanceCaveat: true })) return true;
+      var gl = probe.getContext("webgl");
+      var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+      var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+      var lose = gl && gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software/i.test(name);
+    } catch (e) {
+      return false;
+    }
+  }
+  Module.bwRenderer = rendererAsked === "gpu" || rendererAsked === "software" ? rendererAsked
+    : (emulatedWebGl() ? "software" : "gpu");
 
   Module.print = function (t) { console.log(t); };
   Module.printErr = function (t) { console.warn(t); };
@@ -106,5 +130,7 @@
       return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
     },
     canvasPixels: function () { return [canvas.width, canvas.height]; },
+    /** "gpu" (WebGL) or "software" (the game's own renderer into a 2D canvas). */
+    renderer: function () { return Module.bwRenderer; },
   };
 })();
