@@ -8,8 +8,8 @@ that reach each other, directly or through others, are a cycle and fail the chec
   tools/check_folder_cycles.py            check; lists the edges of every cycle found
   tools/check_folder_cycles.py --counts   also prints every edge with its number of includes
 
-tools/folder_cycles_allowed.txt names the back edges still waiting for their door ("play -> screens 9": at
-most 9 includes). Such an edge is left out of the cycle search while it stays at or under its ceiling; it
+tools/folder_cycles_allowed.txt names the back edges still waiting for their door (a line such as "play -> screens 9": at
+most 9 includes; there is none today). Such an edge is left out of the cycle search while it stays at or under its ceiling; it
 fails the check when it grows. Lower the ceiling (or drop the line) as includes go through the door.
 """
 import collections
