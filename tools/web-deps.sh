@@ -218,8 +218,8 @@ step sdl2_ttf build_sdl2_ttf
 step sdl2_mixer build_sdl2_mixer
 step sqlite build_sqlite
 step json build_json
-# The CJK cut follows the game's strings: a change to them makes a new one.
-FONT_KEY=$(cat assets/strings/*.json tools/web/subset_cjk.py | sha1sum | cut -c1-12)
+# The CJK cut follows the game's texts (assets and code): a new character in them makes a new one.
+FONT_KEY=$({ /usr/bin/python3 tools/web/subset_cjk.py --chars "$ROOT/assets" "$ROOT/src"; cat tools/web/subset_cjk.py; } | sha1sum | cut -c1-12)
 rm -f $(ls "$STAMPS"/fonts-* 2>/dev/null | grep -v "fonts-$FONT_KEY\$" || true)
 step "fonts-$FONT_KEY" build_fonts
 if ((SECONDS - T0 > 1)); then log_time total $((SECONDS - T0)); fi

@@ -311,17 +311,23 @@ test("the game's language follows navigator.languages", { timeout: 120000 }, asy
   });
   try {
     const labels = {};
-    for (const locale of ["en-US", "ja-JP"]) {
+    const missing = [];
+    // The browser carries cut-down CJK fonts: every text the home screen shows must still find its glyphs.
+    for (const locale of ["en-US", "ja-JP", "ko-KR", "zh-CN"]) {
       const context = await browser.newContext({ viewport: { width: 432, height: 960 }, deviceScaleFactor: 1,
         isMobile: true, hasTouch: true, locale });
       const page = await context.newPage();
+      page.on("console", (m) => { if (m.text().includes("fonts: no glyph")) missing.push(`${locale}: ${m.text()}`); });
       await openHome(page, server.url);
       await sleep(1500);  // the home panel's entrance has settled
-      const at = await toCss(page, await page.evaluate(() => window.blockwise.where({ button: "BtnClassic" })));
-      labels[locale] = await page.screenshot({ clip: { x: at.x - 120, y: at.y - 30, width: 240, height: 60 } });
+      if (locale === "en-US" || locale === "ja-JP") {
+        const at = await toCss(page, await page.evaluate(() => window.blockwise.where({ button: "BtnClassic" })));
+        labels[locale] = await page.screenshot({ clip: { x: at.x - 120, y: at.y - 30, width: 240, height: 60 } });
+      }
       if (locale === "ja-JP") await page.screenshot({ path: path.join(shots, "home-ja.png") });
       await context.close();
     }
+    assert.deepEqual(missing, [], "every character on the home screen has a glyph");
     assert.notDeepEqual(labels["en-US"], labels["ja-JP"], "the Classic button reads differently in Japanese");
   } finally {
     await browser.close();

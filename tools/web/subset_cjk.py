@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Cuts Noto Sans CJK down to the characters the game's data uses, for the browser build.
+"""Cuts Noto Sans CJK down to the characters the game's data and code use, for the browser build.
 
 The two collections (regular, bold) hold 40 MB between them; the game shows Japanese, Korean and
-Chinese only from its own strings, so each face keeps those characters plus ASCII and common
-punctuation. The output keeps the collection layout the game expects: face 0 Japanese, 1 Korean,
+Chinese only from its own texts, so each face keeps those characters plus ASCII and common
+punctuation. The texts are the JSON under assets/ and the texts built into the code (the words table,
+the built-in strings, the house ads), so every non-ASCII character of src/ is kept as well. The output keeps the collection layout the game expects: face 0 Japanese, 1 Korean,
 2 Simplified Chinese.
 
-usage: subset_cjk.py ASSETS_DIR FONT_DIR OUT_DIR
+usage: subset_cjk.py ASSETS_DIR FONT_DIR OUT_DIR [SRC_DIR]
+       subset_cjk.py --chars ASSETS_DIR [SRC_DIR]    prints the characters kept (the build keys its cache on it)
 """
 import json
 import pathlib
@@ -28,8 +30,7 @@ def strings_in(value, out):
             strings_in(v, out)
 
 
-def main():
-    assets, fonts, out = (pathlib.Path(a) for a in sys.argv[1:4])
+def game_chars(assets, src):
     chars = set(chr(c) for c in range(0x20, 0x7F))
     chars.update("\u3000\u3001\u3002\u300c\u300d\uff01\uff1f\uff08\uff09\uff1a\u30fb\u2026\u00d7")
     for path in sorted(assets.rglob("*.json")):
@@ -37,6 +38,23 @@ def main():
             strings_in(json.loads(path.read_text(encoding="utf-8")), chars)
         except (ValueError, UnicodeDecodeError):
             continue
+    for path in sorted(p for p in src.rglob("*") if p.suffix in (".cpp", ".h", ".in")):
+        try:
+            chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7F)
+        except UnicodeDecodeError:
+            continue
+    return chars
+
+
+def main():
+    if sys.argv[1] == "--chars":
+        assets = pathlib.Path(sys.argv[2])
+        src = pathlib.Path(sys.argv[3]) if len(sys.argv) > 3 else assets.parent / "src"
+        print("".join(sorted(game_chars(assets, src))))
+        return
+    assets, fonts, out = (pathlib.Path(a) for a in sys.argv[1:4])
+    src = pathlib.Path(sys.argv[4]) if len(sys.argv) > 4 else assets.parent / "src"
+    chars = game_chars(assets, src)
     text = "".join(sorted(chars))
     out.mkdir(parents=True, exist_ok=True)
     for name in ("NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"):

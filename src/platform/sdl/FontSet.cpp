@@ -2,6 +2,7 @@
 #include "platform/sdl/FontSet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -105,6 +106,16 @@ bool FontSet::Covers(Face face, bool bold, const std::string& utf8) {
     return true;
 }
 
+void FontSet::NoteMissingGlyphs(TTF_Font* font, const std::string& utf8) {
+    for (const CodePoint& cp : DecodeUtf8(utf8)) {
+        if (cp.value < 0x80 || IsBlank(cp.value) || TTF_GlyphIsProvided32(font, cp.value)) continue;
+        if (!reportedMissing_.insert(cp.value).second) continue;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp.value));
+        eng::Log::Warning(std::string("fonts: no glyph for ") + hex + " in \"" + utf8 + "\"");
+    }
+}
+
 FontSet::Face FontSet::PickFace(const std::string& utf8, bool bold) {
     bool arabic = false, kana = false, hangul = false, han = false;
     for (const CodePoint& cp : DecodeUtf8(utf8)) {
@@ -161,6 +172,7 @@ SdlPtr<SDL_Surface> FontSet::RenderLine(const std::string& line, int px, bool bo
     for (const TextRun& run : runs) {
         TTF_Font* font = Open(PickFace(run.text, bold), px, bold, run.rtl);
         if (!font) continue;
+        NoteMissingGlyphs(font, run.text);
         SdlPtr<SDL_Surface> s(TTF_RenderUTF8_Blended(font, run.text.c_str(), kWhite));
         if (s) pieces.push_back({std::move(s), TTF_FontAscent(font)});
     }

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,12 +58,15 @@ class FontSet {
     /// The font of a face at a size with its direction set, nullptr when its file is missing.
     TTF_Font* Open(Face face, int px, bool bold, bool rtl);
     bool Covers(Face face, bool bold, const std::string& utf8);
+    /// Logs, once per character, one that the chosen face draws as an empty box.
+    void NoteMissingGlyphs(TTF_Font* font, const std::string& utf8);
     std::string FindFile(Face face, bool bold);
 
     std::vector<std::string> folders_;
     bool ttfReady_ = false;
     std::map<std::tuple<int, bool, int>, SdlPtr<TTF_Font>> fonts_;  ///< (face, bold, px)
     std::map<std::pair<int, bool>, std::string> paths_;             ///< resolved files; "" = missing
+    std::set<uint32_t> reportedMissing_;
 };
 
 }  // namespace plat
