@@ -6,59 +6,10 @@
 // Needs: build/web/ (./web.sh build), /usr/bin/chromium, playwright-core in tests/web/node_modules.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
-const site = process.env.BW_WEB_SITE || path.join(root, "build/web");
-const shots = process.env.BW_WEB_SHOTS || path.join(root, "build/web-test");
-const chromiumPath = process.env.BW_CHROMIUM || "/usr/bin/chromium";
-mkdirSync(shots, { recursive: true });
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-/** Starts tools/web/serve.py on a free loopback port; resolves to { url, stop }. */
-function serve() {
-  return new Promise((resolve, reject) => {
-    const p = spawn("/usr/bin/python3", [path.join(root, "tools/web/serve.py"), site, "0"], {
-      env: { ...process.env, BW_SERVE_QUIET: "1" },
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    let out = "";
-    p.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ url: m[0], stop: () => p.kill() });
-    });
-    p.on("exit", (code) => reject(new Error(`server exited (${code}): ${out}`)));
-  });
-}
-
-/** Polls fn in the page until it returns something truthy. */
-async function until(page, what, fn, arg, timeoutMs = 20000) {
-  const t0 = Date.now();
-  for (;;) {
-    const v = await page.evaluate(fn, arg).catch(() => null);
-    if (v) return v;
-    if (Date.now() - t0 > timeoutMs) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
-
-const state = (page) => page.evaluate(() => window.blockwise.state());
-
-/** Canvas pixels to CSS pixels of the page. */
-async function toCss(page, p) {
-  const k = await page.evaluate(() => {
-    const c = document.getElementById("canvas");
-    return [c.clientWidth / c.width, c.clientHeight / c.height];
-  });
-  return { x: p[0] * k[0], y: p[1] * k[1] };
-}
+import { chromiumPath, openHome, serve, shots, sleep, state, toCss, until } from "./harness.mjs";
 
 /** Real touch events through the browser's input pipeline (CDP Input.dispatchTouchEvent). */
 class Finger {
@@ -106,18 +57,6 @@ function filledCells(s) {
   const cells = [];
   s.grids.forEach((col, x) => col.forEach((c, y) => c.haveBlockCell && cells.push([x, y, c.gridCol])));
   return cells;
-}
-
-/** Loads the page and waits for the home screen (its Classic button shown and on top). */
-async function openHome(page, url) {
-  const t0 = Date.now();
-  await page.goto(url);
-  await until(page, "the game to start", () => window.blockwise && window.blockwise.startMs !== undefined, undefined, 30000);
-  await until(page, "the home screen", () => {
-    const s = window.blockwise.state();
-    return s && s.scene === "main_menu" && s.popups.includes("PanelHome") && window.blockwise.where({ button: "BtnClassic" });
-  }, undefined, 30000);
-  return Date.now() - t0;
 }
 
 async function openClassic(page, finger) {

@@ -11,4 +11,4 @@ if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cd tests/web
-node --test browser.test.mjs
+node --test --test-concurrency=1 browser.test.mjs fetch.test.mjs

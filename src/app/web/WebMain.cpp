@@ -33,6 +33,8 @@
 #include "play/GameplayControl.h"
 #include "scenes/Scenes.h"
 #include "screens/PanelLoadingController.h"
+#include "services/API.h"
+#include "services/RemoteSettings.h"
 
 namespace {
 
@@ -76,7 +78,23 @@ std::uint64_t FolderSignature(const std::string& dir) {
 EM_JS(int, bw_js_software_canvas, (), {
     return Module.bwRenderer === "software" ? 1 : 0;
 });
+/// The page's ?remote= address (web.js took it only when it is on the page's own origin), written into
+/// `out` (at most `size` bytes with its end); its length, 0 without one or -1 when it does not fit.
+EM_JS(int, bw_js_remote_settings, (char* out, int size), {
+    var address = Module.bwRemoteSettings || "";
+    if (lengthBytesUTF8(address) + 1 > size) return -1;
+    stringToUTF8(address, out, size);
+    return address.length;
+});
 // clang-format on
+
+/// The remote settings address the page asked for, or empty for the packaged file.
+std::string PageRemoteSettings() {
+    char address[4096];
+    const int n = bw_js_remote_settings(address, sizeof address);
+    if (n < 0) eng::Log::Warning("remote settings: the page's ?remote= address is too long; not used");
+    return n > 0 ? std::string(address) : std::string();
+}
 
 struct WebGame {
     std::unique_ptr<plat::SdlWindow> window;
@@ -315,6 +333,16 @@ int main(int argc, char** argv) {
     if (!o.lang.empty()) app::SetLanguageOverride(o.lang);
     game::PanelLoadingController::introPace = kIntroPace;
     app::StartGame(w);
+    // The menu scene is built now and its services start with the first frame, so the page's address
+    // (?remote=) replaces services.json's source before anything is fetched.
+    if (const std::string remote = PageRemoteSettings(); !remote.empty()) {
+        if (game::API::Instance && game::API::Instance->RemoteSettings) {
+            game::API::Instance->RemoteSettings->source = remote;
+            eng::Log::Info("remote settings: from the page's address " + remote);
+        } else {
+            eng::Log::Warning("remote settings: no remote settings to point at " + remote);
+        }
+    }
     g->driver = std::make_unique<app::Driver>(w, [](const std::string&) { return false; });
     app::RegisterGameHooks(*g->driver, w);
     g->dataSignature = FolderSignature(dataDir);

@@ -7,6 +7,24 @@
   // The game never wants the browser's context menu, scrolling or pinch zoom on its canvas.
   canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 
+  // ?remote=/path.json fetches the remote settings from this page's own server instead of the packaged file.
+  // Only a path of this origin is taken: a crafted link must not feed the game settings from another site.
+  // Anything else is refused with a console line, and the packaged file is read as without the flag.
+  var kMaxRemoteLength = 2000;
+  function sameOriginAddress(path) {
+    if (path.length > kMaxRemoteLength) return null;
+    // One leading "/", not "//" (another host), no backslash (read as "/"), no spaces or control characters
+    // (the address parser drops tabs and newlines, which could turn "/\t/host" into "//host").
+    if (path.charAt(0) !== "/" || path.charAt(1) === "/" || /[\\\s\u0000-\u001f\u007f]/.test(path)) return null;
+    try {
+      var url = new URL(path, location.origin);
+      return url.origin === location.origin ? url.href : null;
+    } catch (e) {
+      return null;  // no origin to resolve against (a file:// page)
+    }
+  }
+  Module.bwRemoteSettings = "";
+
   // ?lang=ja&seed=5 become --lang ja --seed 5. ?dpr=N is the page's own: it caps the canvas's pixels per CSS
   // pixel (a slow GPU draws fewer pixels; the default is the device's full resolution).
   var args = [];
@@ -14,6 +32,14 @@
   new URLSearchParams(location.search).forEach(function (value, key) {
     if (key === "renderer") {
       rendererAsked = value;
+    } else if (key === "remote") {
+      var address = sameOriginAddress(value);
+      if (address) {
+        Module.bwRemoteSettings = address;
+      } else {
+        console.warn("blockwise: ?remote= refused (only a path on " + location.origin + " is taken): " +
+          JSON.stringify(value.slice(0, 200)) + "; the packaged remote settings are used");
+      }
     } else if (key === "dpr") {
       var cap = parseFloat(value), real = window.devicePixelRatio || 1;
       if (cap > 0 && cap < real) Object.defineProperty(window, "devicePixelRatio", { get: function () { return cap; } });
