@@ -370,7 +370,6 @@ int main(int argc, char** argv) {
             o.lang = lang;
             o.screenW = sw;
             o.screenH = sh;
-            app::SetLanguageOverride(lang);
             std::vector<Shot> row;
             {
                 auto world = app::MakeHeadlessWorld(o);

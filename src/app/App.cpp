@@ -13,6 +13,7 @@
 
 #include "app/Driver.h"
 #include "app/GameHooks.h"
+#include "app/LanguageDevice.h"
 #include "app/Recording.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -178,11 +179,9 @@ int RunWindowed(const Options& o) {
     cfg.textMetrics = std::make_unique<plat::FontMetrics>(*fonts);
     cfg.audio = std::make_unique<plat::SdlAudio>();
     auto device = std::make_unique<plat::SdlDevice>(kAppId, &window);
-    std::string lang = o.lang;
-    cfg.device = std::move(device);
+    cfg.device = WithLanguage(std::move(device), o.lang);
     auto world = std::make_unique<eng::World>(std::move(cfg));
     eng::World& w = *world;
-    if (!lang.empty()) SetLanguageOverride(lang);
     StartGame(w);
 
     // A recording starts with what a replay needs to begin from the same place.
@@ -194,7 +193,7 @@ int RunWindowed(const Options& o) {
         eng::Json head{{"blockwise_recording", 1},
                        {"seed", recordSeed},
                        {"screen", {w.camera.screenWidth, w.camera.screenHeight}},
-                       {"lang", lang},
+                       {"lang", w.device() ? w.device()->Language() : o.lang},
                        {"prefs", startPrefs}};
         rec << head.dump() << "\n";
     }

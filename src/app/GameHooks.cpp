@@ -27,12 +27,6 @@
 #include "services/API.h"
 
 namespace app {
-namespace {
-std::string& LangOverride() {
-    static std::string s;
-    return s;
-}
-}  // namespace
 
 void LoadGameData(eng::World& w) {
     // Sound definitions are read now but each sound is only synthesised when first played.
@@ -182,10 +176,6 @@ void OnAppPause(eng::World& w, bool paused) {
     if (game::API::Instance) game::API::Instance->OnApplicationPause(paused);
     // Whatever the game changed is on disk before the platform may kill a backgrounded app.
     if (paused && w.storage()) w.storage()->Flush();
-}
-
-void SetLanguageOverride(const std::string& lang) {
-    LangOverride() = lang;
 }
 
 int CheckLevels(const std::string& dir) {

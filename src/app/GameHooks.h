@@ -15,8 +15,6 @@ void LoadGameData(eng::World& w);
 void RegisterGameHooks(Driver& driver, eng::World& w);
 /// The app went to the background (true) or came back (false).
 void OnAppPause(eng::World& w, bool paused);
-/// Device language set on the command line (windowed mode).
-void SetLanguageOverride(const std::string& lang);
 /// Parses and checks every level file in the folder; prints problems; 0 when all are fine.
 int CheckLevels(const std::string& dir);
 

@@ -267,6 +267,17 @@ test("the game's language follows navigator.languages", { timeout: 120000 }, asy
       await context.close();
     }
     assert.deepEqual(missing, [], "every character on the home screen has a glyph");
+
+    // A shared link carries keys of its own; they must neither stop the page nor reach the game as options.
+    const context = await browser.newContext({ viewport: { width: 432, height: 960 }, deviceScaleFactor: 1,
+      isMobile: true, hasTouch: true, locale: "en-US" });
+    const page = await context.newPage();
+    await openHome(page, server.url + "?fbclid=IwAR0x&utm_source=share&data-dir=/nowhere&script=-&lang=ja");
+    await sleep(1500);
+    const at = await toCss(page, await page.evaluate(() => window.blockwise.where({ button: "BtnClassic" })));
+    const linked = await page.screenshot({ clip: { x: at.x - 120, y: at.y - 30, width: 240, height: 60 } });
+    assert.notDeepEqual(linked, labels["en-US"], "?lang=ja is taken on an English browser");
+    await context.close();
     assert.notDeepEqual(labels["en-US"], labels["ja-JP"], "the Classic button reads differently in Japanese");
   } finally {
     await browser.close();

@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
+#include "app/LanguageDevice.h"
 #include "app/Options.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -327,10 +328,9 @@ int main(int argc, char** argv) {
     auto audio = std::make_unique<plat::SdlAudio>();
     g->audio = audio.get();
     cfg.audio = std::move(audio);
-    cfg.device = std::make_unique<plat::WebDevice>(kAppId, g->window.get());
+    cfg.device = app::WithLanguage(std::make_unique<plat::WebDevice>(kAppId, g->window.get()), o.lang);
     g->world = std::make_unique<eng::World>(std::move(cfg));
     eng::World& w = *g->world;
-    if (!o.lang.empty()) app::SetLanguageOverride(o.lang);
     game::PanelLoadingController::introPace = kIntroPace;
     app::StartGame(w);
     // The menu scene is built now and its services start with the first frame, so the page's address

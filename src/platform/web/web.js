@@ -26,7 +26,10 @@
   Module.bwRemoteSettings = "";
 
   // ?lang=ja&seed=5 become --lang ja --seed 5. ?dpr=N is the page's own: it caps the canvas's pixels per CSS
-  // pixel (a slow GPU draws fewer pixels; the default is the device's full resolution).
+  // pixel (a slow GPU draws fewer pixels; the default is the device's full resolution). Only these flags reach
+  // the game, each in its own form: a link carries other keys (fbclid, utm_source, ...) that must not stop the
+  // page, and an address must not pass the game's other options (a data folder, a script, a replay).
+  var kGameFlags = { lang: /^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$/, seed: /^[0-9]{1,10}$/ };
   var args = [];
   var rendererAsked = "";
   new URLSearchParams(location.search).forEach(function (value, key) {
@@ -43,9 +46,10 @@
     } else if (key === "dpr") {
       var cap = parseFloat(value), real = window.devicePixelRatio || 1;
       if (cap > 0 && cap < real) Object.defineProperty(window, "devicePixelRatio", { get: function () { return cap; } });
-    } else if (/^[a-z-]+$/.test(key)) {
-      args.push("--" + key);
-      if (value !== "") args.push(value);
+    } else if (Object.prototype.hasOwnProperty.call(kGameFlags, key) && kGameFlags[key].test(value)) {
+      args.push("--" + key, value);
+    } else if (Object.prototype.hasOwnProperty.call(kGameFlags, key)) {
+      console.warn("blockwise: ?" + key + "= ignored: " + JSON.stringify(value.slice(0, 40)));
     }
   });
   Module.arguments = args;
