@@ -30,7 +30,8 @@ class LanguageDevice : public eng::IDevice {
 };
 
 /// `device` as it is, or speaking `language` when one was asked for.
-inline std::unique_ptr<eng::IDevice> WithLanguage(std::unique_ptr<eng::IDevice> device, const std::string& language) {
+inline std::unique_ptr<eng::IDevice> WithLanguage(std::unique_ptr<eng::IDevice> device,
+                                                  const std::string& language) {
     if (language.empty()) return device;
     return std::make_unique<LanguageDevice>(std::move(device), language);
 }

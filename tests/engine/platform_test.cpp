@@ -709,6 +709,18 @@ TEST(SdlRasterizer, SavePngRedrawsTheLastFrame) {
 
 // ---------------------------------------------------------------------------------------------
 
+TEST(EventLog, AnUndrainedLogKeepsTheLatestEventsOnly) {
+    eng::EventLog events;
+    const int total = static_cast<int>(eng::EventLog::kMaxKept) * 3 + 7;
+    for (int i = 0; i < total; ++i) events.Add("tick", {{"n", i}});
+    const auto kept = events.Drain();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LE(kept.size(), eng::EventLog::kMaxKept);
+    EXPECT_EQ(kept.back()["n"], total - 1);
+    for (size_t i = 1; i < kept.size(); ++i) ASSERT_EQ(kept[i]["n"], kept[i - 1]["n"].get<int>() + 1);
+    EXPECT_TRUE(events.Drain().empty());
+}
+
 TEST(HeadlessBackends, RecordSoundsMusicLinksSharesAndKeepAwake) {
     eng::EventLog events;
     plat::HeadlessAudio audio(events);
