@@ -213,6 +213,13 @@ void CloseAd(Run& r) {
 void Tour(Run& r) {
     r.Advance(4);
     r.Look("home", false);
+    // The cross-promotion popup, as it slides in over home on a later opening.
+    if (r.Cmd(R"({"cmd":"show","name":"CrossAds"})")) {
+        r.Advance(0.8);
+        r.Look("crossads", false);
+        r.Cmd(Press("BtnCloseCrossAds"));
+        r.Advance(0.8);
+    }
     if (r.Cmd(Press("BtnQuitGame"))) {
         r.Advance(0.7);
         r.Look("quit", false);

@@ -22,6 +22,12 @@ class Canvas : public Component {
     /// Canvas units per screen pixel after scaling (read-only, updated by layout).
     float scaleFactor = 1;
     Vec2 size{1080, 1920};  ///< canvas size in canvas units (read-only)
+
+    /// The whole reference rectangle inside a screen of this size: the tighter of width and height wins.
+    void FitInside(float screenWidth, float screenHeight) {
+        matchWidthOrHeight =
+            screenWidth / referenceResolution.x <= screenHeight / referenceResolution.y ? 0.f : 1.f;
+    }
 };
 
 /// Placement of a UI element inside its parent's rectangle.

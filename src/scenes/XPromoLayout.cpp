@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "screens/ScreenFit.h"
 #include "services/CrossAdsController.h"
 #include "services/CrossAdsItem.h"
 #include "services/GPG_LeaderboardManager.h"
@@ -53,7 +54,9 @@ void BuildCrossAds(eng::World& w) {
     ApplyCrossAdsSettings(*controller, AssetPath("data/crossads_default.json"));
 
     eng::GameObject* overlay = w.CreateObject("CrossAds", root);
-    overlay->AddComponent<eng::Canvas>()->sortingOrder = 800;
+    auto* overlayCanvas = overlay->AddComponent<eng::Canvas>();
+    overlayCanvas->sortingOrder = 800;
+    ScreenFit::FitCanvas(w, *overlayCanvas);
 
     // Dims the screen and keeps touches from reaching whatever is behind the popup.
     eng::GameObject* dim = w.CreateObject("CrossAdsDim", overlay);

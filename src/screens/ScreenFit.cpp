@@ -18,9 +18,7 @@ float ScreenFit::CanvasScale(const eng::World& w) {
 
 void ScreenFit::FitCanvas(const eng::World& w, eng::Canvas& cv) {
     cv.referenceResolution = {kDesignWidth, kDesignHeight};
-    // The canvas blends width and height logarithmically; the end that is tighter on this screen wins.
-    const float sw = static_cast<float>(w.camera.screenWidth), sh = static_cast<float>(w.camera.screenHeight);
-    cv.matchWidthOrHeight = sw / kDesignWidth <= sh / kDesignHeight ? 0.f : 1.f;
+    cv.FitInside(static_cast<float>(w.camera.screenWidth), static_cast<float>(w.camera.screenHeight));
 }
 
 ScreenFit::Insets ScreenFit::SafeInsets(eng::World& w) {
@@ -72,8 +70,14 @@ void ScreenFit::Fit() {
     width_ = w.camera.screenWidth;
     height_ = w.camera.screenHeight;
     safe_ = w.device() ? w.device()->SafeArea() : eng::Rect{};
-    for (eng::GameObject* g : w.Roots())
+    // Every canvas, also one inside another object (the cross-promotion overlay lives under its controller).
+    std::vector<eng::GameObject*> todo = w.Roots();
+    while (!todo.empty()) {
+        eng::GameObject* g = todo.back();
+        todo.pop_back();
         if (auto* cv = g->GetComponent<eng::Canvas>()) FitCanvas(w, *cv);
+        todo.insert(todo.end(), g->children().begin(), g->children().end());
+    }
     if (ortho > 0) w.camera.orthographicSize = OrthoFor(w, ortho);
     for (eng::RectTransform* c : columns)
         if (c) PlaceColumn(w, *c);

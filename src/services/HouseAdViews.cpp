@@ -89,6 +89,8 @@ eng::GameObject* EnsureAdsCanvas(eng::World& world) {
     eng::GameObject* g = world.CreateObject(kCanvasName);
     auto* cv = g->AddComponent<eng::Canvas>();
     cv->sortingOrder = kCanvasOrder;
+    cv->FitInside(static_cast<float>(world.camera.screenWidth),
+                  static_cast<float>(world.camera.screenHeight));
     g->dontDestroyOnLoad = true;
     return g;
 }

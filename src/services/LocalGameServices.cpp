@@ -356,10 +356,7 @@ void LocalGameServices::BuildScreen() {
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->sortingOrder = 900;
     // Like the game's canvases: the 1080x1920 design fits inside the screen, whatever its shape.
-    canvas->matchWidthOrHeight = static_cast<float>(w.camera.screenWidth) * 1920.f <=
-                                         static_cast<float>(w.camera.screenHeight) * 1080.f
-                                     ? 0.f
-                                     : 1.f;
+    canvas->FitInside(static_cast<float>(w.camera.screenWidth), static_cast<float>(w.camera.screenHeight));
     *screen_ = root;
 
     auto* dim = w.CreateObject("LeaderboardDim", root);

@@ -151,7 +151,10 @@ eng::GameObject* ShareSheet::ShowNotice(eng::World& world, const std::string& te
     }
     eng::GameObject* root = world.CreateObject("ShareNotice");
     root->dontDestroyOnLoad = true;
-    root->AddComponent<eng::Canvas>()->sortingOrder = 950;
+    auto* canvas = root->AddComponent<eng::Canvas>();
+    canvas->sortingOrder = 950;
+    canvas->FitInside(static_cast<float>(world.camera.screenWidth),
+                      static_cast<float>(world.camera.screenHeight));
 
     eng::GameObject* pill = world.CreateObject("ShareNoticeBack", root);
     auto* rt = pill->AddComponent<eng::RectTransform>();
