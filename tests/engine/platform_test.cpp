@@ -502,6 +502,77 @@ TEST(SdlRasterizer, SpriteFlipsRotationFillsAndTint) {
     }
 }
 
+TEST(SdlRasterizer, NeighboursAtFractionalEdgesLeaveNoSeamAndNoOverlap) {
+    // A rim drawn from several pieces, each starting where the one before ends, at edges that fall
+    // between pixels (the board's cells are 98.46 px at 1080 wide). Half alpha on black shows both
+    // faults: a gap stays black, a pixel painted twice comes out brighter. The line looked along runs
+    // through the swatch's top half (blue, then green), whatever way the pieces are turned, where the
+    // channels of each pixel add up to the same, blends between the two included.
+    const eng::SpriteCatalog catalog = FixtureCatalog();
+    plat::FontSet fonts;
+    Canvas canvas(100, 100);
+    struct Case {
+        const char* name;
+        DrawCmd::Kind kind;
+        float rotation;
+        bool flipX;
+        bool alongX;  ///< the pieces follow each other across the screen, else down it
+        int line;     ///< the row (or column) looked along
+    };
+    const Case cases[] = {
+        {"sprites", DrawCmd::Kind::Sprite, 0, false, true, 48},
+        {"flipped sprites", DrawCmd::Kind::Sprite, 0, true, true, 48},
+        {"sprites turned 90", DrawCmd::Kind::Sprite, 90, false, false, 52},
+        {"sprites turned -90", DrawCmd::Kind::Sprite, -90, false, false, 48},
+        {"sprites turned 180", DrawCmd::Kind::Sprite, 180, false, true, 52},
+        {"sprites turned 270 and flipped", DrawCmd::Kind::Sprite, 270, true, false, 48},
+        {"rectangles", DrawCmd::Kind::FillRect, 0, false, true, 48},
+    };
+    constexpr float kLength = 9.846f, kThickness = 6.6f, kAcross = 50.3f;
+    constexpr int kPieces = 8;
+    for (const Case& c : cases)
+        for (const float start : {10.3f, 10.5f, 10.77f, 11.02f})
+            for (const bool caching : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(start) +
+                             (caching ? " cached" : " uncached"));
+                plat::SdlRasterizer r(canvas.renderer.get(), catalog, fonts);
+                r.SetCaching(caching);
+                DrawList list{100, 100, {0, 0, 0, 1}, {}};
+                for (int i = 0; i < kPieces; ++i) {
+                    const float along = start + (static_cast<float>(i) + 0.5f) * kLength;
+                    // A piece's own length lies along x; a quarter turn stands it up.
+                    const bool upright = c.rotation == 90 || c.rotation == -90 || c.rotation == 270;
+                    DrawCmd cmd = SpriteCmd("swatch", c.alongX ? along : kAcross, c.alongX ? kAcross : along,
+                                            kLength, kThickness);
+                    ASSERT_EQ(upright, !c.alongX);
+                    cmd.kind = c.kind;
+                    if (c.kind == DrawCmd::Kind::FillRect) cmd.sprite.clear();
+                    cmd.rotation = c.rotation;
+                    cmd.flipX = c.flipX;
+                    cmd.color = c.kind == DrawCmd::Kind::FillRect ? eng::Color{0, 0, 1, 0.5f}
+                                                                  : eng::Color{1, 1, 1, 0.5f};
+                    list.cmds.push_back(cmd);
+                }
+                // Three frames: the later ones blit the copies scaled once to the drawn size.
+                for (int frame = 0; frame < 3; ++frame) {
+                    SCOPED_TRACE("frame " + std::to_string(frame));
+                    r.Draw(list);
+                    // Every pixel whose centre lies within the rim is painted once, and no other.
+                    const float end = start + kPieces * kLength;
+                    const int first = static_cast<int>(std::ceil(start - 0.5f));
+                    const int last = static_cast<int>(std::ceil(end - 0.5f)) - 1;
+                    for (int p = first - 1; p <= last + 1; ++p) {
+                        const Rgba px = c.alongX ? canvas.At(p, c.line) : canvas.At(c.line, p);
+                        const int sum = px.r + px.g + px.b;
+                        if (p < first || p > last)
+                            EXPECT_EQ(sum, 0) << "at " << p << " " << Show(px);
+                        else
+                            EXPECT_NEAR(sum, 128, 4) << "at " << p << " " << Show(px);
+                    }
+                }
+            }
+}
+
 TEST(SdlRasterizer, MeshesRectanglesAndUnknownSprites) {
     const eng::SpriteCatalog catalog = FixtureCatalog();
     LogCapture log;

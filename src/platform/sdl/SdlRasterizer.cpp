@@ -51,6 +51,31 @@ QuadFrame FrameOf(float cx, float cy, float rotation, bool flipX, bool flipY) {
     return {cx, cy, std::cos(a), std::sin(a), flipX, flipY};
 }
 
+/// The first whole pixel at or after an edge at `v`. The pixels between two edges are those whose
+/// centres lie between them, as a GPU's rasteriser fills a quad, so two quads that share an edge share
+/// it in whole pixels too: no gap, no pixel painted twice. (SDL's software renderer cuts a rectangle's
+/// position and size towards zero one by one, which opens a one-pixel gap wherever the fractions of two
+/// neighbours add up past a whole pixel.)
+int PixelEdge(float v) {
+    if (std::isnan(v)) return 0;
+    constexpr float kLimit = 1 << 24;
+    return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -kLimit, kLimit)));
+}
+
+/// The whole pixels a quad from (left, top) to (right, bottom) covers.
+SDL_Rect PixelBox(float left, float top, float right, float bottom) {
+    const int x = PixelEdge(left), y = PixelEdge(top);
+    return {x, y, std::max(0, PixelEdge(right) - x), std::max(0, PixelEdge(bottom) - y)};
+}
+
+/// How many quarter turns clockwise (0 to 3) a rotation is, or -1 when it is not within a hair of one.
+int QuarterTurns(float degrees) {
+    if (!std::isfinite(degrees)) return -1;
+    const float turns = std::fmod(degrees / 90.f, 4.f), whole = std::round(turns);
+    if (std::fabs(turns - whole) > 1e-4f) return -1;
+    return (static_cast<int>(whole) % 4 + 4) % 4;
+}
+
 bool SameVertex(const eng::DrawVertex& a, const eng::DrawVertex& b) {
     return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
 }
@@ -358,18 +383,17 @@ void SdlRasterizer::BackTo(SDL_Texture* target) {
 }
 
 size_t SdlRasterizer::LastCover(const std::vector<eng::DrawCmd>& cmds, int outW, int outH) {
-    // The last sprite whose whole pixels (position and size cut towards zero, as SDL does) reach
-    // past every edge of the screen far enough that the art's soft edge is off it.
+    // The last sprite whose whole pixels (as DrawQuad places them) reach past every edge of the screen
+    // far enough that the art's soft edge is off it.
     size_t candidate = cmds.size();
     for (size_t i = cmds.size(); i-- > 0 && candidate == cmds.size();) {
         const eng::DrawCmd& c = cmds[i];
         if (c.kind != eng::DrawCmd::Kind::Sprite || c.sprite.empty() || c.rotation != 0 || c.flipX ||
             c.flipY || c.fill < 1 || Channel(c.color.a) != 255 || !(c.w > 0) || !(c.h > 0))
             continue;
-        const int x = static_cast<int>(c.cx - c.w / 2), y = static_cast<int>(c.cy - c.h / 2);
+        const SDL_Rect box = PixelBox(c.cx - c.w / 2, c.cy - c.h / 2, c.cx + c.w / 2, c.cy + c.h / 2);
         const int m = kCoverMargin;
-        if (x <= -m && y <= -m && x + static_cast<int>(c.w) >= outW + m &&
-            y + static_cast<int>(c.h) >= outH + m)
+        if (box.x <= -m && box.y <= -m && box.x + box.w >= outW + m && box.y + box.h >= outH + m)
             candidate = i;
     }
     if (candidate == cmds.size()) return 0;
@@ -548,8 +572,13 @@ void SdlRasterizer::DrawQuad(const Quad& q) {
         if (q.rotation == 0) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
-            const SDL_FRect r{q.cx + x0, q.cy + y0, x1 - x0, y1 - y0};
-            SDL_RenderFillRectF(renderer_, &r);
+            if (software_) {
+                const SDL_Rect r = PixelBox(q.cx + x0, q.cy + y0, q.cx + x1, q.cy + y1);
+                if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer_, &r);
+            } else {
+                const SDL_FRect r{q.cx + x0, q.cy + y0, x1 - x0, y1 - y0};
+                SDL_RenderFillRectF(renderer_, &r);
+            }
             return;
         }
         const QuadFrame f = FrameOf(q.cx, q.cy, q.rotation, false, false);
@@ -561,6 +590,13 @@ void SdlRasterizer::DrawQuad(const Quad& q) {
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), 4, kQuad, 6);
         return;
     }
+    if (software_) {
+        if (const int turns = q.rotation == 0 ? 0 : QuarterTurns(q.rotation); turns >= 0) {
+            DrawWholePixels(q, src, {x0, y0, x1 - x0, y1 - y0}, turns);
+            return;
+        }
+    }
+    // Any other angle (a tween's passing turn) goes to SDL as it is.
     SDL_FRect dst{q.cx + x0, q.cy + y0, x1 - x0, y1 - y0};
     SDL_Texture* texture = q.texture;
     const bool plain = q.rotation == 0 && !q.flipX && !q.flipY;
@@ -586,6 +622,45 @@ void SdlRasterizer::DrawQuad(const Quad& q) {
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, q.rotation, &centre,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRasterizer::DrawWholePixels(const Quad& q, SDL_Rect src, const SDL_FRect& part, int turns) {
+    // The screen box of the part after its quarter turns about the quad's centre: with y down, each
+    // clockwise turn takes (x, y) to (-y, x).
+    float l = part.x, t = part.y, r = part.x + part.w, b = part.y + part.h;
+    for (int i = 0; i < turns; ++i) {
+        const float nl = -b, nt = l, nr = -t, nb = r;
+        l = nl, t = nt, r = nr, b = nb;
+    }
+    const SDL_Rect box = PixelBox(q.cx + l, q.cy + t, q.cx + r, q.cy + b);
+    if (box.w <= 0 || box.h <= 0) return;
+    // The unturned rectangle that, turned about its own top-left corner, covers exactly that box. SDL
+    // turns quarter turns pixel for pixel and places the result by that corner, so the box is kept to
+    // the pixel (about any other point it is floored once more, a pixel off from piece to piece).
+    const bool across = turns % 2 == 1;
+    SDL_Rect dst{box.x, box.y, across ? box.h : box.w, across ? box.w : box.h};
+    if (turns == 1 || turns == 2) dst.x += box.w;
+    if (turns >= 2) dst.y += box.h;
+    const bool plain = turns == 0 && !q.flipX && !q.flipY;
+    SDL_Texture* texture = q.texture;
+    if (caching_) {
+        // A copy of exactly the drawn size blits unscaled.
+        if (SDL_Texture* fitted = FittedCopy(q.texture, q.raster, src, dst.w, dst.h)) {
+            texture = fitted;
+            src = {0, 0, dst.w, dst.h};
+            const bool copy = plain && q.color.a == 255 && (q.opaque || (q.cover && q.opaqueInside));
+            SDL_SetTextureBlendMode(fitted, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+    }
+    Modulate(texture, q.color);
+    if (plain) {
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+        return;
+    }
+    const SDL_Point corner{0, 0};
+    const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, texture, &src, &dst, 90.0 * turns, &corner,
+                     static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRasterizer::DrawRadial(const Quad& q) {

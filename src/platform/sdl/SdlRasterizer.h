@@ -121,6 +121,9 @@ class SdlRasterizer : public eng::IRenderBackend {
     void BackTo(SDL_Texture* target);
     void DrawSprite(const eng::DrawCmd& cmd);
     void DrawQuad(const Quad& q);
+    /// On a software renderer: draws `src` of the quad's texture into `part` (of the quad's own frame,
+    /// centre origin) turned by `turns` quarter turns, on whole pixels.
+    void DrawWholePixels(const Quad& q, SDL_Rect src, const SDL_FRect& part, int turns);
     void DrawRadial(const Quad& q);
     void DrawText(const eng::DrawCmd& cmd);
     void DrawMesh(const eng::DrawCmd& cmd);
