@@ -140,11 +140,21 @@ eng::Json Finish(eng::World& w, const eng::Json& cmd) {
 }  // namespace
 
 eng::Json UiElements(eng::World& world) {
-    // Root canvases in drawing order: the lower sorting order first, then the order they were made.
+    // Outermost canvases in drawing order: the lower sorting order first, then the order they were found. A
+    // canvas may sit under an object that is no canvas (the cross-promotion overlay under its controller).
     std::vector<std::pair<int, eng::GameObject*>> canvases;
-    for (eng::GameObject* g : world.Roots()) {
+    std::vector<eng::GameObject*> todo = world.Roots();
+    std::reverse(todo.begin(), todo.end());
+    while (!todo.empty()) {
+        eng::GameObject* g = todo.back();
+        todo.pop_back();
+        if (!g->activeSelf()) continue;
         auto* cv = g->GetComponent<eng::Canvas>();
-        if (cv && cv->isActiveAndEnabled()) canvases.emplace_back(cv->sortingOrder, g);
+        if (cv) {
+            if (cv->isActiveAndEnabled()) canvases.emplace_back(cv->sortingOrder, g);
+            continue;
+        }
+        todo.insert(todo.end(), g->children().rbegin(), g->children().rend());
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
