@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/DailyPlay.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -113,7 +114,8 @@ void GameplayControl::InitNewGameModeClassic() {
     InitCamera();
 
     // The first-start tutorial, once, for a player who has not gone beyond the first level.
-    if (!ListMap.empty() && !ListMap[0].LstTutorial.empty() && !PlayServices::SavedIsShowTutorialClassic() &&
+    if (!DailyPlay::Active() && !ListMap.empty() && !ListMap[0].LstTutorial.empty() &&
+        !PlayServices::SavedIsShowTutorialClassic() &&
         PlayServices::SavedLevelMax() <= 1 && PlayServices::CanShowTutorial()) {
         PlayServices::SetSavedIsShowTutorialClassic(true);
         PlayServices::SaveData();

@@ -1,6 +1,8 @@
 // The Classic game in the save record (stored after every drop, read back at the next start) and piece
 // weights.
+#include "data/DailyPlay.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
@@ -43,6 +45,12 @@ void GameplayControl::InitDataAndSaveReset() {
 }
 
 void GameplayControl::ClearDataSave() {
+    if (DailyPlay::Active()) {
+        // The daily game's lines and deals go with its board.
+        DailyPlay::Restart();
+        DailyPlay::Store(world().storage());
+        return;
+    }
     PlayServices::StoreClassicGame(ClassicGameRecord{});
 }
 

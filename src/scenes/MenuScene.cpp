@@ -12,6 +12,7 @@
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "scenes/DailyLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServicesLayout.h"
 #include "scenes/XPromoLayout.h"
@@ -155,6 +156,9 @@ void BuildMenuScene(eng::World& w) {
                    [home] { home->ButtonRate(); });
     ui::MakeButton(w, "ButtonPolicy", "ButtonPolicy", homeGo, "btn_policy", {210, -640}, {150, 150},
                    [home] { home->ButtonPolicy(); });
+
+    // ------------------------------------------------------------ the daily game and the statistics
+    BuildDailyMenu(w, canvas, homeGo, lang);
 
     // ------------------------------------------------------------ quit panel and the button that opens it
     eng::GameObject* quitPanel = BuildQuitGamePanel(w, canvas, lang);

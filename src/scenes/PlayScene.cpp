@@ -5,7 +5,10 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/GameplayControl.h"
+#include "data/Lang.h"
+#include "engine/Device.h"
 #include "scenes/BoosterLayout.h"
+#include "scenes/DailyLayout.h"
 #include "scenes/GoalLayout.h"
 #include "scenes/GuideLayout.h"
 #include "scenes/HudLayout.h"
@@ -48,6 +51,8 @@ void BuildPlayScene(eng::World& w) {
     WirePlayBoard(w);
     WireHud(w);
     WirePopups(w);
+    // Over the popups: the statistics and the result card open from the game-over popup.
+    BuildDailyPlay(w, canvasGo, DeviceLang(w.device() ? w.device()->Language() : std::string()));
     WireBoosterBar(w);
     WireGuide(w);
     WireGoal(w);

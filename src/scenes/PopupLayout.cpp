@@ -68,8 +68,8 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
         ui::Picture(w, "Ribbon", card, "ribbon_title", {0, 540}, {860, 200})->gameObject();
     ui::OutlinedLabel(w, "TxtTitle", ribbon, ShippedText(lang, "QuestScore"), 76, ui::kWhite, {0, 14},
                       {560, 110}, nullptr);
-    ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400}, {780, 76},
-                      nullptr);
+    pop->tHeading = ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400},
+                                      {780, 76}, nullptr);
     eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {170, 170});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
     pop->tScore = ui::Label(w, "tScore", card, "0", 150, ui::kWhite, {0, 50}, {800, 170});
@@ -89,12 +89,14 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
     ui::AddAnimator(play->gameObject(), "ButtonPlay");
     pop->ButtonPlay = play->gameObject();
 
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -452}, {124, 124},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, -452}, {124, 124},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -452}, {124, 124},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, -452}, {124, 124},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -452}, {124, 124},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, -452}, {124, 124},
                    [pop] { pop->ButtonRate(); });
+    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, -452}, {124, 124},
+                   [pop] { pop->ButtonStats(); });
 }
 
 // ---------------------------------------------------------------- Challenge popups
