@@ -19,7 +19,8 @@ namespace DailyPlay = game::DailyPlay;
 
 eng::Json StartDaily(Driver& d, eng::World& w, const eng::Json& cmd) {
     const auto it = cmd.find("date");
-    const auto date = it != cmd.end() && it->is_string() ? game::ParseIsoDate(it->get<std::string>()) : std::nullopt;
+    const auto date =
+        it != cmd.end() && it->is_string() ? game::ParseIsoDate(it->get<std::string>()) : std::nullopt;
     if (!date) return {{"error", "daily needs \"date\": \"YYYY-MM-DD\", a real date"}};
     if (!game::GameManager::IsDataLoaded())
         return {{"error", "daily: the save record is not loaded yet (advance past the loading panel first)"}};
@@ -67,7 +68,8 @@ void DailyState(eng::Json& s, const eng::World& w) {
     const game::DataSaveModule& save = game::GameManager::dataSave;
     const game::StatsSnapshot snap = PlayerStats::Snapshot(*st, today, save.LevelMax, save.HighScore);
     eng::Json hardest = eng::Json::array();
-    for (const game::LevelTries& t : snap.hardestLevels) hardest.push_back({{"level", t.level}, {"tries", t.tries}});
+    for (const game::LevelTries& t : snap.hardestLevels)
+        hardest.push_back({{"level", t.level}, {"tries", t.tries}});
     s["stats"] = {{"classic",
                    {{"games", snap.classicGames},
                     {"best", snap.classicBest},
@@ -90,7 +92,8 @@ void DailyState(eng::Json& s, const eng::World& w) {
 }  // namespace
 
 void RegisterDailyDriver(Driver& driver, eng::World& world) {
-    driver.AddCommand("daily", [&driver, &world](const eng::Json& cmd) { return StartDaily(driver, world, cmd); });
+    driver.AddCommand("daily",
+                      [&driver, &world](const eng::Json& cmd) { return StartDaily(driver, world, cmd); });
     driver.AddStateField([&world](eng::Json& s) { DailyState(s, world); });
 }
 

@@ -34,7 +34,8 @@ std::optional<int> ReadCount(std::string_view text) {
 
 std::vector<int> RecentScores(const eng::Storage& s) {
     std::vector<int> out;
-    for (std::string_view part : Split(s.GetString(kRecentScores), ','))
+    const std::string text = s.GetString(kRecentScores);
+    for (std::string_view part : Split(text, ','))
         if (const auto v = ReadCount(part)) out.push_back(*v);
     if (out.size() > static_cast<size_t>(kRecentCount)) out.erase(out.begin(), out.end() - kRecentCount);
     return out;
@@ -54,7 +55,8 @@ void PushRecentScore(eng::Storage& s, int score) {
 
 std::vector<LevelTries> AllTries(const eng::Storage& s) {
     std::vector<LevelTries> out;
-    for (std::string_view part : Split(s.GetString(kLevelTries), ',')) {
+    const std::string text = s.GetString(kLevelTries);
+    for (std::string_view part : Split(text, ',')) {
         const size_t colon = part.find(':');
         if (colon == std::string_view::npos) continue;
         const auto level = ReadCount(part.substr(0, colon));
@@ -120,7 +122,8 @@ void RecordChallengeGame(eng::Storage& s, int level, bool won) {
 
 std::vector<DailyResult> DailyHistory(const eng::Storage& s) {
     std::vector<DailyResult> out;
-    for (std::string_view line : Split(s.GetString(kDailyHistory), ';')) {
+    const std::string text = s.GetString(kDailyHistory);
+    for (std::string_view line : Split(text, ';')) {
         const std::vector<std::string_view> f = Split(line, ' ');
         if (f.size() != 5) continue;
         const auto date = ParseIsoDate(f[0]);
@@ -130,7 +133,8 @@ std::vector<DailyResult> DailyHistory(const eng::Storage& s) {
         out.push_back({*date, *score, *lines, *combo, *streak});
     }
     std::stable_sort(out.begin(), out.end(), [](const DailyResult& a, const DailyResult& b) {
-        return DayNumber(a.date.year, a.date.month, a.date.day) < DayNumber(b.date.year, b.date.month, b.date.day);
+        return DayNumber(a.date.year, a.date.month, a.date.day) <
+               DayNumber(b.date.year, b.date.month, b.date.day);
     });
     // The first entry of a day counts; a doubled one (an edited file) is dropped.
     out.erase(std::unique(out.begin(), out.end(),
@@ -172,7 +176,8 @@ std::optional<DailyResult> RecordDailyGame(eng::Storage& s, const DailyDate& dat
     Raise(s, kDailyBest, r.score);
     history.push_back(r);
     std::stable_sort(history.begin(), history.end(), [](const DailyResult& a, const DailyResult& b) {
-        return DayNumber(a.date.year, a.date.month, a.date.day) < DayNumber(b.date.year, b.date.month, b.date.day);
+        return DayNumber(a.date.year, a.date.month, a.date.day) <
+               DayNumber(b.date.year, b.date.month, b.date.day);
     });
     if (history.size() > kHistoryDays) history.erase(history.begin(), history.end() - kHistoryDays);
     std::string text;

@@ -52,14 +52,14 @@ inline constexpr const char* kClassicLines = "StatsClassicLines";
 inline constexpr const char* kClassicBestCombo = "StatsClassicBestCombo";
 inline constexpr const char* kChallengeWins = "StatsChallengeWins";
 inline constexpr const char* kChallengeLosses = "StatsChallengeLosses";
-inline constexpr const char* kLevelTries = "StatsLevelTries";    ///< string "level:tries,..."
+inline constexpr const char* kLevelTries = "StatsLevelTries";      ///< string "level:tries,..."
 inline constexpr const char* kRecentScores = "StatsRecentScores";  ///< string "score,...", oldest first
 inline constexpr const char* kDailyDays = "DailyDaysPlayed";
 inline constexpr const char* kDailyBest = "DailyBest";
 inline constexpr const char* kDailyStreak = "DailyStreak";
 inline constexpr const char* kDailyLongest = "DailyLongestStreak";
-inline constexpr const char* kDailyLastDay = "DailyLastDay";            ///< day number of the last counted day
-inline constexpr const char* kDailyHistory = "DailyHistory";            ///< string, see DailyHistory()
+inline constexpr const char* kDailyLastDay = "DailyLastDay";  ///< day number of the last counted day
+inline constexpr const char* kDailyHistory = "DailyHistory";  ///< string, see DailyHistory()
 inline constexpr const char* kStreakNoticeDay = "DailyStreakNoticeDay";  ///< day the lost streak was told
 inline constexpr int kRecentCount = 30;
 /// Played days kept for the calendar (a little over a year).

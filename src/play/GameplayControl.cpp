@@ -115,8 +115,8 @@ void GameplayControl::InitNewGameModeClassic() {
 
     // The first-start tutorial, once, for a player who has not gone beyond the first level.
     if (!DailyPlay::Active() && !ListMap.empty() && !ListMap[0].LstTutorial.empty() &&
-        !PlayServices::SavedIsShowTutorialClassic() &&
-        PlayServices::SavedLevelMax() <= 1 && PlayServices::CanShowTutorial()) {
+        !PlayServices::SavedIsShowTutorialClassic() && PlayServices::SavedLevelMax() <= 1 &&
+        PlayServices::CanShowTutorial()) {
         PlayServices::SetSavedIsShowTutorialClassic(true);
         PlayServices::SaveData();
         PlayServices::ShowTutorial();

@@ -250,7 +250,8 @@ class GameplayControl : public eng::Component {
     void LoadDataBlockMove();
     void LoadDataBlockMoveModeClassic();
 
-    // ------------------------------------------------------------ statistics and the daily game (GameplayStats.cpp)
+    // ------------------------------------------------------------ statistics and the daily game
+    // (GameplayStats.cpp)
     /// A Classic drop cleared `lines` lines (the statistics, or the daily game's own tally).
     void CountClassicLines(int lines);
     /// A clearing drop made the combo ComboMatchCount.

@@ -32,7 +32,8 @@ void GameplayControl::CountClassicCombo() {
         g.bestCombo = std::max(g.bestCombo, ComboMatchCount);
         return;
     }
-    if (eng::Storage* s = world().storage()) PlayerStats::Raise(*s, PlayerStats::kClassicBestCombo, ComboMatchCount);
+    if (eng::Storage* s = world().storage())
+        PlayerStats::Raise(*s, PlayerStats::kClassicBestCombo, ComboMatchCount);
 }
 
 void GameplayControl::RecordBoardGameOver() {
@@ -57,7 +58,8 @@ void GameplayControl::RecordBoardGameOver() {
         DailyPlay::StoreShareBoard(s, day, finish.board);
     } else {
         finish.practice = true;
-        finish.result = {day, _score, g.lines, g.bestCombo, PlayerStats::CurrentStreak(*s, DailyPlay::Today())};
+        finish.result = {day, _score, g.lines, g.bestCombo,
+                         PlayerStats::CurrentStreak(*s, DailyPlay::Today())};
     }
     DailyPlay::SetLastFinish(finish);
     // Counted: reopening the app must not bring the finished board back.

@@ -70,7 +70,8 @@ void GameplayControl::CreateNewStartBlockModeClassic() {
 eng::Routine GameplayControl::LoadStartBlockClassic() {
     co_await eng::WaitForSeconds{0.3};
     const ClassicGameRecord rec = PlayServices::SavedClassicGame();
-    if (DailyPlay::Active() && std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; })) {
+    if (DailyPlay::Active() &&
+        std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; })) {
         // No tray stored yet: the day's first deal.
         SpawnBlockMoveModeClassic();
         CheckLose();

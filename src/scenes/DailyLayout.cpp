@@ -109,7 +109,8 @@ eng::GameObject* BuildStatsPanel(eng::World& w, eng::GameObject* canvas, Lang la
     for (int i = 0; i < 30; ++i) {
         float x = -kChartW * 0.5f + slot * (static_cast<float>(i) + 0.5f);
         if (RightToLeft(lang)) x = -x;
-        eng::GameObject* bar = ui::Node(w, "ChartBar" + std::to_string(i), c, {x, kFloor + 20}, {slot - 8, 8});
+        eng::GameObject* bar =
+            ui::Node(w, "ChartBar" + std::to_string(i), c, {x, kFloor + 20}, {slot - 8, 8});
         auto* rt = bar->GetComponent<eng::RectTransform>();
         rt->pivot = {0.5f, 0};
         rt->SetAnchoredPosition({x, kFloor + 20});
@@ -119,8 +120,8 @@ eng::GameObject* BuildStatsPanel(eng::World& w, eng::GameObject* canvas, Lang la
         stats->Bars.push_back(img);
     }
     const float maxX = RightToLeft(lang) ? 330 : -330;
-    stats->TxtChartMax = ui::Label(w, "TxtChartMax", c, "", 34, ui::kGold, {maxX, kFloor + kChartH - 34},
-                                   {160, 50});
+    stats->TxtChartMax =
+        ui::Label(w, "TxtChartMax", c, "", 34, ui::kGold, {maxX, kFloor + kChartH - 34}, {160, 50});
     stats->TxtChartEmpty = ui::Label(w, "TxtChartEmpty", c, DailyWord(lang, "NoGamesYet"), 40, ui::kLavender,
                                      {0, kFloor + kChartH * 0.5f}, {760, 120});
     return root;
@@ -145,15 +146,15 @@ ShareCardController* BuildShareCard(eng::World& w, eng::GameObject* canvas, Lang
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y) {
             const Vec2 at{(static_cast<float>(x) - 4.5f) * kCell, (4.5f - static_cast<float>(y)) * kCell};
-            card->Cells.push_back(ui::Picture(w, "CardCell" + std::to_string(x * 10 + y), root, "cell_empty", at,
-                                              {kCell, kCell}));
+            card->Cells.push_back(ui::Picture(w, "CardCell" + std::to_string(x * 10 + y), root, "cell_empty",
+                                              at, {kCell, kCell}));
         }
-    eng::Text* score = ui::OutlinedLabel(w, "TxtCardScore", root, "0", 130, ui::kGold, {0, -540}, {900, 150},
-                                         nullptr);
+    eng::Text* score =
+        ui::OutlinedLabel(w, "TxtCardScore", root, "0", 130, ui::kGold, {0, -540}, {900, 150}, nullptr);
     card->TxtCardScore = score;
     card->TxtCardLine = ui::Label(w, "TxtCardLine", root, "", 50, ui::kWhite, {0, -660}, {900, 70});
-    card->TxtCardNote = ui::Label(w, "TxtCardNote", root, DailyWord(lang, "ShareCardSaved"), 40, ui::kLavender,
-                                  {0, -780}, {700, 60});
+    card->TxtCardNote = ui::Label(w, "TxtCardNote", root, DailyWord(lang, "ShareCardSaved"), 40,
+                                  ui::kLavender, {0, -780}, {700, 60});
     card->BtnClose = ui::MakeButton(w, "BtnCloseCard", "BtnCloseCard", root, "btn_close_blue", {420, 860},
                                     {104, 104}, [card] { card->BtnCloseCard(); })
                          ->gameObject();
@@ -171,7 +172,8 @@ eng::GameObject* BuildDailyPanel(eng::World& w, eng::GameObject* canvas, Lang la
     eng::GameObject* c = Card(w, root, {960, 1560}, DailyWord(lang, "Daily"));
     ui::MakeButton(w, "BtnDailyClose", "BtnDailyClose", c, "btn_close_blue", {410, 740}, {104, 104},
                    [daily] { daily->BtnDailyClose(); });
-    daily->TxtMonth = ui::OutlinedLabel(w, "TxtDailyMonth", c, "", 56, ui::kWhite, {0, 590}, {820, 70}, nullptr);
+    daily->TxtMonth =
+        ui::OutlinedLabel(w, "TxtDailyMonth", c, "", 56, ui::kWhite, {0, 590}, {820, 70}, nullptr);
     ui::FitOneLine(daily->TxtMonth->gameObject());
     daily->TxtStreak = ui::Label(w, "TxtDailyStreak", c, "", 40, ui::kGold, {0, 515}, {860, 56});
     ui::FitOneLine(daily->TxtStreak->gameObject());
@@ -192,11 +194,13 @@ eng::GameObject* BuildDailyPanel(eng::World& w, eng::GameObject* canvas, Lang la
         DailyPanelController::Cell cell;
         cell.back = ui::Picture(w, "DayCell" + std::to_string(i), c, "cell_empty", at, {kCell, kCell});
         eng::GameObject* g = cell.back->gameObject();
-        cell.today = ui::Picture(w, "DayToday" + std::to_string(i), g, "cell_highlight", {0, 0}, {kCell, kCell})
-                         ->gameObject();
+        cell.today =
+            ui::Picture(w, "DayToday" + std::to_string(i), g, "cell_highlight", {0, 0}, {kCell, kCell})
+                ->gameObject();
         cell.today->SetActive(false);
         cell.day = ui::Label(w, "TxtDay" + std::to_string(i), g, "", 40, ui::kWhite, {0, 22}, {100, 50});
-        cell.score = ui::Label(w, "TxtDayScore" + std::to_string(i), g, "", 28, ui::kGold, {0, -26}, {104, 40});
+        cell.score =
+            ui::Label(w, "TxtDayScore" + std::to_string(i), g, "", 28, ui::kGold, {0, -26}, {104, 40});
         ui::FitOneLine(cell.score->gameObject());
         daily->Cells.push_back(cell);
     }
@@ -212,8 +216,8 @@ eng::GameObject* BuildDailyPanel(eng::World& w, eng::GameObject* canvas, Lang la
     daily->BtnShare = ui::MakeButton(w, "BtnDailyShare", "BtnDailyShare", c, "btn_share", {330 * side, -520},
                                      {124, 124}, [daily] { daily->BtnDailyShare(); })
                           ->gameObject();
-    daily->TxtDone =
-        ui::Label(w, "TxtDailyDone", c, DailyWord(lang, "DailyDoneToday"), 38, ui::kLavender, {0, -665}, {860, 60});
+    daily->TxtDone = ui::Label(w, "TxtDailyDone", c, DailyWord(lang, "DailyDoneToday"), 38, ui::kLavender,
+                               {0, -665}, {860, 60});
     ui::FitOneLine(daily->TxtDone->gameObject());
     return root;
 }
@@ -233,15 +237,17 @@ void BuildDailyMenu(eng::World& w, eng::GameObject* canvas, eng::GameObject* hom
     entry->lang = lang;
     entry->PanelDaily = daily;
     const float side = RightToLeft(lang) ? -1.f : 1.f;
-    eng::Button* btn = ui::MakeButton(w, "BtnDaily", "BtnDaily", homePanel, "btn_pill_blue", {-70 * side, -512},
-                                      {440, 104}, [entry] { entry->BtnDaily(); });
+    // The pill keeps its art's proportions (about 3.5 to 1), so the caption box matches what is drawn.
+    constexpr Vec2 kPill{400, 115};
+    eng::Button* btn = ui::MakeButton(w, "BtnDaily", "BtnDaily", homePanel, "btn_pill_blue",
+                                      {-70 * side, -505}, kPill, [entry] { entry->BtnDaily(); });
     entry->Caption = ui::OutlinedLabel(w, "TxtDaily", btn->gameObject(), "", 40, ui::kWhite, {0, 4},
-                                       ui::CaptionBox({440, 104}), nullptr);
+                                       ui::CaptionBox(kPill), nullptr);
     ui::FitOneLine(btn->gameObject());
-    entry->Tick = ui::Picture(w, "DailyTick", btn->gameObject(), "icon_tick", {200 * side, 34}, {64, 64})
-                      ->gameObject();
+    entry->Tick =
+        ui::Picture(w, "DailyTick", btn->gameObject(), "icon_tick", {190 * side, 40}, {60, 60})->gameObject();
     entry->Tick->SetActive(false);
-    ui::MakeButton(w, "BtnStats", "BtnStats", homePanel, "btn_stats", {230 * side, -512}, {100, 100},
+    ui::MakeButton(w, "BtnStats", "BtnStats", homePanel, "btn_stats", {230 * side, -505}, {104, 104},
                    [stats] { stats->SetActive(true); });
 }
 

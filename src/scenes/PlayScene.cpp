@@ -1,12 +1,12 @@
 // The play scene's layout: a 10x10 board of inset cells on a rounded panel, three tray slots, the top bar.
 #include "scenes/PlayScene.h"
 
+#include "data/Lang.h"
+#include "engine/Device.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/GameplayControl.h"
-#include "data/Lang.h"
-#include "engine/Device.h"
 #include "scenes/BoosterLayout.h"
 #include "scenes/DailyLayout.h"
 #include "scenes/GoalLayout.h"

@@ -68,8 +68,8 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
         ui::Picture(w, "Ribbon", card, "ribbon_title", {0, 540}, {860, 200})->gameObject();
     ui::OutlinedLabel(w, "TxtTitle", ribbon, ShippedText(lang, "QuestScore"), 76, ui::kWhite, {0, 14},
                       {560, 110}, nullptr);
-    pop->tHeading = ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400},
-                                      {780, 76}, nullptr);
+    pop->tHeading = ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite,
+                                      {0, 400}, {780, 76}, nullptr);
     eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {170, 170});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
     pop->tScore = ui::Label(w, "tScore", card, "0", 150, ui::kWhite, {0, 50}, {800, 170});

@@ -19,7 +19,8 @@ void FinishStaleDailyGame(eng::World& world, const DailyDate& today) {
     const auto day = ParseIsoDate(saved->date);
     if (!day || *day == today) return;
     const bool started = saved->CurrentScore > 0 || saved->deals > 1;
-    if (started && DayNumber(day->year, day->month, day->day) < DayNumber(today.year, today.month, today.day)) {
+    if (started &&
+        DayNumber(day->year, day->month, day->day) < DayNumber(today.year, today.month, today.day)) {
         // The app was closed on a game that its day outlived: it ends there and counts for that day.
         std::array<int, 100> board{};
         for (size_t i = 0; i < board.size(); ++i) board[i] = saved->board[i] == 1 ? saved->boardColor[i] : -1;

@@ -36,8 +36,10 @@ void DailyPanelController::Refresh() {
     SetLabelText(TxtMonth, MonthName(lang, today.month) + " " + std::to_string(today.year));
     const int streak = s ? PlayerStats::CurrentStreak(*s, today) : 0;
     const int longest = s ? PlayerStats::Count(*s, PlayerStats::kDailyLongest) : 0;
-    SetLabelText(TxtStreak, DailyWord(lang, "StreakDays", streak) + "  ·  " + DailyWord(lang, "LongestStreak") + " " +
-                                std::to_string(longest));
+    // The Arabic face has no middle dot; its own comma reads naturally there.
+    const char* sep = lang == Lang::Arab ? "  ،  " : "  ·  ";
+    SetLabelText(TxtStreak, DailyWord(lang, "StreakDays", streak) + sep + DailyWord(lang, "LongestStreak") +
+                                " " + std::to_string(longest));
     // A missed day is told once, kindly; otherwise the line says what the daily game is.
     const int lost = s ? PlayerStats::TakeLostStreak(*s, today) : 0;
     SetLabelText(TxtNotice, lost > 0 ? DailyWord(lang, "StreakLost", lost) : DailyWord(lang, "DailyNewDay"));
@@ -64,7 +66,11 @@ void DailyPanelController::Refresh() {
         SetLabelText(c.day, std::to_string(day));
         SetLabelText(c.score, result ? std::to_string(result->score) : "");
         if (c.score) c.score->gameObject()->SetActive(result != nullptr);
-        if (c.back) c.back->sprite = result ? "block_classic_3" : "cell_empty";
+        // A played day glows green under its score; the others stay empty cells.
+        if (c.back) {
+            c.back->sprite = result ? "block_white" : "cell_empty";
+            c.back->color = result ? eng::Color::Hex(0x2E9E58) : eng::Color::White();
+        }
         if (c.today) c.today->SetActive(day == today.day);
     }
 }

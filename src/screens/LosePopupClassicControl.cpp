@@ -48,7 +48,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     const Lang lang = DeviceLang(world().device() ? world().device()->Language() : std::string());
     if (tHeading) {
         const auto& finish = DailyPlay::LastFinish();
-        SetLabelText(tHeading, !daily ? Word(lang, "GameOver")
+        SetLabelText(tHeading, !daily                       ? Word(lang, "GameOver")
                                : finish && finish->practice ? DailyWord(lang, "DailyPracticeNote")
                                                             : DailyWord(lang, "DailyCounted"));
     }
@@ -82,7 +82,8 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     DataSaveModule& save = GameManager::dataSave;
     if (daily) {
         // Counted when the game ended; a new daily best only shows.
-        if (target > 0 && target >= highScore && !(DailyPlay::LastFinish() && DailyPlay::LastFinish()->practice)) {
+        if (target > 0 && target >= highScore &&
+            !(DailyPlay::LastFinish() && DailyPlay::LastFinish()->practice)) {
             ScreenServices::PlaySound("BestScore");
             if (Cup) Cup->Play("2");
             if (NewBest) NewBest->SetActive(true);

@@ -19,10 +19,13 @@ void ShareCardController::Show(const DailyResult& r, const std::array<int, 100>&
     gameObject()->SetActive(true);
     SetLabelText(TxtCardDate, ShortDate(lang, r.date.month, r.date.day) + " " + std::to_string(r.date.year));
     SetLabelText(TxtCardScore, std::to_string(r.score));
-    SetLabelText(TxtCardLine, DailyWord(lang, "ShareLines", r.lines) + " · " + DailyWord(lang, "ShareStreak", r.streak));
+    const char* sep = lang == Lang::Arab ? "  ،  " : " · ";
+    SetLabelText(TxtCardLine,
+                 DailyWord(lang, "ShareLines", r.lines) + sep + DailyWord(lang, "ShareStreak", r.streak));
     for (size_t i = 0; i < Cells.size() && i < board.size(); ++i) {
         const int c = board[i];
-        if (Cells[i]) Cells[i]->sprite = c >= 0 && c < 7 ? "block_classic_" + std::to_string(c) : "cell_empty";
+        if (Cells[i])
+            Cells[i]->sprite = c >= 0 && c < 7 ? "block_classic_" + std::to_string(c) : "cell_empty";
     }
     if (BtnClose) BtnClose->SetActive(false);
     if (TxtCardNote) TxtCardNote->gameObject()->SetActive(false);

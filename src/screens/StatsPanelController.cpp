@@ -25,15 +25,22 @@ void StatsPanelController::Refresh() {
     const DataSaveModule& save = GameManager::dataSave;
     const StatsSnapshot st = PlayerStats::Snapshot(*s, DailyPlay::Today(), save.LevelMax, save.HighScore);
     const std::pair<const char*, int> figures[] = {
-        {"classicGames", st.classicGames},   {"classicBest", st.classicBest},
-        {"classicAverage", st.classicAverage}, {"classicLines", st.classicLines},
-        {"classicBestCombo", st.classicBestCombo}, {"dailyDays", st.dailyDays},
-        {"dailyStreak", st.dailyStreak},     {"dailyLongestStreak", st.dailyLongestStreak},
-        {"dailyBest", st.dailyBest},         {"challengeHighest", st.challengeHighest},
-        {"challengeWins", st.challengeWins}, {"challengeLosses", st.challengeLosses},
+        {"classicGames", st.classicGames},
+        {"classicBest", st.classicBest},
+        {"classicAverage", st.classicAverage},
+        {"classicLines", st.classicLines},
+        {"classicBestCombo", st.classicBestCombo},
+        {"dailyDays", st.dailyDays},
+        {"dailyStreak", st.dailyStreak},
+        {"dailyLongestStreak", st.dailyLongestStreak},
+        {"dailyBest", st.dailyBest},
+        {"challengeHighest", st.challengeHighest},
+        {"challengeWins", st.challengeWins},
+        {"challengeLosses", st.challengeLosses},
     };
     for (const auto& [name, value] : figures)
-        if (const auto it = Values.find(name); it != Values.end()) SetLabelText(it->second, std::to_string(value));
+        if (const auto it = Values.find(name); it != Values.end())
+            SetLabelText(it->second, std::to_string(value));
 
     std::string tries = DailyWord(lang, "MostTries") + ":";
     for (const LevelTries& t : st.hardestLevels)
@@ -41,7 +48,8 @@ void StatsPanelController::Refresh() {
     if (st.hardestLevels.empty()) tries += "  -";
     SetLabelText(TxtMostTries, tries);
 
-    const int top = st.recentScores.empty() ? 0 : *std::max_element(st.recentScores.begin(), st.recentScores.end());
+    const int top =
+        st.recentScores.empty() ? 0 : *std::max_element(st.recentScores.begin(), st.recentScores.end());
     SetLabelText(TxtChartMax, std::to_string(top));
     if (TxtChartMax) TxtChartMax->gameObject()->SetActive(!st.recentScores.empty());
     if (TxtChartEmpty) TxtChartEmpty->gameObject()->SetActive(st.recentScores.empty());
@@ -57,7 +65,8 @@ void StatsPanelController::Refresh() {
         }
         const int v = st.recentScores[i - first];
         bar->gameObject()->SetActive(true);
-        const float h = top > 0 ? std::max(8.f, ChartHeight * static_cast<float>(v) / static_cast<float>(top)) : 8.f;
+        const float h =
+            top > 0 ? std::max(8.f, ChartHeight * static_cast<float>(v) / static_cast<float>(top)) : 8.f;
         if (auto* rt = bar->gameObject()->GetComponent<eng::RectTransform>())
             rt->sizeDelta = {rt->sizeDelta.x, h};
         const bool newest = i + 1 == Bars.size();
