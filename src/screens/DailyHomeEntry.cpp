@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
+#include "services/ShareSheet.h"
 
 namespace game {
 
@@ -21,8 +22,13 @@ void DailyHomeEntry::OnEnable() {
 void DailyHomeEntry::Refresh() {
     const DailyDate today = DailyPlay::Today();
     SetLabelText(Caption, DailyWord(lang, "Daily") + "  " + ShortDate(lang, today.month, today.day));
-    const eng::Storage* s = world().storage();
+    eng::Storage* s = world().storage();
     if (Tick) Tick->SetActive(s && PlayerStats::DailyResultOf(*s, today).has_value());
+    // The first home screen after a missed day says so, once and kindly.
+    if (const int lost = s ? PlayerStats::TakeLostStreak(*s, today) : 0; lost > 0) {
+        s->Flush();
+        ShareSheet::ShowNotice(world(), DailyWord(lang, "StreakLost", lost), kLostStreakNoticeSeconds);
+    }
 }
 
 void DailyHomeEntry::BtnDaily() {

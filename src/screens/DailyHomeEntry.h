@@ -11,6 +11,7 @@ namespace game {
 
 class DailyHomeEntry : public eng::Component {
   public:
+    static constexpr float kLostStreakNoticeSeconds = 4.f;
     Lang lang = Lang::Eng;
     eng::Text* Caption = nullptr;
     eng::GameObject* Tick = nullptr;
@@ -18,6 +19,7 @@ class DailyHomeEntry : public eng::Component {
 
     /// A Classic or Challenge game follows when the home screen shows: the daily game is over.
     void OnEnable() override;
+    /// The date and the tick; tells a streak that a missed day ended.
     void Refresh();
     void BtnDaily();
 };

@@ -143,4 +143,45 @@ TEST(DailyE2E, AGameLeftOpenComesBackThatDayAndCountsForItsDayAfterIt) {
     EXPECT_EQ(next["stats"]["daily"]["best"], score);
 }
 
+TEST(DailyE2E, AMissedDayIsToldOnceOnTheNextHomeScreen) {
+    e2e::TempDir dir;
+    const std::vector<std::string> backHome = {R"({"cmd":"press","button":"BtnPause"})",
+                                               R"({"cmd":"advance","seconds":1})",
+                                               R"({"cmd":"press","button":"ButtonHome"})",
+                                               R"({"cmd":"advance","seconds":1})",
+                                               R"({"cmd":"press","button":"BYes"})",
+                                               R"({"cmd":"advance","seconds":5})",
+                                               R"({"cmd":"state"})"};
+    std::vector<std::string> lines = {R"({"cmd":"advance","seconds":4})"};
+    for (const char* day : {"2027-01-03", "2027-01-04"})
+        for (const std::string& l : {Daily(day), std::string(R"({"cmd":"advance","seconds":2})"),
+                                     std::string(R"({"cmd":"finish","result":"lose"})"),
+                                     std::string(R"({"cmd":"advance","seconds":2})")})
+            lines.push_back(l);
+    // Two days later, then home twice: the end of the two-day streak is said the first time only.
+    for (int visit = 0; visit < 2; ++visit) {
+        lines.push_back(Daily("2027-01-06"));
+        lines.push_back(R"({"cmd":"advance","seconds":2})");
+        lines.insert(lines.end(), backHome.begin(), backHome.end());
+    }
+    lines.push_back(R"({"cmd":"quit"})");
+    auto run = e2e::RunScript(dir.path, lines, "--seed 5");
+    ASSERT_EQ(run.replies.size(), lines.size());
+    auto notices = [](const nlohmann::json& state) {
+        std::vector<std::string> texts;
+        for (const auto& e : state["ui"])
+            if (e.contains("text") && e["parent"].is_string() &&
+                e["parent"].get<std::string>().find("ShareNotice") == 0)
+                texts.push_back(e["text"]);
+        return texts;
+    };
+    const auto& first = run.replies[lines.size() - 11];
+    const auto& second = run.replies[lines.size() - 2];
+    ASSERT_EQ(first["scene"], "main_menu") << run.rawLines[lines.size() - 11];
+    EXPECT_EQ(first["daily"]["streak"], 0);
+    ASSERT_EQ(notices(first).size(), 1u) << first["ui"].dump();
+    EXPECT_NE(notices(first)[0].find("2-day streak"), std::string::npos) << notices(first)[0];
+    EXPECT_TRUE(notices(second).empty());
+}
+
 }  // namespace
