@@ -184,4 +184,45 @@ TEST(DailyE2E, AMissedDayIsToldOnceOnTheNextHomeScreen) {
     EXPECT_TRUE(notices(second).empty());
 }
 
+TEST(DailyE2E, StatisticsCountClassicGamesAndChallengeTries) {
+    e2e::TempDir dir;
+    e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
+    auto run = e2e::RunScript(dir.path,
+                              {
+                                  R"({"cmd":"advance","seconds":4})",
+                                  R"({"cmd":"press","button":"BtnClassic"})",
+                                  R"({"cmd":"advance","seconds":3})",
+                                  R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                  R"({"cmd":"advance","seconds":1})",
+                                  R"({"cmd":"finish","result":"lose"})",
+                                  R"({"cmd":"advance","seconds":2})",
+                                  R"({"cmd":"state"})",
+                                  R"({"cmd":"level","n":3})",
+                                  R"({"cmd":"advance","seconds":4})",
+                                  R"({"cmd":"finish","result":"lose"})",
+                                  R"({"cmd":"advance","seconds":1})",
+                                  R"({"cmd":"level","n":3})",
+                                  R"({"cmd":"advance","seconds":4})",
+                                  R"({"cmd":"finish","result":"win"})",
+                                  R"({"cmd":"advance","seconds":8})",
+                                  R"({"cmd":"state"})",
+                                  R"({"cmd":"quit"})",
+                              },
+                              "--seed 5");
+    ASSERT_EQ(run.replies.size(), 18u);
+    ASSERT_EQ(run.replies[3]["placed"], true) << run.rawLines[3];
+    const auto& classic = run.replies[7]["stats"]["classic"];
+    const int score = run.replies[7]["stats"]["recentScores"][0].get<int>();
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(classic["games"], 1);
+    EXPECT_EQ(classic["best"], score);
+    EXPECT_EQ(classic["average"], score);
+    EXPECT_EQ(run.replies[7]["stats"]["daily"]["days"], 0);
+    const auto& challenge = run.replies[16]["stats"]["challenge"];
+    EXPECT_EQ(challenge["losses"], 1);
+    EXPECT_EQ(challenge["wins"], 1);
+    EXPECT_EQ(challenge["mostTries"], (nlohmann::json::array({{{"level", 3}, {"tries", 2}}})));
+    EXPECT_EQ(challenge["highestLevel"], 4);
+}
+
 }  // namespace
