@@ -86,9 +86,12 @@ std::optional<uint32_t> DailySeedOfIsoDate(std::string_view text) {
 }
 
 DailyDate TodayUtc() {
-    const auto now = std::chrono::system_clock::now();
-    const auto days = std::chrono::floor<std::chrono::days>(now).time_since_epoch().count();
-    return DateOfDayNumber(static_cast<int64_t>(days));
+    // Whole seconds since 1970 (the system clock's epoch is UTC), floored to days also before 1970.
+    const int64_t secs =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+    return DateOfDayNumber(days);
 }
 
 }  // namespace game
