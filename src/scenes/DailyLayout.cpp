@@ -44,8 +44,10 @@ eng::Text* Tile(eng::World& w, eng::GameObject* parent, const std::string& name,
     eng::Image* tile = ui::Picture(w, "Tile" + name, parent, "", pos, size);
     tile->color = eng::Color::Hex(0xFFFFFF, 0.07f);
     eng::GameObject* t = tile->gameObject();
-    ui::Label(w, "TxtCaption" + name, t, caption, 32, ui::kLavender, {0, size.y * 0.22f},
-              {size.x - 16, size.y * 0.4f});
+    // One line, shrunk to fit: a wrapped caption would run into the value under it.
+    eng::Text* label = ui::Label(w, "TxtCaption" + name, t, caption, 32, ui::kLavender, {0, size.y * 0.22f},
+                                 {size.x - 16, size.y * 0.4f});
+    ui::FitOneLine(label->gameObject(), 0.5f);
     eng::Text* value = ui::Label(w, "TxtValue" + name, t, "0", 54, ui::kWhite, {0, -size.y * 0.2f},
                                  {size.x - 16, size.y * 0.5f});
     ui::FitOneLine(value->gameObject());
