@@ -20,6 +20,7 @@
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/PanelVictoryControl.h"
 #include "screens/RateControl.h"
+#include "screens/ScreenServices.h"
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"
 #include "screens/WinPopupControl.h"
@@ -197,12 +198,18 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
 
 template <class Popup>
 void BuildRoundButtons(eng::World& w, eng::GameObject* card, Popup* pop) {
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -420}, {124, 124},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, -420}, {124, 124},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -420}, {124, 124},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, -420}, {124, 124},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -420}, {124, 124},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, -420}, {124, 124},
                    [pop] { pop->ButtonRate(); });
+    // The statistics screen stands over the popups of the play scene.
+    eng::World* world = &w;
+    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, -420}, {124, 124}, [world] {
+        ScreenServices::PlaySound("Tap");
+        if (eng::GameObject* stats = world->FindObject("PanelStats", true)) stats->SetActive(true);
+    });
 }
 
 /// Lets the card's animation events reach the popup component on the root.

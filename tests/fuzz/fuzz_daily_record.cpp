@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes under every key: each reader must skip what it cannot use.
     const std::string text = fuzz::Text(data, size);
     eng::Storage s((std::filesystem::temp_directory_path() / "bw_fuzz_daily_unused.json").string());
-    for (const char* key : {PS::kDailyHistory, PS::kRecentScores, PS::kLevelTries, game::DailyPlay::kStorageKey})
+    for (const char* key :
+         {PS::kDailyHistory, PS::kRecentScores, PS::kLevelTries, game::DailyPlay::kStorageKey})
         s.SetString(key, text);
     s.SetInt(PS::kDailyLastDay, size > 0 ? static_cast<int>(data[0]) * 100000 - 12000000 : INT_MIN);
     s.SetInt(PS::kDailyStreak, INT_MAX);
