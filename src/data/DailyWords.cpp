@@ -194,4 +194,17 @@ std::string ShortDate(Lang lang, int month, int day) {
     }
 }
 
+std::string LongDate(Lang lang, int year, int month, int day) {
+    const std::string y = std::to_string(year);
+    switch (lang) {
+        case Lang::Jp:
+        case Lang::China:
+            return y + "年" + ShortDate(lang, month, day);
+        case Lang::Korean:
+            return y + "년 " + ShortDate(lang, month, day);
+        default:
+            return ShortDate(lang, month, day) + " " + y;
+    }
+}
+
 }  // namespace game

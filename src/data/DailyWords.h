@@ -20,5 +20,7 @@ std::string MonthName(Lang lang, int month);
 std::string WeekdayShort(Lang lang, int weekday);
 /// A day and month as the language writes it ("Jan 3", "3. Jan.", "1月3日" ...).
 std::string ShortDate(Lang lang, int month, int day);
+/// The same with the year, in the language's order ("January 3 2027", "2027年1月3日" ...).
+std::string LongDate(Lang lang, int year, int month, int day);
 
 }  // namespace game

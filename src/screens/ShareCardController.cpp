@@ -12,12 +12,13 @@
 #include "screens/DailyResultText.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
+#include "services/HouseAdViews.h"
 
 namespace game {
 
 void ShareCardController::Show(const DailyResult& r, const std::array<int, 100>& board) {
     gameObject()->SetActive(true);
-    SetLabelText(TxtCardDate, ShortDate(lang, r.date.month, r.date.day) + " " + std::to_string(r.date.year));
+    SetLabelText(TxtCardDate, LongDate(lang, r.date.year, r.date.month, r.date.day));
     SetLabelText(TxtCardScore, std::to_string(r.score));
     const char* sep = lang == Lang::Arab ? "  ،  " : " · ";
     SetLabelText(TxtCardLine,
@@ -42,7 +43,11 @@ eng::Routine ShareCardController::RenderAndShare(std::string text, std::string n
         if (const auto full = w.dataFolder()->Resolve(name)) {
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(*full).parent_path(), ec);
+            // The picture is the card alone: an advertisement strip over it stays out of it.
+            eng::GameObject* banner = w.FindObject(HouseAdViews::kBannerName);
+            if (banner) banner->SetActive(false);
             r->Render(w.BuildDrawList());
+            if (banner) banner->SetActive(true);
             if (r->SavePng(*full)) path_ = *full;
         }
     }

@@ -32,6 +32,8 @@ TEST(DailyWords, EveryLanguageHasEveryWordWithItsNumberAndTheFontsDrawIt) {
         for (int d = 0; d < 7; ++d) EXPECT_TRUE(fonts.CanRender(game::WeekdayShort(lang, d)));
     }
     EXPECT_EQ(game::DailyWord(Lang::German, "StreakDays", 3), "3 Tage in Folge");
+    EXPECT_EQ(game::LongDate(Lang::Jp, 2027, 1, 3), "2027年1月3日");
+    EXPECT_EQ(game::LongDate(Lang::German, 2027, 1, 3), "3. Januar 2027");
     EXPECT_EQ(game::DailyWord(Lang::Eng, "NoSuchWord"), "");
     EXPECT_EQ(game::MonthName(Lang::Eng, 13), "");
 }
