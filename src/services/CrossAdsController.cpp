@@ -477,12 +477,20 @@ void CrossAdsController::ShowCrossAds() {
 }
 
 void CrossAdsController::Click_Close() {
-    StartCoroutine(CloseCrossAds());
+    // The player asked: the popup goes now, whether or not the trip to the store has come back (on a
+    // desktop or in a browser the store opens beside the game and no return ever clears the flag).
+    StopCoroutine(closeAfterStore_);
+    SlideOut();
 }
 
 eng::Routine CrossAdsController::CloseCrossAds() {
     // Sliding out while the store is in front would be lost on the player; wait for the return.
     co_await eng::WaitUntil{[] { return !API::IsPauseSystem; }};
+    SlideOut();
+}
+
+void CrossAdsController::SlideOut() {
+    if (crossAdsOverlay && !crossAdsOverlay->activeSelf()) return;
     auto* rt = crossAdsPopup ? crossAdsPopup->GetComponent<eng::RectTransform>() : nullptr;
     const float x = rt ? rt->anchoredPosition().x : 0.f;
     Slide(x, slideDistance, [this] {
@@ -497,7 +505,8 @@ void CrossAdsController::GoToStore(const std::string& bundleId, int indexInPopup
     if (eng::IDevice* device = world().device()) device->OpenUrl(url);
     Record("store", {{"bundleId", bundleId}, {"slot", indexInPopup}});
     RotateSlot(indexInPopup);
-    Click_Close();
+    StopCoroutine(closeAfterStore_);
+    closeAfterStore_ = StartCoroutine(CloseCrossAds());
 }
 
 void CrossAdsController::RotateSlot(int slot) {

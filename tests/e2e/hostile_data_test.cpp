@@ -116,6 +116,29 @@ TEST(HostileDataE2E, CheckLevelsNamesAnOverflowingLevel) {
     EXPECT_NE(r.out.find("level_002.json: not valid JSON: number overflow"), std::string::npos) << r.out;
 }
 
+// A level that only breaks a design rule (three moves) passes the check with a warning; --strict, as CI
+// runs it on the shipped levels, fails on it.
+TEST(HostileDataE2E, CheckLevelsFailsOnWarningsOnlyWhenStrict) {
+    e2e::TempDir dir;
+    const fs::path levels = dir.path / "levels";
+    fs::create_directories(levels);
+    fs::copy(fs::path(BW_ASSETS_DIR) / "levels" / "level_000.json", levels / "level_000.json");
+    std::string board;
+    for (int i = 0; i < 64; ++i) board += i ? ",{}" : "{}";
+    WriteText(
+        levels / "level_001.json",
+        R"({"CountX": 8, "CountY": 8, "CountQuestBlock": 5, "MaxMovePlay": 3, "ListTile": [)" + board + "]}");
+    for (const bool strict : {false, true}) {
+        const Ran r =
+            RunGame(dir.path, "--check-levels '" + levels.string() + "'" + (strict ? " --strict" : ""));
+        EXPECT_EQ(r.exitCode, strict ? 1 : 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("warning: level_001.json: MaxMovePlay 3 is outside the usual 5 to 300"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("0 error(s), 1 warning(s)"), std::string::npos) << r.out;
+    }
+}
+
 // The game plays the stand-in (8 x 8, a score quest) for a level the checker turns down, and says why.
 TEST(HostileDataE2E, ALevelTheCheckerRejectsPlaysTheStandIn) {
     e2e::TempDir dir;

@@ -447,6 +447,26 @@ TEST_F(CrossAdsTest, TappingAnIconOpensTheStoreRotatesTheSlotAndClosesAfterTheRe
               (std::vector<std::string>{"com.example.alpha", "com.example.echo", "com.example.charlie"}));
 }
 
+TEST_F(CrossAdsTest, CloseClosesAlsoWhileAStoreVisitHasNotComeBack) {
+    StartRun(Doc("1", games, starts));
+    StartRun(Doc("1", games, starts));
+    controller->ShowCrossAds();
+    Run(0.6f);
+    Press("CrossAdsItem1");
+    ASSERT_TRUE(game::API::IsPauseSystem);
+    // The store opened beside the game (a desktop, a browser tab): no return clears the flag.
+    Run(1.f);
+    Press("BtnCloseCrossAds");
+    Run(0.6f);
+    EXPECT_FALSE(controller->crossAdsOverlay->activeInHierarchy());
+    EXPECT_FLOAT_EQ(PopupX(), 1000.f);
+    // The later return does not slide it in or out again.
+    game::API::IsPauseSystem = false;
+    Run(0.6f);
+    EXPECT_FALSE(controller->crossAdsOverlay->activeInHierarchy());
+    EXPECT_EQ(Events("close").size(), 1u);
+}
+
 TEST_F(CrossAdsTest, RotationSkipsNumbersHeldByTheOtherSlots) {
     struct Case {
         std::vector<int> indexes;
