@@ -108,7 +108,8 @@ std::vector<int> SeenBoard(const eng::Json& s) {
 
 class Monkey {
   public:
-    Monkey(const Options& o, uint64_t seed, Figures& f) : opt_(o), seed_(seed), f_(f), rnd_(seed * 7919 + 13) {}
+    Monkey(const Options& o, uint64_t seed, Figures& f)
+        : opt_(o), seed_(seed), f_(f), rnd_(seed * 7919 + 13) {}
 
     /// One session in a fresh data folder: `steps` steps or until the deadline.
     void Run(long steps, Clock::time_point deadline) {
@@ -149,8 +150,8 @@ class Monkey {
 
     static bool Covered(const eng::Json& s) {
         const eng::Json& shown = s["shown"];
-        return Has(shown, "AdInterstitial") || Has(shown, "AdRewardedVideo") || Has(shown, "PanelShowVideoAds") ||
-               Has(s["popups"], "PausePanel");
+        return Has(shown, "AdInterstitial") || Has(shown, "AdRewardedVideo") ||
+               Has(shown, "PanelShowVideoAds") || Has(s["popups"], "PausePanel");
     }
 
     std::vector<std::string> Buttons(const eng::Json& s) const {
@@ -325,7 +326,8 @@ class Monkey {
         const auto text = eng::ReadFile(dataDir_ + "/prefs.json");
         if (!text) return std::nullopt;
         const eng::Json prefs = eng::Json::parse(*text, nullptr, false);
-        if (!prefs.is_object() || !prefs.contains("fuckyou") || !prefs["fuckyou"].contains("s")) return std::nullopt;
+        if (!prefs.is_object() || !prefs.contains("fuckyou") || !prefs["fuckyou"].contains("s"))
+            return std::nullopt;
         const std::string stored = prefs["fuckyou"]["s"].get<std::string>();
         eng::Json rec = eng::Json::parse(stored, nullptr, false);
         if (rec.is_object()) return rec;
@@ -379,8 +381,8 @@ class Monkey {
                 if (!rec.is_object() || rec.value("ModeGame", 0) != 2) continue;
                 if (rec.value("Level", 0) > startedLevel_ + 1)
                     Fault("a win moved more than one level",
-                          std::string(where) + " Level " + std::to_string(rec.value("Level", 0)) + " after level " +
-                              std::to_string(startedLevel_));
+                          std::string(where) + " Level " + std::to_string(rec.value("Level", 0)) +
+                              " after level " + std::to_string(startedLevel_));
             }
         }
         if (Has(s["shown"], "AdInterstitial") && !adSeen_) ++f_.ads;
@@ -461,7 +463,8 @@ int main(int argc, char** argv) {
     for (const auto& [what, n] : f.faults) faults += n;
     std::printf(
         "monkey: %ld steps in %ld session(s), %.0f s: %ld drops, %ld wins, %ld losses, %ld full-screen ads, "
-        "%ld ad clicks, %ld app trips, %ld pauses, %ld booster offers, %ld presses; %ld kill checks, %ld clock "
+        "%ld ad clicks, %ld app trips, %ld pauses, %ld booster offers, %ld presses; %ld kill checks, %ld "
+        "clock "
         "checks under a panel; %ld fault(s)\n",
         f.steps, f.sessions, wall, f.drops, f.wins, f.losses, f.ads, f.adClicks, f.trips, f.pauses, f.offers,
         f.presses, f.killChecks, f.clockChecks, faults);

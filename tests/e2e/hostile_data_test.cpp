@@ -1,7 +1,11 @@
 // Hostile data through the real executable: broken recordings, overflowing and oversized levels, a save
 // past the file-size limit, an endless driver line. None may crash the game, hang it or lose the save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +102,28 @@ TEST(HostileDataE2E, ARecordingWithoutASaveReplaysWithoutOne) {
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos) << e.path();
     EXPECT_EQ(r.err.find("unreadable"), std::string::npos) << r.err;
+}
+
+// Two games on one data folder replaced each other's prefs.json through one temp file and lost saves
+// without a word. The second one now says so in one line and exits; once the first has gone, it runs.
+TEST(HostileDataE2E, ASecondGameOnTheSameDataFolderSaysSoAndLeaves) {
+    e2e::TempDir dir;
+    const std::string flags = "--headless --data-dir '" + dir.path.string() + "' --screenshot '" +
+                              (dir.path / "shot.png").string() + "' --frames 2";
+    const int fd = ::open((dir.path / "blockwise.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the first game holds the folder";
+    const Ran second = RunGame(dir.path, flags);
+    EXPECT_EQ(second.exitCode, 3) << second.err;
+    EXPECT_NE(second.err.find("another Blockwise is already running on " + dir.path.string()),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.json")) << "the second game touched the save";
+    ::close(fd);
+    const Ran alone = RunGame(dir.path, flags);
+    EXPECT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_TRUE(fs::exists(dir.path / "shot.png"));
 }
 
 // --check-levels once died with exit 134 and no word on a number that overflows.
