@@ -26,6 +26,7 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/sdl/FontMetrics.h"
+#include "platform/sdl/ImageDecode.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlRasterizer.h"
@@ -50,6 +51,7 @@ void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& data
     cfg.storage->Load();
     cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
     cfg.sprites = std::make_unique<eng::SpriteCatalog>();
+    cfg.sprites->SetImageDecoder(plat::DecodesAsImage);
     cfg.sprites->LoadDir(AssetsDir(o) + "/sprites");
     cfg.sprites->SetRasterCacheDir(dataDir + "/cache/sprites");
     cfg.web = std::make_unique<eng::WebClient>();

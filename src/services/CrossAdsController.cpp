@@ -200,6 +200,13 @@ bool CrossAdsController::CheckIcon(const std::string& bytes, std::string& error)
         error = "icon PNG is cut short";
         return false;
     }
+    // The header and the end may be whole around a broken body, which would show as an empty slot on
+    // every start: the picture is decoded once before it is kept or shown.
+    const eng::SpriteCatalog* sprites = world().sprites();
+    if (sprites && !sprites->Decodes(bytes, error)) {
+        error = "icon " + error;
+        return false;
+    }
     return true;
 }
 
@@ -217,7 +224,9 @@ std::string CrossAdsController::LoadIconGame(const std::string& name) {
         return "";
     }
     if (!CheckIcon(*bytes, error)) {
-        eng::Log::Warning("cross ads: cached icon " + *path + " is not used: " + error);
+        // Dropped, so the slot downloads it again instead of keeping a picture that never shows.
+        folder->Remove(file);
+        eng::Log::Warning("cross ads: cached icon " + *path + " is not used and dropped: " + error);
         return "";
     }
     eng::SpriteCatalog* sprites = world().sprites();

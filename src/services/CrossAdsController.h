@@ -101,7 +101,8 @@ class CrossAdsController : public eng::Component {
     std::string IconFile(const std::string& name) const;
     /// Loads a cached icon into the sprite catalogue; the sprite key, or empty when there is none.
     std::string LoadIconGame(const std::string& name);
-    /// Checks icon bytes before they are used or kept: a PNG of sensible size.
+    /// Checks icon bytes before they are used or kept: a PNG of sensible size that decodes whole (with the
+    /// sprite catalogue's decoder, when the platform gave it one).
     bool CheckIcon(const std::string& bytes, std::string& error) const;
     /// This game's own identifier (the setting, else the device's).
     std::string OwnApplicationId() const;
