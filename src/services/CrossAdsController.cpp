@@ -202,7 +202,8 @@ bool CrossAdsController::CheckIcon(const std::string& bytes, std::string& error)
     }
     // The header and the end may be whole around a broken body, which would show as an empty slot on
     // every start: the picture is decoded once before it is kept or shown.
-    const eng::SpriteCatalog* sprites = world().sprites();
+    // (A controller outside any world, as the fuzz target makes, checks the header only.)
+    const eng::SpriteCatalog* sprites = gameObject() ? world().sprites() : nullptr;
     if (sprites && !sprites->Decodes(bytes, error)) {
         error = "icon " + error;
         return false;
