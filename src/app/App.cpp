@@ -381,6 +381,8 @@ int RunApp(const Options& o) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr);
         return kExitFolderInUse;
     }
+    if (!lock->Held())
+        std::cerr << "blockwise: " << lockError << "; running without the one-game-per-folder lock\n";
     if (!o.replay.empty()) return RunReplay(o);
     if (o.headless) return RunHeadless(o);
     return RunWindowed(o);

@@ -19,20 +19,23 @@ std::unique_ptr<FolderLock> FolderLock::Acquire(const std::string& folder, std::
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot open " + path + ": " + std::strerror(errno);
-        return nullptr;
+        return std::unique_ptr<FolderLock>(new FolderLock(-1));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        error = err == EWOULDBLOCK ? "another Blockwise is already running on " + folder
-                                   : "cannot lock " + path + ": " + std::strerror(err);
-        return nullptr;
+        if (err == EWOULDBLOCK) {
+            error = "another Blockwise is already running on " + folder;
+            return nullptr;
+        }
+        error = "cannot lock " + path + ": " + std::strerror(err);
+        return std::unique_ptr<FolderLock>(new FolderLock(-1));
     }
     return std::unique_ptr<FolderLock>(new FolderLock(fd));
 }
 
 FolderLock::~FolderLock() {
-    ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace app

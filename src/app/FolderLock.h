@@ -12,9 +12,11 @@ class FolderLock {
   public:
     /// Name of the lock file inside the data folder.
     static constexpr const char* kFileName = "blockwise.lock";
-    /// Takes the folder's lock (creating the folder when needed); null with the reason in `error` when
-    /// another process holds it or the file cannot be made.
+    /// Takes the folder's lock (creating the folder when needed). Null, with the reason in `error`, only
+    /// when another process holds it. When the lock file cannot be made or locked at all (a read-only
+    /// folder), the game runs as before: the result holds nothing and `error` says why.
     static std::unique_ptr<FolderLock> Acquire(const std::string& folder, std::string& error);
+    bool Held() const { return fd_ >= 0; }
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
