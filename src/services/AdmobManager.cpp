@@ -181,6 +181,11 @@ void AdmobManager::HideBanner() {
 }
 
 void AdmobManager::ShowFull(std::function<void()> closedCallback) {
+    if (fullShowing_) {
+        // One is up already: it keeps its own callback (and its card); this caller goes on at once.
+        if (closedCallback) closedCallback();
+        return;
+    }
     if (Interstitial && Interstitial->IsLoaded()) {
         _onFullClosed = std::move(closedCallback);
         SetShowing(fullShowing_, true);

@@ -143,9 +143,16 @@ TEST_F(AdsTest, AnAdsClosedCallbackRunsOnceWhenItClosesWhateverHappensMeanwhile)
     Frame();
     EXPECT_EQ(runs, 0) << "the callback ran while its ad was still up";
     ASSERT_TRUE(CardShown());
+    // Another flow asking for an ad meanwhile goes on at once and leaves this one alone.
+    Run(31);
+    bool other = false;
+    Api().ShowFull([&other] { other = true; });
+    EXPECT_TRUE(other);
+    ASSERT_TRUE(CardShown());
     Press("BtnCloseAd");
     Run(1);
     EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(w->time.Held()) << "game time runs again";
     Api().OnApplicationPause(false);
     Run(1);
     EXPECT_EQ(runs, 1) << "a later return ran it again";
