@@ -353,10 +353,10 @@ void BuildVideoOffer(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Button* watch = ui::MakeButton(w, "ButtonWatchVideo", "ButtonWatchVideo", c, "btn_pill_green",
                                         {0, -160}, {440, 136}, [pop] { pop->ButtonWatchVideo(); });
     ui::Picture(w, "IconWatchVideo", watch->gameObject(), "booster_ad_badge", {0, 6}, {88, 88});
-    eng::Button* no = ui::MakeButton(w, "ButtonNoThank", "ButtonNoThank", c, "", {0, -290}, {420, 90},
+    eng::Button* no = ui::MakeButton(w, "ButtonNoThank", "ButtonNoThank", c, "", {0, -290}, {420, 110},
                                      [pop] { pop->ButtonNoThank(); });
     ui::Label(w, "TxtNoThanks", no->gameObject(), Localized(lang, "NoThanks"), 42, ui::kLavender, {0, 0},
-              {420, 90});
+              {420, 110});
 }
 
 /// The ready badge keeps beating gently so the offer is noticed.
