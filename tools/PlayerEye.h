@@ -33,7 +33,8 @@ inline std::string Num(float v) {
 
 /// Every shown button of the `ui` list is at least 48 dp, in pixels of this screen (the design's size
 /// times the scale that fits it inside the screen).
-inline std::vector<std::string> ButtonSizeProblems(const eng::Json& ui, const std::string& where, float scale) {
+inline std::vector<std::string> ButtonSizeProblems(const eng::Json& ui, const std::string& where,
+                                                   float scale) {
     std::vector<std::string> problems;
     for (const eng::Json& e : ui) {
         if (e["kind"] != "button") continue;
@@ -43,8 +44,8 @@ inline std::vector<std::string> ButtonSizeProblems(const eng::Json& ui, const st
         const bool ok = pill ? (h >= kMinPillHeight - 0.5f && w >= kMinButton - 0.5f)
                              : (w >= kMinButton - 0.5f && h >= kMinButton - 0.5f);
         if (!ok)
-            problems.push_back(where + ": button under 48 dp: " + e["name"].get<std::string>() + " " + Num(w) +
-                               "x" + Num(h) + " design units (" + (pill ? "pill" : "round") + ")");
+            problems.push_back(where + ": button under 48 dp: " + e["name"].get<std::string>() + " " +
+                               Num(w) + "x" + Num(h) + " design units (" + (pill ? "pill" : "round") + ")");
     }
     return problems;
 }
@@ -74,10 +75,11 @@ inline std::vector<std::string> PanelProblems(eng::World& w, const std::string& 
             const float dw = design.x * scale, dh = design.y * scale;
             const std::string what = where + ": " + g->name + "/" + n;
             if (img->color.a < 0.98f)
-                problems.push_back(what + ": card not drawn whole (opacity " + Num(img->color.a * 100) + "%)");
+                problems.push_back(what + ": card not drawn whole (opacity " + Num(img->color.a * 100) +
+                                   "%)");
             if (std::fabs(drawn.w - dw) > dw * 0.03f || std::fabs(drawn.h - dh) > dh * 0.03f)
-                problems.push_back(what + ": card at " + Num(drawn.w) + "x" + Num(drawn.h) + " px, designed " +
-                                   Num(dw) + "x" + Num(dh));
+                problems.push_back(what + ": card at " + Num(drawn.w) + "x" + Num(drawn.h) +
+                                   " px, designed " + Num(dw) + "x" + Num(dh));
         }
     }
     return problems;
@@ -97,8 +99,10 @@ inline std::vector<CellBox> BoardCells(const eng::World& w) {
         if (!g || g->TypeId == game::Code::Hole || !g->gameObject()->activeInHierarchy()) continue;
         const eng::Vec3 c = g->gameObject()->position();
         const eng::Vec3 s = g->gameObject()->lossyScale();
-        const eng::Vec2 a = w.camera.WorldToScreenPoint({c.x - 0.5f * std::fabs(s.x), c.y + 0.5f * std::fabs(s.y)});
-        const eng::Vec2 b = w.camera.WorldToScreenPoint({c.x + 0.5f * std::fabs(s.x), c.y - 0.5f * std::fabs(s.y)});
+        const eng::Vec2 a =
+            w.camera.WorldToScreenPoint({c.x - 0.5f * std::fabs(s.x), c.y + 0.5f * std::fabs(s.y)});
+        const eng::Vec2 b =
+            w.camera.WorldToScreenPoint({c.x + 0.5f * std::fabs(s.x), c.y - 0.5f * std::fabs(s.y)});
         out.push_back({g->X, g->Y,
                        SDL_Rect{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
                                 static_cast<int>(b.y - a.y)}});
@@ -116,7 +120,8 @@ inline bool DrawnBlack(SDL_Surface* s, const SDL_Rect& cell) {
     const SDL_Rect in = Inner(cell);
     long dark = 0, all = 0;
     for (int y = std::max(0, in.y); y < std::min(s->h, in.y + in.h); ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = std::max(0, in.x); x < std::min(s->w, in.x + in.w); ++x) {
             Uint8 r, g, b;
             SDL_GetRGB(row[x], s->format, &r, &g, &b);
