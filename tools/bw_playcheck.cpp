@@ -98,7 +98,8 @@ class Check {
     void Problem(const std::string& what) { problems.push_back(where_ + ": " + what); }
     eng::Json Cmd(const std::string& line, bool mayFail = false) {
         eng::Json r = d_.Handle(line);
-        if (r.contains("error") && !mayFail) Problem("driver: " + line + " -> " + r["error"].get<std::string>());
+        if (r.contains("error") && !mayFail)
+            Problem("driver: " + line + " -> " + r["error"].get<std::string>());
         return r;
     }
     eng::Json Press(const std::string& b, bool mayFail = false) {
@@ -165,14 +166,15 @@ class Check {
                     for (Painter& painter : p.all)
                         if (eye::DrawnBlack(painter.surface.get(), c.box) && reported++ < 6)
                             Problem(moment + " at " + std::to_string(f / 120.0).substr(0, 4) + " s: cell (" +
-                                    std::to_string(c.x) + ", " + std::to_string(c.y) + ") drawn black by the " +
-                                    painter.name + " painter");
+                                    std::to_string(c.x) + ", " + std::to_string(c.y) +
+                                    ") drawn black by the " + painter.name + " painter");
                     if (eye::DrawnTransparent(list, c.box) && reported++ < 6)
                         Problem(moment + " at " + std::to_string(f / 120.0).substr(0, 4) + " s: cell (" +
                                 std::to_string(c.x) + ", " + std::to_string(c.y) + ") drawn as a hole");
                 }
                 if (!shots_.empty()) {
-                    const std::string file = shots_ + "/" + moment + "_" + std::to_string(f * 100 / 120) + ".png";
+                    const std::string file =
+                        shots_ + "/" + moment + "_" + std::to_string(f * 100 / 120) + ".png";
                     IMG_SavePNG(p.all[0].surface.get(), file.c_str());
                 }
             }
@@ -189,13 +191,15 @@ class Check {
         const game::MapInfor& L = gc->MapAt(gc->Level);
         auto text = [](const eng::Text* t) { return t ? t->text : std::string(); };
         const std::string at = moment + " (level " + std::to_string(gc->Level) + "): ";
-        if (text(top->TxtLevel) != std::to_string(gc->Level)) Problem(at + "top bar says level " + text(top->TxtLevel));
+        if (text(top->TxtLevel) != std::to_string(gc->Level))
+            Problem(at + "top bar says level " + text(top->TxtLevel));
         if (top->InfoMove && top->InfoMove->activeInHierarchy()) {
             if (L.MaxMovePlay <= 0)
-                Problem(at + "top bar shows moves (" + text(top->TxtMove) + ") on a level without a move limit");
+                Problem(at + "top bar shows moves (" + text(top->TxtMove) +
+                        ") on a level without a move limit");
             else if (text(top->TxtMove) != std::to_string(gc->MovePlay))
-                Problem(at + "top bar shows " + text(top->TxtMove) + " moves, " + std::to_string(gc->MovePlay) +
-                        " are left");
+                Problem(at + "top bar shows " + text(top->TxtMove) + " moves, " +
+                        std::to_string(gc->MovePlay) + " are left");
         }
         if (top->InfoTime && top->InfoTime->activeInHierarchy()) {
             if (L.MaxTimePlay <= 0)
@@ -286,7 +290,8 @@ class Check {
         Advance(5);
         for (int i = 0; i < 3; ++i) {
             Cmd(R"({"cmd":"drag","slot":)" + std::to_string(i) + R"(,"cell":[)" + std::to_string(1 + i * 3) +
-                ",6]}", true);
+                    ",6]}",
+                true);
             Advance(0.6);
         }
         WinAndGoOn("level4", true);
@@ -337,8 +342,8 @@ class Check {
             Problem(moment + ": nothing to point at");
             return;
         }
-        const bool holds = ring.x <= target.x && ring.y <= target.y && ring.x + ring.w >= target.x + target.w &&
-                           ring.y + ring.h >= target.y + target.h;
+        const bool holds = ring.x <= target.x && ring.y <= target.y &&
+                           ring.x + ring.w >= target.x + target.w && ring.y + ring.h >= target.y + target.h;
         const bool close = ring.w <= target.w * 5 && ring.h <= target.h * 5;
         if (!holds || !close)
             Problem(moment + ": the spotlight (" + eye::Num(ring.w) + "x" + eye::Num(ring.h) +

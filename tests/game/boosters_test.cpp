@@ -185,7 +185,7 @@ TEST_F(BoosterTest, ACharactersStrikeRunsAPendingActionAndResetsTheBar) {
 
 // ---------------------------------------------------------------- the button
 
-TEST_F(BoosterTest, ButtonIsIgnoredWhileABoosterIsArmed) {
+TEST_F(BoosterTest, ASecondPressPutsAnArmedBoosterBackAndItIsTakenAgainForFree) {
     SetUpLevel(EmptyLevel(8, 8));
     SetTray(kSingle, kSingle, kSingle);
     bar->SetTypeBooster(TopAdsbar::kBomb);
@@ -198,20 +198,50 @@ TEST_F(BoosterTest, ButtonIsIgnoredWhileABoosterIsArmed) {
     EXPECT_FALSE(AnyArmed());
     notWifi->SetActive(false);
 
-    bar->SetActionBooster();
+    bar->SetActionBooster();  // as after its ad
     ASSERT_TRUE(gc->IsBoosterBomb);
     ASSERT_TRUE(gc->IsFailed);
-    bar->ButtonBooster();
-    EXPECT_FALSE(notWifi->activeSelf());
-    EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
-    EXPECT_TRUE(gc->IsBoosterBomb);
-    EXPECT_FALSE(gc->IsBoosterHammer);
-    EXPECT_FALSE(gc->IsBoosterTnt);
-
     // Armed, the pieces cannot be dragged.
     Drag(0, 0, 0);
     EXPECT_TRUE(Slot(0)->IsShownPiece());
     EXPECT_FALSE(Cell(0, 0)->haveBlockCell);
+
+    // The icon stands over the overlays; a press on it puts the booster back: play goes on, nothing
+    // is spent and no ad is asked for.
+    Press("IconFront");
+    EXPECT_FALSE(AnyArmed());
+    EXPECT_FALSE(gc->IsFailed);
+    EXPECT_TRUE(bar->IsAvailable());
+    EXPECT_EQ(bar->MaxScoreAds, 2000);
+    for (eng::GameObject* o : bar->FullBlackBoard) EXPECT_FALSE(o->activeSelf());
+    EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
+    Drag(0, 0, 0);
+    EXPECT_TRUE(Cell(0, 0)->haveBlockCell);
+
+    // Taken again, it arms at once: it was paid for.
+    Press("BtnBooster");
+    EXPECT_TRUE(gc->IsBoosterBomb);
+    EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
+    EXPECT_FALSE(notWifi->activeSelf());
+    TapCell(3, 3);
+    Run(0.5f);
+    EXPECT_FALSE(AnyArmed());
+    EXPECT_FALSE(bar->IsAvailable()) << "used: the next booster is set up";
+}
+
+TEST_F(BoosterTest, NoBoosterIsOfferedWhileADragLessonWaitsAndItComesWhenTheLessonEnds) {
+    game::MapInfor L = EmptyLevel(8, 8);
+    L.LstTutorialPlays = {{{kSingle, -1, -1}, 1, 3, 3}};
+    StartLevelAt(L, 20);
+    Run(1.5f);
+    ASSERT_TRUE(game::PlayServices::IsShowingTutorial());
+    EXPECT_FALSE(bar->IsAvailable());
+    EXPECT_FALSE(bar->BtnBooster->interactable);
+
+    Drag(0, 3, 3);
+    Run(1.f);
+    ASSERT_FALSE(game::PlayServices::IsShowingTutorial());
+    EXPECT_TRUE(bar->IsAvailable());
 }
 
 TEST_F(BoosterTest, InTheBombLessonOnlyTheLessonsCellTakesTheFreeBooster) {
@@ -232,6 +262,8 @@ TEST_F(BoosterTest, InTheBombLessonOnlyTheLessonsCellTakesTheFreeBooster) {
     EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
     EXPECT_FALSE(notWifi->activeSelf());
     ASSERT_TRUE(gc->IsBoosterBomb);
+    Press("IconFront");
+    EXPECT_TRUE(gc->IsBoosterBomb) << "the lesson waits for its cell: the booster stays armed";
 
     TapCell(2, 6);
     Run(0.4f);
