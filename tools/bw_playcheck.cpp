@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,16 +123,18 @@ class Check {
         for (std::string& p : eye::PanelProblems(w_, where_ + " " + moment)) problems.push_back(std::move(p));
     }
 
-    /// Mean brightness of the board's cells as drawn (fresh painter).
+    /// Brightness of the board's cells as drawn (fresh painter): the median of the cells' means, so the
+    /// "Paused" caption over a few cells does not count.
     double BoardBrightness() {
         Painters p(w_.camera.screenWidth, w_.camera.screenHeight, *w_.sprites(), fonts_);
-        if (p.all.empty()) return 0;
+        if (p.all.size() < 2) return 0;
         p.Draw(w_.BuildDrawList());
         SDL_Surface* s = p.all[1].surface.get();
-        double sum = 0;
-        long n = 0;
+        std::vector<double> cells;
         for (const eye::CellBox& c : eye::BoardCells(w_)) {
             const SDL_Rect in = eye::Inner(c.box);
+            double sum = 0;
+            long n = 0;
             for (int y = std::max(0, in.y); y < std::min(s->h, in.y + in.h); y += 2) {
                 const auto* row =
                     reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
@@ -142,8 +145,11 @@ class Check {
                     ++n;
                 }
             }
+            if (n) cells.push_back(sum / static_cast<double>(n));
         }
-        return n ? sum / static_cast<double>(n) : 0;
+        if (cells.empty()) return 0;
+        std::nth_element(cells.begin(), cells.begin() + static_cast<long>(cells.size() / 2), cells.end());
+        return cells[cells.size() / 2];
     }
 
     /// Plays `seconds` with every painter drawing the frames, and checks the board's cells every `every`
@@ -250,7 +256,9 @@ class Check {
         Look("pause");
         Shot("pause");
         const double dimmed = BoardBrightness();
-        if (!(dimmed < lit * 0.75)) Problem("pause: the board behind the menu is not dimmed");
+        if (!(dimmed < lit * 0.75))
+            Problem("pause: the board behind the menu is not dimmed (" + eye::Num(lit) + " -> " +
+                    eye::Num(dimmed) + ")");
         // A drag from the tray and a tap on the board go to the veil, not the game.
         Cmd(R"({"cmd":"drag","slot":1,"cell":[4,5]})", true);
         Cmd(R"({"cmd":"tap_cell","cell":[2,2]})", true);

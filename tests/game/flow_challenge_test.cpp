@@ -639,10 +639,14 @@ TEST_F(FlowTest, ThePauseMenuHoldsTheClockAndTheBoardUntilItCloses) {
     EXPECT_EQ(gc->TimePlay, left);
     EXPECT_TRUE(Cell(0, 0)->haveBlockCell) << "the row's far end broke behind the menu";
 
-    // Picking up a piece closes the menu, and the game goes on from where it stood.
+    // A finger on a piece does not close the menu: only continuing does, and the game goes on from where
+    // it stood.
     FingerDownOnSlot(1);
-    EXPECT_FALSE(top->IsPause);
+    EXPECT_TRUE(top->IsPause);
     FingerUp();
+    Run(0.3f);
+    EXPECT_TRUE(Cell(0, 0)->haveBlockCell);
+    top->ButtonContinue();
     Run(0.3f);
     EXPECT_FALSE(Cell(0, 0)->haveBlockCell);
     Run(1.8f);
