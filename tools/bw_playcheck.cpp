@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlRasterizer.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
+#include "play/QuestKinds.h"
 #include "play/TopAdsbar.h"
 #include "scenes/Scenes.h"
 #include "screens/TutorialControl.h"
@@ -206,6 +207,11 @@ class Check {
             else if (text(top->TxtMove) != std::to_string(gc->MovePlay))
                 Problem(at + "top bar shows " + text(top->TxtMove) + " moves, " +
                         std::to_string(gc->MovePlay) + " are left");
+        }
+        for (const game::QuestKindInfo& k : game::QuestKinds()) {
+            const eng::GameObject* icon = gc->*k.icon;
+            if (icon && icon->parent() && icon->parent()->activeInHierarchy() && L.*k.target <= 0)
+                Problem(at + "top bar shows a quest this level does not have (" + k.name + ")");
         }
         if (top->InfoTime && top->InfoTime->activeInHierarchy()) {
             if (L.MaxTimePlay <= 0)

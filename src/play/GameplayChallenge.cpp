@@ -76,9 +76,11 @@ void GameplayControl::InitNewGameModeChallenger() {
 
 void GameplayControl::ShowLevelOnTopBar() {
     PlayServices::ShowTopBarLevel(Level);
-    // The indicators of the level before go; this level's make their entrance once it starts.
+    // The indicators and quests of the level before go; this level's make their entrance once it starts.
     for (eng::GameObject* info : {PlayServices::TopBarMoveIndicator(), PlayServices::TopBarTimeIndicator()})
         if (info) info->SetActive(false);
+    for (eng::GameObject* icon : QuestIcons(*this))
+        if (icon && icon->parent()) icon->parent()->SetActive(false);
 }
 
 eng::Routine GameplayControl::InfoTopBarChallenger() {
