@@ -450,7 +450,7 @@ void BuildBoosterBar(eng::World& w, eng::GameObject* canvas) {
     // While the booster waits for its target the icon stands here, over the overlays, and a press on it
     // puts the booster back.
     auto* frontButton = bar->IconFront->AddComponent<eng::Button>();
-    frontButton->handlerName = "ButtonBoosterArmed";
+    frontButton->handlerName = "ButtonBooster";
     frontButton->AddListener([bar] { bar->ButtonBooster(); });
     frontButton->SetEnabled(false);
 
