@@ -299,15 +299,27 @@ class Check {
         WatchCells("clear", 1.2, 0.1);
     }
 
+    /// Drops single squares on up to `n` free cells spread over the board, so a won board has blocks to dim.
+    void FillSome(int n) {
+        const eng::Json grids = d_.State()["grids"];
+        std::vector<std::pair<int, int>> free;
+        for (const eng::Json& col : grids)
+            for (const eng::Json& g : col)
+                if (g["TypeId"] == 0) free.emplace_back(g["X"].get<int>(), g["Y"].get<int>());
+        const size_t step = std::max<size_t>(1, free.size() / static_cast<size_t>(n));
+        for (size_t i = 0; i < free.size(); i += step) {
+            Cmd(R"({"cmd":"set_tray","ids":[0,0,0]})");
+            Cmd(R"({"cmd":"drag","slot":0,"cell":[)" + std::to_string(free[i].first) + "," +
+                    std::to_string(free[i].second) + "]}",
+                true);
+            Advance(0.5);
+        }
+    }
+
     void Levels() {
         Cmd(R"({"cmd":"level","n":4})");
         Advance(5);
-        for (int i = 0; i < 3; ++i) {
-            Cmd(R"({"cmd":"drag","slot":)" + std::to_string(i) + R"(,"cell":[)" + std::to_string(1 + i * 3) +
-                    ",6]}",
-                true);
-            Advance(0.6);
-        }
+        FillSome(14);
         WinAndGoOn("level4", true);
         FromTheTipOn("level5");
         Cmd(R"({"cmd":"level","n":36})");
