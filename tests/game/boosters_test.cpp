@@ -1,5 +1,6 @@
 // Boosters: the bar's amounts within a level and after a hammer, the TNT and bomb footprints, the button
 // while armed, and the watch-video offer.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,59 @@ TEST_F(BoosterTest, LevelsFromTenButSixteenStartWithTheFirstBoosterOffered) {
                   (c.offered ? bar->LstActiveBooster
                              : bar->LstHiddenBooster)[static_cast<size_t>(bar->_rdBooster)]);
     }
+}
+
+TEST_F(BoosterTest, BeforeLevelTenTheBarSaysWhenBoostersOpenInsteadOfShowingAFullBar) {
+    game::MapInfor lesson = EmptyLevel(8, 8);
+    lesson.TutorialModuleBooster.IsTutorialBoosterNinja = true;
+    const struct {
+        const char* name;
+        game::MapInfor level;
+        int index;
+        bool locked;
+    } cases[] = {{"level 3", EmptyLevel(8, 8), 3, true},
+                 {"level 9", EmptyLevel(8, 8), 9, true},
+                 {"a booster lesson before level 10", lesson, 5, false},
+                 {"level 10", EmptyLevel(8, 8), 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevelAt(c.level, c.index);
+        ASSERT_NE(bar->LockedLook, nullptr);
+        EXPECT_EQ(bar->LockedLook->activeInHierarchy(), c.locked);
+        EXPECT_EQ(bar->BarAds->gameObject()->activeSelf(), !c.locked);
+        if (c.locked) {
+            EXPECT_FALSE(bar->BtnBooster->interactable);
+        }
+        game::PlayServices::StopTutorial();
+    }
+}
+
+TEST_F(BoosterTest, TheTntLessonsSpotlightMovesFromTheButtonToTheTargetsSquare) {
+    game::MapInfor L = EmptyLevel(8, 8);
+    L.TutorialModuleBooster.IsTutorialBoosterTnt = true;
+    L.TutorialModuleBooster.endBlockMovePosX = 3;
+    L.TutorialModuleBooster.andBlockMovePosY = 4;
+    StartLevelAt(L, 10);
+    Run(1.f);  // the spotlight closes on the button
+    eng::GameObject* focus = world->FindObject("FocusTus", true);
+    ASSERT_NE(focus, nullptr);
+    auto contains = [](const eng::Rect& outer, eng::Vec2 p) {
+        return p.x > outer.x && p.x < outer.x + outer.w && p.y > outer.y && p.y < outer.y + outer.h;
+    };
+    const eng::Rect button = world->UiScreenRect(world->FindObject("BtnBooster", true));
+    EXPECT_TRUE(contains(world->UiScreenRect(focus), {button.x + button.w / 2, button.y + button.h / 2}));
+
+    Press("BtnBooster");
+    Run(0.5f);
+    ASSERT_TRUE(gc->IsBoosterTnt);
+    const eng::Rect ring = world->UiScreenRect(focus);
+    const float cellPx =
+        std::fabs(Screen({1, 0}).x - Screen({0, 0}).x) * Cell(0, 0)->gameObject()->lossyScale().x;
+    // Around the target cell, about the TNT's three cells wide: not the whole screen.
+    EXPECT_TRUE(contains(ring, Screen(Cell(3, 4)->gameObject()->position().xy())));
+    EXPECT_GT(ring.w, cellPx * 3);
+    EXPECT_LT(ring.w, cellPx * 5);
+    EXPECT_LT(ring.w, static_cast<float>(world->camera.screenWidth));
 }
 
 TEST_F(BoosterTest, AHammerAsTheFirstBoosterSetsTheBarUpTwice) {
