@@ -257,6 +257,9 @@ class GameplayControl : public eng::Component {
 
     // ------------------------------------------------------------ Challenge mode (GameplayChallenge.cpp)
     void InitNewGameModeChallenger();
+    /// The top bar tells the level about to be played: its number, and none of the indicators of the
+    /// level before (this level's appear when it starts). From the level's tip on.
+    void ShowLevelOnTopBar();
     eng::Routine InfoTopBarChallenger();
     void CountTimeGame();
     eng::Routine SoundWarning();

@@ -216,16 +216,13 @@ void GameplayControl::OnStartBlockDown(Block* piece) {
         if (piece) BoosterHammerOnPiece(piece);
         return;
     }
-    if (IsFailed || !piece || !moveBlock || moveBlock->gameObject()->activeSelf() || !Shown(piece) ||
-        !piece->haveMatchPos())
+    // The open pause menu holds the game: the tray waits until the player continues.
+    if (IsFailed || PlayServices::TopBarIsPause() || !piece || !moveBlock ||
+        moveBlock->gameObject()->activeSelf() || !Shown(piece) || !piece->haveMatchPos())
         return;
     SetstartBlock(piece);
     piece->gameObject()->SetActive(false);
     PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_TAKE_BLOCK" : "BlockSelect");
-    if (PlayServices::TopBarIsPause()) {
-        PlayServices::SetTopBarIsPause(false);
-        PlayServices::PlayTopBarPauseAnimation("TopHidePause");
-    }
 }
 
 void GameplayControl::MoveBlockMoveOut() {
