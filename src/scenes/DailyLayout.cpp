@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "screens/DailyHomeEntry.h"
 #include "screens/DailyPanelController.h"
+#include "screens/ScreenServices.h"
 #include "screens/ShareCardController.h"
 #include "screens/StatsPanelController.h"
 #include "screens/UiKit.h"
@@ -82,7 +83,7 @@ eng::GameObject* BuildStatsPanel(eng::World& w, eng::GameObject* canvas, Lang la
     auto* stats = root->AddComponent<StatsPanelController>();
     stats->lang = lang;
     eng::GameObject* c = Card(w, root, {960, 1640}, DailyWord(lang, "Statistics"));
-    ui::MakeButton(w, "BtnCloseStats", "BtnCloseStats", c, "btn_close_blue", {410, 780}, {104, 104},
+    ui::MakeButton(w, "BtnCloseStats", "BtnCloseStats", c, "btn_close_blue", {410, 780}, {130, 130},
                    [stats] { stats->BtnCloseStats(); });
 
     Heading(w, c, "TxtStatsClassic", DailyWord(lang, "StatsClassic"), 640);
@@ -158,7 +159,7 @@ ShareCardController* BuildShareCard(eng::World& w, eng::GameObject* canvas, Lang
     card->TxtCardNote = ui::Label(w, "TxtCardNote", root, DailyWord(lang, "ShareCardSaved"), 40,
                                   ui::kLavender, {0, -780}, {700, 60});
     card->BtnClose = ui::MakeButton(w, "BtnCloseCard", "BtnCloseCard", root, "btn_close_blue", {420, 860},
-                                    {104, 104}, [card] { card->BtnCloseCard(); })
+                                    {130, 130}, [card] { card->BtnCloseCard(); })
                          ->gameObject();
     return card;
 }
@@ -172,7 +173,7 @@ eng::GameObject* BuildDailyPanel(eng::World& w, eng::GameObject* canvas, Lang la
     daily->PanelStats = stats;
     daily->ShareCard = shareCard;
     eng::GameObject* c = Card(w, root, {960, 1560}, DailyWord(lang, "Daily"));
-    ui::MakeButton(w, "BtnDailyClose", "BtnDailyClose", c, "btn_close_blue", {410, 740}, {104, 104},
+    ui::MakeButton(w, "BtnDailyClose", "BtnDailyClose", c, "btn_close_blue", {410, 740}, {130, 130},
                    [daily] { daily->BtnDailyClose(); });
     daily->TxtMonth =
         ui::OutlinedLabel(w, "TxtDailyMonth", c, "", 56, ui::kWhite, {0, 590}, {820, 70}, nullptr);
@@ -208,7 +209,7 @@ eng::GameObject* BuildDailyPanel(eng::World& w, eng::GameObject* canvas, Lang la
     }
 
     const float side = RightToLeft(lang) ? -1.f : 1.f;
-    ui::MakeButton(w, "BtnDailyStats", "BtnDailyStats", c, "btn_stats", {-330 * side, -520}, {124, 124},
+    ui::MakeButton(w, "BtnDailyStats", "BtnDailyStats", c, "btn_stats", {-330 * side, -520}, {130, 130},
                    [daily] { daily->BtnDailyStats(); });
     eng::Button* play = ui::MakeButton(w, "BtnDailyPlay", "BtnDailyPlay", c, "btn_pill_green", {0, -520},
                                        {440, 150}, [daily] { daily->BtnDailyPlay(); });
@@ -216,7 +217,7 @@ eng::GameObject* BuildDailyPanel(eng::World& w, eng::GameObject* canvas, Lang la
                                        ui::CaptionBox({440, 150}), nullptr);
     ui::FitOneLine(play->gameObject());
     daily->BtnShare = ui::MakeButton(w, "BtnDailyShare", "BtnDailyShare", c, "btn_share", {330 * side, -520},
-                                     {124, 124}, [daily] { daily->BtnDailyShare(); })
+                                     {130, 130}, [daily] { daily->BtnDailyShare(); })
                           ->gameObject();
     daily->TxtDone = ui::Label(w, "TxtDailyDone", c, DailyWord(lang, "DailyDoneToday"), 38, ui::kLavender,
                                {0, -665}, {860, 60});
@@ -234,23 +235,26 @@ void BuildDailyMenu(eng::World& w, eng::GameObject* canvas, eng::GameObject* hom
     stats->SetAsLastSibling();
     card->gameObject()->SetAsLastSibling();
 
-    // In the home column, under the mode buttons: the daily game and, beside it, the statistics.
+    // In the home column, under the mode buttons: the daily game; the statistics end the row of round
+    // buttons under it.
     auto* entry = homePanel->AddComponent<DailyHomeEntry>();
     entry->lang = lang;
     entry->PanelDaily = daily;
     const float side = RightToLeft(lang) ? -1.f : 1.f;
     // The pill keeps its art's proportions (about 3.5 to 1), so the caption box matches what is drawn.
     constexpr Vec2 kPill{400, 115};
-    eng::Button* btn = ui::MakeButton(w, "BtnDaily", "BtnDaily", homePanel, "btn_pill_blue",
-                                      {-70 * side, -505}, kPill, [entry] { entry->BtnDaily(); });
+    eng::Button* btn = ui::MakeButton(w, "BtnDaily", "BtnDaily", homePanel, "btn_pill_blue", {0, -505}, kPill,
+                                      [entry] { entry->BtnDaily(); });
     entry->Caption = ui::OutlinedLabel(w, "TxtDaily", btn->gameObject(), "", 40, ui::kWhite, {0, 4},
                                        ui::CaptionBox(kPill), nullptr);
     ui::FitOneLine(btn->gameObject());
     entry->Tick =
         ui::Picture(w, "DailyTick", btn->gameObject(), "icon_tick", {190 * side, 40}, {60, 60})->gameObject();
     entry->Tick->SetActive(false);
-    ui::MakeButton(w, "BtnStats", "BtnStats", homePanel, "btn_stats", {230 * side, -505}, {104, 104},
-                   [stats] { stats->SetActive(true); });
+    ui::MakeButton(w, "BtnStats", "BtnStats", homePanel, "btn_stats", {315, -640}, {150, 150}, [stats] {
+        ScreenServices::PlaySound("Tap");
+        stats->SetActive(true);
+    });
 }
 
 void BuildDailyPlay(eng::World& w, eng::GameObject* canvas, Lang lang) {

@@ -84,7 +84,7 @@ eng::GameObject* BuildQuitGamePanel(eng::World& w, eng::GameObject* canvas, Lang
                       ui::CaptionBox({400, 136}), nullptr);
     ui::FitOneLine(yes->gameObject());
     // Cancel is blue: only the way out is red.
-    ui::MakeButton(w, "BNo", "BNo", c, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
+    ui::MakeButton(w, "BNo", "BNo", c, "btn_close_blue", {372, 242}, {130, 130}, [quit] { quit->BNo(); });
     return root;
 }
 
@@ -150,11 +150,12 @@ void BuildMenuScene(eng::World& w) {
     ModeButton(w, "BtnChallenge", two, "btn_pill_orange", {0, -360}, {600, 172}, &loader->Challenge,
                "Challenge", home, &PanelHomeController::BtnChallenge);
 
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", homeGo, "btn_share", {-210, -640}, {150, 150},
+    // The row leaves its right end to the statistics button (scenes/DailyLayout.cpp).
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", homeGo, "btn_share", {-315, -640}, {150, 150},
                    [home] { home->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", homeGo, "btn_rate", {0, -640}, {150, 150},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", homeGo, "btn_rate", {-105, -640}, {150, 150},
                    [home] { home->ButtonRate(); });
-    ui::MakeButton(w, "ButtonPolicy", "ButtonPolicy", homeGo, "btn_policy", {210, -640}, {150, 150},
+    ui::MakeButton(w, "ButtonPolicy", "ButtonPolicy", homeGo, "btn_policy", {105, -640}, {150, 150},
                    [home] { home->ButtonPolicy(); });
 
     // ------------------------------------------------------------ the daily game and the statistics
@@ -164,7 +165,7 @@ void BuildMenuScene(eng::World& w) {
     eng::GameObject* quitPanel = BuildQuitGamePanel(w, canvas, lang);
     // In the corner of the safe area, within a phone's width.
     eng::GameObject* corner = ui::Fill(w, "SafeColumnHome", homeGo);
-    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-70, -90}, {110, 110},
+    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-80, -100}, {130, 130},
                    [quitPanel] { quitPanel->SetActive(true); }, {1, 1});
 
     loader->PanelHome = homeGo;
