@@ -38,7 +38,9 @@ class Driver:
             self.cmd(cmd="quit")
         except (BrokenPipeError, ValueError):
             pass
+        self.p.stdin.close()
         self.p.wait(timeout=30)
+        self.p.stdout.close()
         self.dir.cleanup()
 
 
