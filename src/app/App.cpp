@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "scenes/Scenes.h"
 #include "screens/ScreenServices.h"
+#include "services/OnlineBoards.h"
 
 namespace app {
 namespace {
@@ -365,6 +366,11 @@ int RunApp(const Options& o) {
     if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
     if (o.checkLevels)
         return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
+    // Headless runs (tests, bots, the server's own replays) reach no online board unless told to.
+    if (o.onlineGiven)
+        game::OnlineBoards::urlOverride = o.online;
+    else if (o.headless || !o.replay.empty())
+        game::OnlineBoards::urlOverride = std::string();
     if (!o.replay.empty()) return RunReplay(o);
     if (o.headless) return RunHeadless(o);
     return RunWindowed(o);

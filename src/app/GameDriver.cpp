@@ -161,10 +161,11 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
 }
 
 /// {"cmd":"classic","seed":S}: a fresh Classic game whose run is dealt from seed S (a number or a decimal
-/// string, for seeds past what a double holds), the lesson skipped; how a verifier replays a run.
+/// string, for seeds past what a double holds), the lesson skipped; how a verifier replays a run. Without
+/// a seed the game takes its run as a player's game would (the one the online boards issued, if any).
 eng::Json StartClassic(Driver& d, eng::World& w, const eng::Json& cmd) {
     uint64_t seed = 0;
-    bool ok = false;
+    bool ok = !cmd.contains("seed");
     if (cmd.contains("seed")) {
         const eng::Json& v = cmd["seed"];
         if (v.is_number_unsigned()) {
@@ -185,7 +186,7 @@ eng::Json StartClassic(Driver& d, eng::World& w, const eng::Json& cmd) {
     save.IsShowTutorialClassic = true;
     game::ClearClassicGame(save);
     game::GameManager::DropClassicRun();
-    game::GameManager::forcedRunSeed = seed;
+    if (cmd.contains("seed")) game::GameManager::forcedRunSeed = seed;
     game::GameManager::SaveData();
     w.LoadSceneNow("scn_play");
     d.StepFrames(1);

@@ -417,7 +417,7 @@ void Api::Mount(httplib::Server& http) {
                              key, player);
                          if (!me.empty()) {
                              const int64_t rank = me[0]["rank"].as<int64_t>();
-                             answer["you"] = {{"rank", rank}, {"score", me[0]["score"].as<int64_t>()}};
+                             answer["you"] = {{"rank", rank}, {"player", player}, {"score", me[0]["score"].as<int64_t>()}};
                              // The rows just above and below the player, in board order.
                              answer["around"] = rows(t.exec_params(
                                  "SELECT player_id, score, rank FROM (SELECT player_id, score, achieved_at, "

@@ -22,9 +22,9 @@ def load_shapes():
 
 
 class Driver:
-    def __init__(self, exe, args=()):
-        self.dir = tempfile.TemporaryDirectory(prefix="bw-runplay-")
-        self.p = subprocess.Popen([exe, "--headless", "--script", "-", "--data-dir", self.dir.name, *args],
+    def __init__(self, exe, args=(), data_dir=None):
+        self.dir = None if data_dir else tempfile.TemporaryDirectory(prefix="bw-runplay-")
+        self.p = subprocess.Popen([exe, "--headless", "--script", "-", "--data-dir", data_dir or self.dir.name, *args],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   text=True)
 
@@ -41,16 +41,25 @@ class Driver:
         self.p.stdin.close()
         self.p.wait(timeout=30)
         self.p.stdout.close()
-        self.dir.cleanup()
+        if self.dir:
+            self.dir.cleanup()
 
 
 def play_classic(exe, seed, max_drops=60):
-    """Plays seed's game first-fit until it is lost or max_drops drops; returns (drops, score)."""
-    shapes = load_shapes()
+    """Plays seed's game first-fit until it is lost or max_drops drops; returns (drops, score, run)."""
     d = Driver(exe, ["--seed", str(seed)])
     try:
         d.cmd(cmd="advance", seconds=3)
         assert d.cmd(cmd="classic", seed=str(seed)).get("ok")
+        return play_on(d, max_drops)
+    finally:
+        d.close()
+
+
+def play_on(d, max_drops=60):
+    """Plays the Classic game that driver d has started, first-fit; returns (drops, score, run)."""
+    shapes = load_shapes()
+    if True:
         d.cmd(cmd="advance", seconds=2)
         for _ in range(max_drops):
             s = d.cmd(cmd="state")
@@ -79,8 +88,6 @@ def play_classic(exe, seed, max_drops=60):
         d.cmd(cmd="advance", seconds=1)
         s = d.cmd(cmd="state")
         return [list(x) for x in s["run"]["drops"]], s["Score"], s["run"]
-    finally:
-        d.close()
 
 
 if __name__ == "__main__":

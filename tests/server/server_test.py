@@ -202,6 +202,73 @@ class Boards(unittest.TestCase):
                 s.stop()
         self.assertEqual(codes, [201, 201, 201, 429, 429])
 
+    # ------------------------------------------------------------------ the game as the client
+
+    def wait_for(self, d, test, what, seconds=30):
+        deadline = time.time() + seconds
+        while True:
+            d.cmd(cmd="advance", seconds=0.1)
+            s = d.cmd(cmd="state")
+            if test(s):
+                return s
+            self.assertLess(time.time(), deadline, "waited in vain for " + what)
+            time.sleep(0.02)
+
+    def open_board_after_game_over(self, d):
+        """Closes the game-over advertisement when one shows, then presses the popup's board button."""
+        def pressed(s):
+            if "BtnCloseAd" in s["shown"]:
+                d.cmd(cmd="press", button="BtnCloseAd")
+                return False
+            return "ok" in d.cmd(cmd="press", button="ButtonRate")
+        self.wait_for(d, pressed, "the game-over popup's board button")
+
+    def test_the_game_submits_its_run_queues_it_offline_and_shows_the_online_board(self):
+        with tempfile.TemporaryDirectory() as work:
+            first = Server(self.db, work)
+            data = os.path.join(work, "game")
+            d = runplay.Driver(ARGS.game, ["--online", f"http://127.0.0.1:{first.port}"], data_dir=data)
+            try:
+                d.cmd(cmd="advance", seconds=3)
+                self.wait_for(d, lambda s: "onlineRun" in s["storage"], "an issued run")
+                # The server goes away before the game ends: the finished run waits on disk.
+                first.stop()
+                self.assertTrue(d.cmd(cmd="classic").get("ok"))
+                drops, score, run = runplay.play_on(d, max_drops=80)
+                self.assertTrue(run["ended"] and run["runId"], run)
+                s = self.wait_for(d, lambda s: "onlineQueue" in s["storage"], "the queued run")
+                self.assertEqual(len(json.loads(s["storage"]["onlineQueue"])), 1)
+                self.open_board_after_game_over(d)
+                s = self.wait_for(d, lambda s: any(u["name"] == "LeaderboardSourceLocal" and "not answering" in
+                                                   u.get("text", "") for u in s["ui"]), "the local board's line")
+                d.cmd(cmd="screenshot", file=os.path.join(ARGS.shots or work, "board_local.png"))
+            finally:
+                d.close()
+            # Next start, the server is back (on another port): the queued run goes out once and is ranked.
+            second = Server(self.db, work)
+            drv = runplay.Driver(ARGS.game, ["--online", f"http://127.0.0.1:{second.port}"], data_dir=data)
+            try:
+                drv.cmd(cmd="advance", seconds=3)
+                self.wait_for(drv, lambda s: json.loads(s["storage"].get("onlineQueue", "[]")) == [],
+                              "the queue to empty")
+                self.assertEqual(self.sql(f"SELECT state, score FROM runs WHERE id = '{run['runId']}'"),
+                                 f"accepted|{score}")
+                # The board screen of the next game over now shows the online board.
+                self.wait_for(drv, lambda s: "onlineRun" in s["storage"], "the next issued run")
+                self.assertTrue(drv.cmd(cmd="classic").get("ok"))
+                drv.cmd(cmd="advance", seconds=2)
+                self.assertTrue(drv.cmd(cmd="finish", result="lose").get("ok"))
+                self.open_board_after_game_over(drv)
+                s = self.wait_for(drv, lambda s: any(u["name"] == "LeaderboardYourRank" for u in s["ui"]),
+                                  "the online board")
+                texts = [u.get("text", "") for u in s["ui"]]
+                self.assertTrue(any("checked by the server" in t for t in texts), texts)
+                self.assertTrue(any(t.endswith(str(score)) for t in texts if t.startswith("Your rank")), texts)
+                drv.cmd(cmd="screenshot", file=os.path.join(ARGS.shots or work, "board_online.png"))
+            finally:
+                drv.close()
+                second.stop()
+
     # ------------------------------------------------------------------ faults
 
     def slow_game(self, folder, seconds):
@@ -312,6 +379,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--server", required=True)
     parser.add_argument("--game", required=True)
+    parser.add_argument("--shots", help="keep the board screenshots in this folder")
     ARGS, rest = parser.parse_known_args()
     if not os.path.exists(os.path.join(PG_BIN, "initdb")):
         print("skipped: no PostgreSQL 15 (tools/deps.sh installs it)")
