@@ -8,6 +8,9 @@
 
 #include "engine/Json.h"
 #include "server/Secrets.h"
+#if __has_include("data/Daily.h")
+#include "data/Daily.h"
+#endif
 
 namespace server {
 namespace {
@@ -163,9 +166,15 @@ const std::regex kWeek(R"(^\d{4}-W\d{2}$)");
 }  // namespace
 
 std::optional<uint64_t> DailySeedFor(const std::string& date) {
-    // The daily game is not in this build yet: its board opens once the game has the day's seed.
+#if __has_include("data/Daily.h")
+    // The day's seed is the game's own function of the date, so server and game deal the same pieces.
+    if (const std::optional<uint32_t> seed = game::DailySeedOfIsoDate(date)) return *seed;
+    return std::nullopt;
+#else
+    // No daily game in this build: its board opens once the game has the day's seed.
     (void)date;
     return std::nullopt;
+#endif
 }
 
 Api::Api(Db& db, Verifier& verifier, ApiLimits limits)

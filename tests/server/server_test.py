@@ -234,8 +234,12 @@ class Boards(unittest.TestCase):
                 # The server goes away before the game ends: the finished run waits on disk.
                 first.stop()
                 self.assertTrue(d.cmd(cmd="classic").get("ok"))
-                drops, score, run = runplay.play_on(d, max_drops=80)
+                drops, score, run = runplay.play_on(d, max_drops=15)
+                if not run["ended"]:  # no loss yet: the game ends through its own lose sequence
+                    self.assertTrue(d.cmd(cmd="finish", result="lose").get("ok"))
+                    run = self.wait_for(d, lambda s: s["run"]["ended"], "the end of the game")["run"]
                 self.assertTrue(run["ended"] and run["runId"], run)
+                self.assertEqual((run["drops"], run["score"]), (drops, score))
                 s = self.wait_for(d, lambda s: "onlineQueue" in s["storage"], "the queued run")
                 self.assertEqual(len(json.loads(s["storage"]["onlineQueue"])), 1)
                 self.open_board_after_game_over(d)
