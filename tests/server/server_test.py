@@ -273,6 +273,46 @@ class Boards(unittest.TestCase):
                 drv.close()
                 second.stop()
 
+    def replay_score(self, seed, drops, world_seed):
+        """The score the verifier's own script reaches, as the server would run it (other pauses)."""
+        d = runplay.Driver(ARGS.game, ["--seed", str(world_seed)])
+        try:
+            d.cmd(cmd="advance", seconds=3)
+            d.cmd(cmd="classic", seed=str(seed))
+            d.cmd(cmd="advance", seconds=1)
+            for slot, x, y in drops:
+                self.assertTrue(d.cmd(cmd="drag", slot=slot, cell=[x, y])["placed"])
+                d.cmd(cmd="advance", seconds=0.5)
+            d.cmd(cmd="advance", seconds=2)
+            return d.cmd(cmd="state")["Score"]
+        finally:
+            d.close()
+
+    def test_a_game_resumed_after_closing_keeps_its_run(self):
+        with tempfile.TemporaryDirectory() as data:
+            d = runplay.Driver(ARGS.game, ["--seed", "3"], data_dir=data)
+            try:
+                d.cmd(cmd="advance", seconds=3)
+                d.cmd(cmd="classic", seed="777")
+                before, _, _ = runplay.play_on(d, max_drops=5)
+                d.cmd(cmd="app", state="background")
+            finally:
+                d.close()
+            # Another process on the same save, another world seed: the Classic game and its run go on.
+            d = runplay.Driver(ARGS.game, ["--seed", "99"], data_dir=data)
+            try:
+                d.cmd(cmd="advance", seconds=3)
+                self.assertIn("ok", d.cmd(cmd="press", button="BtnClassic"))
+                d.cmd(cmd="advance", seconds=1)
+                self.assertEqual(d.cmd(cmd="state")["run"]["drops"], before)
+                drops, score, run = runplay.play_on(d, max_drops=25)
+            finally:
+                d.close()
+        self.assertEqual(run["seed"], "777")
+        self.assertEqual(drops[:len(before)], before)
+        self.assertGreater(len(drops), len(before))
+        self.assertEqual(self.replay_score(777, drops, world_seed=12), score)
+
     # ------------------------------------------------------------------ faults
 
     def slow_game(self, folder, seconds):
