@@ -179,7 +179,8 @@ eng::Json StartClassic(Driver& d, eng::World& w, const eng::Json& cmd) {
     }
     if (!ok) return {{"error", "classic needs \"seed\": a non-negative integer (or its decimal string)"}};
     if (!game::GameManager::IsDataLoaded())
-        return {{"error", "classic: the save record is not loaded yet (advance past the loading panel first)"}};
+        return {
+            {"error", "classic: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "classic: no play scene in this build"}};
     game::DataSaveModule& save = game::GameManager::dataSave;
     save.ModeGame = 1;

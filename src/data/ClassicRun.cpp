@@ -36,7 +36,8 @@ ClassicRun ClassicRun::Begin(uint64_t seed, std::string runId, std::string board
 eng::Json ClassicRun::ToJson(bool withDeal) const {
     eng::Json list = eng::Json::array();
     for (const RunDrop& d : drops) list.push_back(eng::Json::array({d.slot, d.x, d.y}));
-    eng::Json j{{"runId", runId}, {"board", board}, {"seed", std::to_string(seed)}, {"drops", std::move(list)}};
+    eng::Json j{
+        {"runId", runId}, {"board", board}, {"seed", std::to_string(seed)}, {"drops", std::move(list)}};
     if (withDeal) {
         eng::Json state = eng::Json::array();
         for (uint64_t w : deal.State()) state.push_back(std::to_string(w));
@@ -60,8 +61,8 @@ std::optional<ClassicRun> ClassicRun::FromJson(const eng::Json& j) {
     if (!j.contains("drops") || !j["drops"].is_array()) return std::nullopt;
     for (const eng::Json& d : j["drops"]) {
         RunDrop drop;
-        if (!d.is_array() || d.size() != 3 || !ReadInt(d[0], 0, 2, drop.slot) || !ReadInt(d[1], 0, 9, drop.x) ||
-            !ReadInt(d[2], 0, 9, drop.y))
+        if (!d.is_array() || d.size() != 3 || !ReadInt(d[0], 0, 2, drop.slot) ||
+            !ReadInt(d[1], 0, 9, drop.x) || !ReadInt(d[2], 0, 9, drop.y))
             return std::nullopt;
         run.drops.push_back(drop);
     }

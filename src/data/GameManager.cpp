@@ -83,8 +83,8 @@ void GameManager::CreatDataNewModeClassic() {
 int GameManager::GetRandomBlockId(int score, int level) {
     // A Classic run deals from its own generator, so its pieces depend on its seed and drops alone.
     eng::Random& rnd = run_ && dataSave.ModeGame != PieceData::kModeChallenger ? run_->deal
-                       : g_random                                   ? *g_random
-                                                                    : Fallback();
+                       : g_random                                              ? *g_random
+                                                                               : Fallback();
     return Pieces().GetRandomBlockId(dataSave.ModeGame, score, level, rnd);
 }
 
@@ -112,7 +112,8 @@ void GameManager::ResumeClassicRun() {
     if (!g_storage || !g_storage->HasKey(ClassicRun::kStorageKey)) return;
     const std::optional<eng::Json> j = eng::ParseJson(g_storage->GetString(ClassicRun::kStorageKey));
     if (j) run_ = ClassicRun::FromJson(*j);
-    if (!run_) eng::Log::Warning("classic run: the stored recording is unreadable; this game is not recorded");
+    if (!run_)
+        eng::Log::Warning("classic run: the stored recording is unreadable; this game is not recorded");
 }
 
 void GameManager::DropClassicRun() {

@@ -58,7 +58,8 @@ eng::Routine GameplayControl::LoadStartBlockClassic() {
     co_await eng::WaitForSeconds{0.3};
     const ClassicGameRecord rec = PlayServices::SavedClassicGame();
     // A fresh game (no score, no tray yet) opens its run recording; a saved game goes on with its own.
-    const bool freshTray = std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; });
+    const bool freshTray =
+        std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; });
     if (_score == 0 && freshTray) GameManager::BeginClassicRun();
     for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
         Block* b = listStartBlock[i];
@@ -363,7 +364,8 @@ void GameplayControl::RecordDrop() const {
     // The run recording keeps what the player decided: which slot, which anchor cell.
     const auto at = std::find(listStartBlock.begin(), listStartBlock.end(), _startBlock);
     if (at == listStartBlock.end() || !nearlestGrid) return;
-    GameManager::RecordClassicDrop(static_cast<int>(at - listStartBlock.begin()), nearlestGrid->X, nearlestGrid->Y);
+    GameManager::RecordClassicDrop(static_cast<int>(at - listStartBlock.begin()), nearlestGrid->X,
+                                   nearlestGrid->Y);
 }
 
 void GameplayControl::RecheckTray() {

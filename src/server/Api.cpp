@@ -56,7 +56,8 @@ std::string StringField(const Json& j, const char* name, size_t maxLength) {
     if (!j.contains(name) || !j[name].is_string())
         throw Refusal{400, std::string("\"") + name + "\" must be a string"};
     std::string v = j[name].get<std::string>();
-    if (v.empty() || v.size() > maxLength) throw Refusal{400, std::string("\"") + name + "\" has a bad length"};
+    if (v.empty() || v.size() > maxLength)
+        throw Refusal{400, std::string("\"") + name + "\" has a bad length"};
     return v;
 }
 
@@ -143,7 +144,8 @@ void AnswerDecided(pqxx::transaction_base& t, const pqxx::row& run, int64_t play
 }
 
 std::vector<Drop> ReadDrops(const Json& body, int maxDrops) {
-    if (!body.contains("drops") || !body["drops"].is_array()) throw Refusal{400, "\"drops\" must be an array"};
+    if (!body.contains("drops") || !body["drops"].is_array())
+        throw Refusal{400, "\"drops\" must be an array"};
     const Json& list = body["drops"];
     if (list.size() > static_cast<size_t>(maxDrops))
         throw Refusal{413, "the recording has more than " + std::to_string(maxDrops) + " drops"};
@@ -216,228 +218,245 @@ void Api::Mount(httplib::Server& http) {
                  int64_t version = 0;
                  WithDb(db_, [&](pqxx::connection& c) {
                      pqxx::read_transaction t(c);
-                     version = t.exec1("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0].as<int64_t>();
+                     version =
+                         t.exec1("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0].as<int64_t>();
                  });
                  Reply(res, 200, {{"ok", true}, {"schema", version}});
              }));
 
-    http.Post("/v1/players", guard([this](const httplib::Request& req, httplib::Response& res) {
-                  if (!registerByAddress_.Allow(Address(req)))
-                      throw Refusal{429, "too many players registered from this address; wait a minute"};
-                  const std::string token = RandomHex(32);
-                  int64_t id = 0;
-                  WithDb(db_, [&](pqxx::connection& c) {
-                      pqxx::work w(c);
-                      id = w.exec_params1("INSERT INTO players (token_hash) VALUES ($1) RETURNING id", Sha256Hex(token))[0]
-                               .as<int64_t>();
-                      w.commit();
-                  });
-                  Reply(res, 201, {{"player", id}, {"token", token}, {"name", "Player " + std::to_string(id)}});
-              }));
+    http.Post(
+        "/v1/players", guard([this](const httplib::Request& req, httplib::Response& res) {
+            if (!registerByAddress_.Allow(Address(req)))
+                throw Refusal{429, "too many players registered from this address; wait a minute"};
+            const std::string token = RandomHex(32);
+            int64_t id = 0;
+            WithDb(db_, [&](pqxx::connection& c) {
+                pqxx::work w(c);
+                id = w.exec_params1("INSERT INTO players (token_hash) VALUES ($1) RETURNING id",
+                                    Sha256Hex(token))[0]
+                         .as<int64_t>();
+                w.commit();
+            });
+            Reply(res, 201, {{"player", id}, {"token", token}, {"name", "Player " + std::to_string(id)}});
+        }));
 
-    http.Post("/v1/runs", guard([this](const httplib::Request& req, httplib::Response& res) {
-                  const Json body = Body(req);
-                  const std::string board = body.value("board", std::string("classic"));
-                  if (board != "classic" && board != "daily")
-                      throw Refusal{400, "\"board\" must be \"classic\" or \"daily\""};
-                  const std::string runId = RandomHex(16);
-                  Json answer;
-                  WithDb(db_, [&](pqxx::connection& c) {
-                      const int64_t player = Authenticate(c, body);
-                      if (!runsByPlayer_.Allow(std::to_string(player)))
-                          throw Refusal{429, "too many runs started; wait a minute"};
-                      pqxx::work w(c);
-                      const std::string today =
-                          w.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD')")[0].as<std::string>();
-                      uint64_t seed = 0;
-                      std::string keys;
-                      if (board == "daily") {
-                          const std::optional<uint64_t> daily = DailySeedFor(today);
-                          if (!daily) throw Refusal{404, "there is no daily game yet"};
-                          seed = *daily;
-                          keys = "daily:" + today;
-                      } else {
-                          // 53 bits: the seed survives any JSON reader as a number.
-                          seed = std::stoull(RandomHex(8), nullptr, 16) >> 11;
-                          keys = w.exec1("SELECT 'classic classic-week:' || to_char(now() AT TIME ZONE 'UTC', "
-                                         "'IYYY-\"W\"IW')")[0]
-                                     .as<std::string>();
-                      }
-                      w.exec_params(
-                          "INSERT INTO runs (id, player_id, board, seed, board_keys) VALUES ($1, $2, $3, $4, $5)",
-                          runId, player, board, static_cast<int64_t>(seed), keys);
-                      w.commit();
-                      answer = {{"runId", runId}, {"seed", std::to_string(seed)}, {"board", board}};
-                  });
-                  Reply(res, 201, answer);
-              }));
+    http.Post(
+        "/v1/runs", guard([this](const httplib::Request& req, httplib::Response& res) {
+            const Json body = Body(req);
+            const std::string board = body.value("board", std::string("classic"));
+            if (board != "classic" && board != "daily")
+                throw Refusal{400, "\"board\" must be \"classic\" or \"daily\""};
+            const std::string runId = RandomHex(16);
+            Json answer;
+            WithDb(db_, [&](pqxx::connection& c) {
+                const int64_t player = Authenticate(c, body);
+                if (!runsByPlayer_.Allow(std::to_string(player)))
+                    throw Refusal{429, "too many runs started; wait a minute"};
+                pqxx::work w(c);
+                const std::string today =
+                    w.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD')")[0].as<std::string>();
+                uint64_t seed = 0;
+                std::string keys;
+                if (board == "daily") {
+                    const std::optional<uint64_t> daily = DailySeedFor(today);
+                    if (!daily) throw Refusal{404, "there is no daily game yet"};
+                    seed = *daily;
+                    keys = "daily:" + today;
+                } else {
+                    // 53 bits: the seed survives any JSON reader as a number.
+                    seed = std::stoull(RandomHex(8), nullptr, 16) >> 11;
+                    keys = w.exec1(
+                                "SELECT 'classic classic-week:' || to_char(now() AT TIME ZONE 'UTC', "
+                                "'IYYY-\"W\"IW')")[0]
+                               .as<std::string>();
+                }
+                w.exec_params(
+                    "INSERT INTO runs (id, player_id, board, seed, board_keys) VALUES ($1, $2, $3, $4, $5)",
+                    runId, player, board, static_cast<int64_t>(seed), keys);
+                w.commit();
+                answer = {{"runId", runId}, {"seed", std::to_string(seed)}, {"board", board}};
+            });
+            Reply(res, 201, answer);
+        }));
 
-    http.Post("/v1/runs/submit", guard([this](const httplib::Request& req, httplib::Response& res) {
-                  if (!submitsByAddress_.Allow(Address(req)))
-                      throw Refusal{429, "too many submissions from this address; wait a minute"};
-                  const Json body = Body(req);
-                  const std::string runId = StringField(body, "runId", 64);
-                  if (!IsHex(runId, 32)) throw Refusal{404, "no such run"};
-                  const int64_t claim = IntField(body, "score", 0, 1000000000);
-                  const std::vector<Drop> drops = ReadDrops(body, limits_.maxDrops);
-                  const std::string hash = SubmissionHash(runId, claim, drops);
+    http.Post(
+        "/v1/runs/submit", guard([this](const httplib::Request& req, httplib::Response& res) {
+            if (!submitsByAddress_.Allow(Address(req)))
+                throw Refusal{429, "too many submissions from this address; wait a minute"};
+            const Json body = Body(req);
+            const std::string runId = StringField(body, "runId", 64);
+            if (!IsHex(runId, 32)) throw Refusal{404, "no such run"};
+            const int64_t claim = IntField(body, "score", 0, 1000000000);
+            const std::vector<Drop> drops = ReadDrops(body, limits_.maxDrops);
+            const std::string hash = SubmissionHash(runId, claim, drops);
 
-                  int64_t player = 0;
-                  uint64_t seed = 0;
-                  bool decided = false;
-                  WithDb(db_, [&](pqxx::connection& c) {
-                      player = Authenticate(c, body);
-                      pqxx::read_transaction t(c);
-                      const pqxx::result r = t.exec_params(
-                          "SELECT id, state, seed, score, reason, board_keys, submission_hash FROM runs "
-                          "WHERE id = $1 AND player_id = $2",
-                          runId, player);
-                      if (r.empty()) throw Refusal{404, "no such run"};
-                      const pqxx::row run = r[0];
-                      if (run["state"].as<std::string>() != "issued") {
-                          if (run["submission_hash"].as<std::string>("") != hash)
-                              throw Refusal{409, "this run has already been submitted"};
-                          AnswerDecided(t, run, player, true, res);
-                          decided = true;
-                          return;
-                      }
-                      seed = static_cast<uint64_t>(run["seed"].as<int64_t>());
-                  });
-                  if (decided) return;
-                  if (!submitsByPlayer_.Allow(std::to_string(player)))
-                      throw Refusal{429, "too many submissions; wait a minute"};
+            int64_t player = 0;
+            uint64_t seed = 0;
+            bool decided = false;
+            WithDb(db_, [&](pqxx::connection& c) {
+                player = Authenticate(c, body);
+                pqxx::read_transaction t(c);
+                const pqxx::result r = t.exec_params(
+                    "SELECT id, state, seed, score, reason, board_keys, submission_hash FROM runs "
+                    "WHERE id = $1 AND player_id = $2",
+                    runId, player);
+                if (r.empty()) throw Refusal{404, "no such run"};
+                const pqxx::row run = r[0];
+                if (run["state"].as<std::string>() != "issued") {
+                    if (run["submission_hash"].as<std::string>("") != hash)
+                        throw Refusal{409, "this run has already been submitted"};
+                    AnswerDecided(t, run, player, true, res);
+                    decided = true;
+                    return;
+                }
+                seed = static_cast<uint64_t>(run["seed"].as<int64_t>());
+            });
+            if (decided) return;
+            if (!submitsByPlayer_.Allow(std::to_string(player)))
+                throw Refusal{429, "too many submissions; wait a minute"};
 
-                  const Verdict v = verifier_.Verify(seed, drops);
-                  if (v.kind == Verdict::Kind::Busy) throw Refusal{503, "the verifiers are busy; try again", true};
-                  if (v.kind == Verdict::Kind::Failed) throw Refusal{503, "the run could not be replayed now: " + v.detail, true};
-                  std::string reason;
-                  if (!v.allPlaced)
-                      reason = "drop " + std::to_string(v.firstMisfit + 1) + " of the recording does not fit";
-                  else if (v.dropsRecorded != static_cast<int>(drops.size()))
-                      reason = "the recording does not replay as one game";
-                  else if (v.score != claim)
-                      reason = "the replay scores " + std::to_string(v.score) + ", not " + std::to_string(claim);
-                  const bool accepted = reason.empty();
+            const Verdict v = verifier_.Verify(seed, drops);
+            if (v.kind == Verdict::Kind::Busy) throw Refusal{503, "the verifiers are busy; try again", true};
+            if (v.kind == Verdict::Kind::Failed)
+                throw Refusal{503, "the run could not be replayed now: " + v.detail, true};
+            std::string reason;
+            if (!v.allPlaced)
+                reason = "drop " + std::to_string(v.firstMisfit + 1) + " of the recording does not fit";
+            else if (v.dropsRecorded != static_cast<int>(drops.size()))
+                reason = "the recording does not replay as one game";
+            else if (v.score != claim)
+                reason = "the replay scores " + std::to_string(v.score) + ", not " + std::to_string(claim);
+            const bool accepted = reason.empty();
 
-                  WithDb(db_, [&](pqxx::connection& c) {
-                      pqxx::work w(c);
-                      const pqxx::result r = w.exec_params(
-                          "UPDATE runs SET state = $2, decided_at = now(), claimed_score = $3, score = $4, drops = $5, "
-                          "submission_hash = $6, reason = NULLIF($7, '') WHERE id = $1 AND state = 'issued' "
-                          "RETURNING id, state, score, reason, board_keys",
-                          runId, accepted ? "accepted" : "rejected", claim, v.score, static_cast<int64_t>(drops.size()),
-                          hash, reason);
-                      if (r.empty()) {
-                          // Another submission of this run was decided meanwhile.
-                          const pqxx::row run =
-                              w.exec_params1("SELECT id, state, score, reason, board_keys, submission_hash FROM runs "
-                                             "WHERE id = $1",
-                                             runId);
-                          if (run["submission_hash"].as<std::string>("") != hash)
-                              throw Refusal{409, "this run has already been submitted"};
-                          AnswerDecided(w, run, player, true, res);
-                          w.commit();
-                          return;
-                      }
-                      if (accepted) {
-                          w.exec_params("INSERT INTO scores (run_id, player_id, score) VALUES ($1, $2, $3)", runId,
-                                        player, claim);
-                          std::string keys = r[0]["board_keys"].as<std::string>();
-                          size_t at = 0;
-                          while (at <= keys.size()) {
-                              const size_t end = std::min(keys.find(' ', at), keys.size());
-                              const std::string key = keys.substr(at, end - at);
-                              if (!key.empty())
-                                  w.exec_params(
-                                      "INSERT INTO bests (board_key, player_id, score, run_id) VALUES ($1, $2, $3, $4) "
-                                      "ON CONFLICT (board_key, player_id) DO UPDATE SET score = EXCLUDED.score, "
-                                      "run_id = EXCLUDED.run_id, achieved_at = now() WHERE bests.score < EXCLUDED.score",
-                                      key, player, claim, runId);
-                              at = end + 1;
-                          }
-                      }
-                      AnswerDecided(w, r[0], player, false, res);
-                      w.commit();
-                  });
-              }));
+            WithDb(db_, [&](pqxx::connection& c) {
+                pqxx::work w(c);
+                const pqxx::result r = w.exec_params(
+                    "UPDATE runs SET state = $2, decided_at = now(), claimed_score = $3, score = $4, drops = "
+                    "$5, "
+                    "submission_hash = $6, reason = NULLIF($7, '') WHERE id = $1 AND state = 'issued' "
+                    "RETURNING id, state, score, reason, board_keys",
+                    runId, accepted ? "accepted" : "rejected", claim, v.score,
+                    static_cast<int64_t>(drops.size()), hash, reason);
+                if (r.empty()) {
+                    // Another submission of this run was decided meanwhile.
+                    const pqxx::row run = w.exec_params1(
+                        "SELECT id, state, score, reason, board_keys, submission_hash FROM runs "
+                        "WHERE id = $1",
+                        runId);
+                    if (run["submission_hash"].as<std::string>("") != hash)
+                        throw Refusal{409, "this run has already been submitted"};
+                    AnswerDecided(w, run, player, true, res);
+                    w.commit();
+                    return;
+                }
+                if (accepted) {
+                    w.exec_params("INSERT INTO scores (run_id, player_id, score) VALUES ($1, $2, $3)", runId,
+                                  player, claim);
+                    std::string keys = r[0]["board_keys"].as<std::string>();
+                    size_t at = 0;
+                    while (at <= keys.size()) {
+                        const size_t end = std::min(keys.find(' ', at), keys.size());
+                        const std::string key = keys.substr(at, end - at);
+                        if (!key.empty())
+                            w.exec_params(
+                                "INSERT INTO bests (board_key, player_id, score, run_id) VALUES ($1, $2, $3, "
+                                "$4) "
+                                "ON CONFLICT (board_key, player_id) DO UPDATE SET score = EXCLUDED.score, "
+                                "run_id = EXCLUDED.run_id, achieved_at = now() WHERE bests.score < "
+                                "EXCLUDED.score",
+                                key, player, claim, runId);
+                        at = end + 1;
+                    }
+                }
+                AnswerDecided(w, r[0], player, false, res);
+                w.commit();
+            });
+        }));
 
-    http.Get(R"(/v1/boards/([a-z-]+))", guard([this](const httplib::Request& req, httplib::Response& res) {
-                 const std::string name = req.matches[1];
-                 int top = 10;
-                 if (req.has_param("top")) {
-                     const std::string t = req.get_param_value("top");
-                     if (t.empty() || t.size() > 4 || !std::all_of(t.begin(), t.end(), ::isdigit))
-                         throw Refusal{400, "\"top\" must be a number"};
-                     top = std::clamp(std::stoi(t), 1, limits_.maxTop);
-                 }
-                 int64_t player = 0;
-                 if (req.has_param("player")) {
-                     const std::string p = req.get_param_value("player");
-                     if (p.empty() || p.size() > 18 || !std::all_of(p.begin(), p.end(), ::isdigit))
-                         throw Refusal{400, "\"player\" must be a number"};
-                     player = std::stoll(p);
-                 }
-                 Json answer;
-                 WithDb(db_, [&](pqxx::connection& c) {
-                     pqxx::read_transaction t(c);
-                     std::string key;
-                     if (name == "classic") {
-                         key = "classic";
-                     } else if (name == "classic-week") {
-                         std::string week = req.get_param_value("week");
-                         if (week.empty())
-                             week = t.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'IYYY-\"W\"IW')")[0].as<std::string>();
-                         else if (!std::regex_match(week, kWeek))
-                             throw Refusal{400, "\"week\" must look like 2027-W01"};
-                         key = "classic-week:" + week;
-                     } else if (name == "daily") {
-                         std::string date = req.get_param_value("date");
-                         if (date.empty())
-                             date = t.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD')")[0].as<std::string>();
-                         else if (!std::regex_match(date, kDate))
-                             throw Refusal{400, "\"date\" must look like 2027-01-03"};
-                         key = "daily:" + date;
-                     } else {
-                         throw Refusal{404, "no board \"" + name + "\" (classic, classic-week, daily)"};
-                     }
-                     auto rows = [](const pqxx::result& r) {
-                         Json list = Json::array();
-                         for (const pqxx::row& row : r) {
-                             const int64_t id = row["player_id"].as<int64_t>();
-                             list.push_back({{"rank", row["rank"].as<int64_t>()},
-                                             {"player", id},
-                                             {"name", "Player " + std::to_string(id)},
-                                             {"score", row["score"].as<int64_t>()}});
-                         }
-                         return list;
-                     };
-                     answer["board"] = key;
-                     answer["entries"] = rows(t.exec_params(
-                         "SELECT player_id, score, rank() OVER (ORDER BY score DESC) AS rank FROM bests "
-                         "WHERE board_key = $1 ORDER BY score DESC, achieved_at, player_id LIMIT $2",
-                         key, top));
-                     answer["players"] =
-                         t.exec_params1("SELECT count(*) FROM bests WHERE board_key = $1", key)[0].as<int64_t>();
-                     answer["you"] = nullptr;
-                     if (player > 0) {
-                         const pqxx::result me = t.exec_params(
-                             "SELECT score, 1 + (SELECT count(*) FROM bests o WHERE o.board_key = $1 AND o.score > b.score) "
-                             "AS rank FROM bests b WHERE board_key = $1 AND player_id = $2",
-                             key, player);
-                         if (!me.empty()) {
-                             const int64_t rank = me[0]["rank"].as<int64_t>();
-                             answer["you"] = {{"rank", rank}, {"player", player}, {"score", me[0]["score"].as<int64_t>()}};
-                             // The rows just above and below the player, in board order.
-                             answer["around"] = rows(t.exec_params(
-                                 "SELECT player_id, score, rank FROM (SELECT player_id, score, achieved_at, "
-                                 "rank() OVER (ORDER BY score DESC) AS rank FROM bests WHERE board_key = $1) ranked "
-                                 "WHERE rank BETWEEN $2 AND $3 ORDER BY score DESC, achieved_at, player_id LIMIT 5",
-                                 key, std::max<int64_t>(1, rank - 2), rank + 2));
-                         }
-                     }
-                 });
-                 Reply(res, 200, answer);
-             }));
+    http.Get(
+        R"(/v1/boards/([a-z-]+))", guard([this](const httplib::Request& req, httplib::Response& res) {
+            const std::string name = req.matches[1];
+            int top = 10;
+            if (req.has_param("top")) {
+                const std::string t = req.get_param_value("top");
+                if (t.empty() || t.size() > 4 || !std::all_of(t.begin(), t.end(), ::isdigit))
+                    throw Refusal{400, "\"top\" must be a number"};
+                top = std::clamp(std::stoi(t), 1, limits_.maxTop);
+            }
+            int64_t player = 0;
+            if (req.has_param("player")) {
+                const std::string p = req.get_param_value("player");
+                if (p.empty() || p.size() > 18 || !std::all_of(p.begin(), p.end(), ::isdigit))
+                    throw Refusal{400, "\"player\" must be a number"};
+                player = std::stoll(p);
+            }
+            Json answer;
+            WithDb(db_, [&](pqxx::connection& c) {
+                pqxx::read_transaction t(c);
+                std::string key;
+                if (name == "classic") {
+                    key = "classic";
+                } else if (name == "classic-week") {
+                    std::string week = req.get_param_value("week");
+                    if (week.empty())
+                        week = t.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'IYYY-\"W\"IW')")[0]
+                                   .as<std::string>();
+                    else if (!std::regex_match(week, kWeek))
+                        throw Refusal{400, "\"week\" must look like 2027-W01"};
+                    key = "classic-week:" + week;
+                } else if (name == "daily") {
+                    std::string date = req.get_param_value("date");
+                    if (date.empty())
+                        date = t.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD')")[0]
+                                   .as<std::string>();
+                    else if (!std::regex_match(date, kDate))
+                        throw Refusal{400, "\"date\" must look like 2027-01-03"};
+                    key = "daily:" + date;
+                } else {
+                    throw Refusal{404, "no board \"" + name + "\" (classic, classic-week, daily)"};
+                }
+                auto rows = [](const pqxx::result& r) {
+                    Json list = Json::array();
+                    for (const pqxx::row& row : r) {
+                        const int64_t id = row["player_id"].as<int64_t>();
+                        list.push_back({{"rank", row["rank"].as<int64_t>()},
+                                        {"player", id},
+                                        {"name", "Player " + std::to_string(id)},
+                                        {"score", row["score"].as<int64_t>()}});
+                    }
+                    return list;
+                };
+                answer["board"] = key;
+                answer["entries"] = rows(t.exec_params(
+                    "SELECT player_id, score, rank() OVER (ORDER BY score DESC) AS rank FROM bests "
+                    "WHERE board_key = $1 ORDER BY score DESC, achieved_at, player_id LIMIT $2",
+                    key, top));
+                answer["players"] =
+                    t.exec_params1("SELECT count(*) FROM bests WHERE board_key = $1", key)[0].as<int64_t>();
+                answer["you"] = nullptr;
+                if (player > 0) {
+                    const pqxx::result me = t.exec_params(
+                        "SELECT score, 1 + (SELECT count(*) FROM bests o WHERE o.board_key = $1 AND o.score "
+                        "> b.score) "
+                        "AS rank FROM bests b WHERE board_key = $1 AND player_id = $2",
+                        key, player);
+                    if (!me.empty()) {
+                        const int64_t rank = me[0]["rank"].as<int64_t>();
+                        answer["you"] = {
+                            {"rank", rank}, {"player", player}, {"score", me[0]["score"].as<int64_t>()}};
+                        // The rows just above and below the player, in board order.
+                        answer["around"] = rows(t.exec_params(
+                            "SELECT player_id, score, rank FROM (SELECT player_id, score, achieved_at, "
+                            "rank() OVER (ORDER BY score DESC) AS rank FROM bests WHERE board_key = $1) "
+                            "ranked "
+                            "WHERE rank BETWEEN $2 AND $3 ORDER BY score DESC, achieved_at, player_id LIMIT "
+                            "5",
+                            key, std::max<int64_t>(1, rank - 2), rank + 2));
+                    }
+                }
+            });
+            Reply(res, 200, answer);
+        }));
 }
 
 }  // namespace server

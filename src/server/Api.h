@@ -15,13 +15,13 @@ class Server;
 namespace server {
 
 struct ApiLimits {
-    size_t maxBodyBytes = 64 * 1024;   ///< larger request bodies are refused with 413
-    int maxDrops = 5000;               ///< longest recording accepted
+    size_t maxBodyBytes = 64 * 1024;  ///< larger request bodies are refused with 413
+    int maxDrops = 5000;              ///< longest recording accepted
     int registerPerAddressPerMinute = 20;
     int runsPerPlayerPerMinute = 30;
     int submitsPerPlayerPerMinute = 30;
     int submitsPerAddressPerMinute = 120;
-    int maxTop = 100;                  ///< most rows one board read returns
+    int maxTop = 100;  ///< most rows one board read returns
 };
 
 /// The seed of the daily game of `date` (YYYY-MM-DD), or none while the game has no daily game.

@@ -42,8 +42,8 @@ std::string Verifier::Script(uint64_t seed, const std::vector<Drop>& drops) cons
     out += "{\"cmd\":\"advance\",\"seconds\":1}\n";
     const std::string gap = "{\"cmd\":\"advance\",\"seconds\":" + Seconds(s_.secondsPerDrop) + "}\n";
     for (const Drop& d : drops) {
-        out += "{\"cmd\":\"drag\",\"slot\":" + std::to_string(d.slot) + ",\"cell\":[" + std::to_string(d.x) + "," +
-               std::to_string(d.y) + "]}\n";
+        out += "{\"cmd\":\"drag\",\"slot\":" + std::to_string(d.slot) + ",\"cell\":[" + std::to_string(d.x) +
+               "," + std::to_string(d.y) + "]}\n";
         out += gap;
     }
     out += "{\"cmd\":\"advance\",\"seconds\":2}\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n";
@@ -102,7 +102,7 @@ Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
         }
     }
     const std::string dataDir = (dir / "data").string();
-    std::vector<std::string> args = {s_.gameExe, "--headless", "--script", scriptPath,
+    std::vector<std::string> args = {s_.gameExe, "--headless",         "--script",   scriptPath,
                                      "--seed",   std::to_string(seed), "--data-dir", dataDir};
     if (!s_.assetsDir.empty()) {
         args.push_back("--assets");
@@ -145,7 +145,8 @@ Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
     bool timedOut = false;
     char buf[65536];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -173,8 +174,9 @@ Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
         return verdict;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        verdict.detail = WIFSIGNALED(status) ? "the replay was stopped by signal " + std::to_string(WTERMSIG(status))
-                                             : "the replay exited with " + std::to_string(WEXITSTATUS(status));
+        verdict.detail = WIFSIGNALED(status)
+                             ? "the replay was stopped by signal " + std::to_string(WTERMSIG(status))
+                             : "the replay exited with " + std::to_string(WEXITSTATUS(status));
         return verdict;
     }
 
@@ -197,7 +199,8 @@ Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
         last = line;
     }
     const std::optional<eng::Json> state = eng::ParseJson(beforeLast, nullptr, 256);
-    if (dragIndex != static_cast<int>(drops.size()) || !state || !state->is_object() || !state->contains("Score")) {
+    if (dragIndex != static_cast<int>(drops.size()) || !state || !state->is_object() ||
+        !state->contains("Score")) {
         verdict.detail = "the replay ended early";
         return verdict;
     }

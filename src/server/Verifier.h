@@ -14,21 +14,21 @@ struct Drop {
 };
 
 struct VerifierSettings {
-    std::string gameExe;     ///< the blockwise executable
-    std::string assetsDir;   ///< its assets (empty: the executable's built-in default)
-    std::string workDir;     ///< where each replay gets its fresh data folder
-    int workers = 2;         ///< replays at once
-    int cpuSeconds = 20;     ///< CPU time one replay may use (RLIMIT_CPU)
-    int wallSeconds = 40;    ///< wall-clock time before the replay is killed
-    int waitSeconds = 30;    ///< how long a submission waits for a free worker
+    std::string gameExe;          ///< the blockwise executable
+    std::string assetsDir;        ///< its assets (empty: the executable's built-in default)
+    std::string workDir;          ///< where each replay gets its fresh data folder
+    int workers = 2;              ///< replays at once
+    int cpuSeconds = 20;          ///< CPU time one replay may use (RLIMIT_CPU)
+    int wallSeconds = 40;         ///< wall-clock time before the replay is killed
+    int waitSeconds = 30;         ///< how long a submission waits for a free worker
     double secondsPerDrop = 0.5;  ///< game time between drops: long enough for clears and refills to settle
 };
 
 struct Verdict {
     enum class Kind {
-        Replayed,   ///< the game ran to the end: `score`, `allPlaced` and `dropsRecorded` are its answer
-        Busy,       ///< no worker came free in time (retry later)
-        Failed,     ///< the replay crashed or ran out of time or CPU (our fault or a pathological run)
+        Replayed,  ///< the game ran to the end: `score`, `allPlaced` and `dropsRecorded` are its answer
+        Busy,      ///< no worker came free in time (retry later)
+        Failed,    ///< the replay crashed or ran out of time or CPU (our fault or a pathological run)
     } kind = Kind::Failed;
     int64_t score = 0;
     bool allPlaced = false;

@@ -1,6 +1,7 @@
 // blockwise-server: the online boards. Migrates the database, then serves the API on 127.0.0.1.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,19 +63,32 @@ int main(int argc, char** argv) {
             }
             return v;
         };
-        if (a == "--db") db = next();
-        else if (a == "--port") port = number(0, 65535);
-        else if (a == "--host") host = next();
-        else if (a == "--game") vs.gameExe = next();
-        else if (a == "--assets") vs.assetsDir = next();
-        else if (a == "--workers") vs.workers = number(1, 256);
-        else if (a == "--threads") threads = number(1, 1024);
-        else if (a == "--work-dir") vs.workDir = next();
-        else if (a == "--migrations") migrations = next();
-        else if (a == "--limit-submits-per-address") limits.submitsPerAddressPerMinute = number(0, 1000000);
-        else if (a == "--limit-submits-per-player") limits.submitsPerPlayerPerMinute = number(0, 1000000);
-        else if (a == "--limit-runs-per-player") limits.runsPerPlayerPerMinute = number(0, 1000000);
-        else if (a == "--limit-register-per-address") limits.registerPerAddressPerMinute = number(0, 1000000);
+        if (a == "--db")
+            db = next();
+        else if (a == "--port")
+            port = number(0, 65535);
+        else if (a == "--host")
+            host = next();
+        else if (a == "--game")
+            vs.gameExe = next();
+        else if (a == "--assets")
+            vs.assetsDir = next();
+        else if (a == "--workers")
+            vs.workers = number(1, 256);
+        else if (a == "--threads")
+            threads = number(1, 1024);
+        else if (a == "--work-dir")
+            vs.workDir = next();
+        else if (a == "--migrations")
+            migrations = next();
+        else if (a == "--limit-submits-per-address")
+            limits.submitsPerAddressPerMinute = number(0, 1000000);
+        else if (a == "--limit-submits-per-player")
+            limits.submitsPerPlayerPerMinute = number(0, 1000000);
+        else if (a == "--limit-runs-per-player")
+            limits.runsPerPlayerPerMinute = number(0, 1000000);
+        else if (a == "--limit-register-per-address")
+            limits.registerPerAddressPerMinute = number(0, 1000000);
         else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -88,9 +102,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (host != "127.0.0.1" && host != "localhost" && host != "::1")
-        std::cerr << "warning: serving on " << host << "; the API has no TLS of its own, put a proxy in front\n";
+        std::cerr << "warning: serving on " << host
+                  << "; the API has no TLS of its own, put a proxy in front\n";
     signal(SIGPIPE, SIG_IGN);
-    if (threads <= 0) threads = std::max(8, vs.workers * 4);
+    // Submissions hold an HTTP thread while they wait for a verifier; enough threads keep board reads
+    // and registrations answering meanwhile.
+    if (threads <= 0) threads = std::max(32, vs.workers * 8);
 
     server::Db database(db, std::max(4, threads / 2));
     try {
@@ -107,6 +124,14 @@ int main(int argc, char** argv) {
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
     api.Mount(http);
+    // The library listens with a backlog of 5, which drops connections under a burst of clients (each
+    // costs a second of SYN retry); the socket is kept so its backlog can be raised once it listens.
+    int listenFd = -1;
+    http.set_socket_options([&listenFd](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenFd = sock;
+    });
     if (port == 0) {
         port = http.bind_to_any_port(host);
         if (port < 0) {
@@ -117,6 +142,7 @@ int main(int argc, char** argv) {
         std::cerr << "cannot listen on " << host << ":" << port << "\n";
         return 1;
     }
+    if (listenFd >= 0) ::listen(listenFd, 1024);
     std::printf("listening on http://%s:%d\n", host.c_str(), port);
     std::fflush(stdout);
     return http.listen_after_bind() ? 0 : 1;

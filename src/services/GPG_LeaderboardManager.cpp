@@ -88,8 +88,9 @@ void GPG_LeaderboardManager::Awake() {
         LoadSettings(AssetPath("data/leaderboards.json"), Leaderboard_hightScore, Leaderboard_hightLevel);
     UsePlatform(std::make_unique<LocalGameServices>(world(), std::move(settings)));
 
-    const std::string url = OnlineBoards::urlOverride ? *OnlineBoards::urlOverride
-                                                      : ServicesSettings::Load(AssetPath("data/services.json")).onlineBoards;
+    const std::string url = OnlineBoards::urlOverride
+                                ? *OnlineBoards::urlOverride
+                                : ServicesSettings::Load(AssetPath("data/services.json")).onlineBoards;
     online_ = std::make_unique<OnlineBoards>(world().storage(), url);
     onlineState_.configured = online_->Enabled();
     if (online_->Enabled()) {
@@ -97,7 +98,9 @@ void GPG_LeaderboardManager::Awake() {
         GameManager::issueRun = [online](uint64_t& seed, std::string& runId, std::string& board) {
             return online->TakeIssuedRun(seed, runId, board);
         };
-        GameManager::runFinished = [online](const ClassicRun& run, int score) { online->Finished(run, score); };
+        GameManager::runFinished = [online](const ClassicRun& run, int score) {
+            online->Finished(run, score);
+        };
     }
 }
 

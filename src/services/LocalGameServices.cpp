@@ -432,8 +432,8 @@ void LocalGameServices::BuildScreen() {
             AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + e.playerName, {380, 56},
                     {-190, y}, 38, eng::TextAlign::Left);
             // The online board has no dates: its scores take the right-hand column.
-            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {170, 56}, {online ? 295.f : 95.f, y},
-                    38, eng::TextAlign::Right);
+            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {170, 56},
+                    {online ? 295.f : 95.f, y}, 38, eng::TextAlign::Right);
             if (!online)
                 AddText(w, panel, "LeaderboardRowDate", FormatDate(e.postedAt), {170, 56}, {295, y}, 32,
                         eng::TextAlign::Right);

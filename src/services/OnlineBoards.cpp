@@ -26,7 +26,8 @@ bool Final(long status) {
 
 std::optional<std::string> OnlineBoards::urlOverride;
 
-OnlineBoards::OnlineBoards(eng::Storage* storage, std::string baseUrl) : storage_(storage), base_(std::move(baseUrl)) {
+OnlineBoards::OnlineBoards(eng::Storage* storage, std::string baseUrl)
+    : storage_(storage), base_(std::move(baseUrl)) {
     while (!base_.empty() && base_.back() == '/') base_.pop_back();
 }
 
@@ -75,8 +76,10 @@ size_t OnlineBoards::Queued() const {
 bool OnlineBoards::TakeIssuedRun(uint64_t& seed, std::string& runId, std::string& board) {
     if (!Enabled() || !HasIssuedRun()) return false;
     const eng::Json r = Read(kRunKey);
-    const std::optional<ClassicRun> parsed = ClassicRun::FromJson(
-        {{"seed", r["seed"]}, {"runId", r["runId"]}, {"board", r.value("board", "classic")}, {"drops", eng::Json::array()}});
+    const std::optional<ClassicRun> parsed = ClassicRun::FromJson({{"seed", r["seed"]},
+                                                                   {"runId", r["runId"]},
+                                                                   {"board", r.value("board", "classic")},
+                                                                   {"drops", eng::Json::array()}});
     Write(kRunKey, nullptr);  // each issued run is played once
     if (!parsed) return false;
     seed = parsed->seed;
@@ -99,17 +102,21 @@ void OnlineBoards::Finished(const ClassicRun& run, int score) {
     failures_ = 0;
 }
 
-void OnlineBoards::Send(const std::string& path, eng::Json body, std::function<void(const eng::WebResult&)> done) {
+void OnlineBoards::Send(const std::string& path, eng::Json body,
+                        std::function<void(const eng::WebResult&)> done) {
     if (!web_) web_ = std::make_unique<eng::WebClient>();
     eng::WebRequestOptions opt;
     opt.connectTimeoutMs = 3000;
     opt.totalTimeoutMs = 45000;  // a submission waits for its replay
     opt.maxBytes = 256 * 1024;
     inFlight_ = true;
-    web_->Post(base_ + path, body.dump(), kJson, [this, done = std::move(done)](const eng::WebResult& r) {
-        inFlight_ = false;
-        done(r);
-    }, opt);
+    web_->Post(
+        base_ + path, body.dump(), kJson,
+        [this, done = std::move(done)](const eng::WebResult& r) {
+            inFlight_ = false;
+            done(r);
+        },
+        opt);
 }
 
 void OnlineBoards::Failed(const eng::WebResult& r, const std::string& what) {
@@ -133,7 +140,8 @@ void OnlineBoards::Poll() {
     if (!HasPlayer()) {
         Send("/v1/players", eng::Json::object(), [this](const eng::WebResult& r) {
             const std::optional<eng::Json> j = r.ok ? eng::ParseJson(r.body) : std::nullopt;
-            if (!j || !j->is_object() || !j->contains("player") || !j->contains("token")) return Failed(r, "registering");
+            if (!j || !j->is_object() || !j->contains("player") || !j->contains("token"))
+                return Failed(r, "registering");
             Write(kPlayerKey, {{"player", (*j)["player"]}, {"token", (*j)["token"]}});
             Succeeded();
         });
@@ -192,26 +200,29 @@ void OnlineBoards::FetchBoard(std::function<void(const OnlineBoardView*)> done) 
     opt.connectTimeoutMs = 2000;
     opt.totalTimeoutMs = 5000;
     opt.maxBytes = 256 * 1024;
-    web_->Get(url, [done = std::move(done)](const eng::WebResult& r) {
-        const std::optional<eng::Json> j = r.ok ? eng::ParseJson(r.body) : std::nullopt;
-        if (!j || !j->is_object() || !j->contains("entries") || !(*j)["entries"].is_array()) {
-            if (done) done(nullptr);
-            return;
-        }
-        auto row = [](const eng::Json& e) {
-            OnlineBoardRow o;
-            o.rank = e.value("rank", int64_t{0});
-            o.player = e.value("player", int64_t{0});
-            o.name = e.value("name", std::string("Player"));
-            o.score = e.value("score", int64_t{0});
-            return o;
-        };
-        OnlineBoardView view;
-        for (const eng::Json& e : (*j)["entries"])
-            if (e.is_object()) view.top.push_back(row(e));
-        if (j->contains("you") && (*j)["you"].is_object()) view.you = row((*j)["you"]);
-        if (done) done(&view);
-    }, opt);
+    web_->Get(
+        url,
+        [done = std::move(done)](const eng::WebResult& r) {
+            const std::optional<eng::Json> j = r.ok ? eng::ParseJson(r.body) : std::nullopt;
+            if (!j || !j->is_object() || !j->contains("entries") || !(*j)["entries"].is_array()) {
+                if (done) done(nullptr);
+                return;
+            }
+            auto row = [](const eng::Json& e) {
+                OnlineBoardRow o;
+                o.rank = e.value("rank", int64_t{0});
+                o.player = e.value("player", int64_t{0});
+                o.name = e.value("name", std::string("Player"));
+                o.score = e.value("score", int64_t{0});
+                return o;
+            };
+            OnlineBoardView view;
+            for (const eng::Json& e : (*j)["entries"])
+                if (e.is_object()) view.top.push_back(row(e));
+            if (j->contains("you") && (*j)["you"].is_object()) view.you = row((*j)["you"]);
+            if (done) done(&view);
+        },
+        opt);
 }
 
 }  // namespace game
