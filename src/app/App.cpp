@@ -366,11 +366,12 @@ int RunApp(const Options& o) {
     if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
     if (o.checkLevels)
         return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
-    // Headless runs (tests, bots, the server's own replays) reach no online board unless told to.
+    // The window uses the online boards named in services.json; headless runs (tests, bots, the server's
+    // own replays) reach none unless told to.
     if (o.onlineGiven)
         game::OnlineBoards::urlOverride = o.online;
-    else if (o.headless || !o.replay.empty())
-        game::OnlineBoards::urlOverride = std::string();
+    else if (!o.headless && o.replay.empty())
+        game::OnlineBoards::urlOverride.reset();
     if (!o.replay.empty()) return RunReplay(o);
     if (o.headless) return RunHeadless(o);
     return RunWindowed(o);

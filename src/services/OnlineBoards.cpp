@@ -24,7 +24,7 @@ bool Final(long status) {
 
 }  // namespace
 
-std::optional<std::string> OnlineBoards::urlOverride;
+std::optional<std::string> OnlineBoards::urlOverride = std::string();
 
 OnlineBoards::OnlineBoards(eng::Storage* storage, std::string baseUrl)
     : storage_(storage), base_(std::move(baseUrl)) {

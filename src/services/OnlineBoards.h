@@ -50,8 +50,9 @@ class OnlineBoards {
     OnlineBoards(const OnlineBoards&) = delete;
     OnlineBoards& operator=(const OnlineBoards&) = delete;
 
-    /// Which address the game uses: set before the services start (the app's flags); headless runs leave
-    /// the boards off unless given one, so tests and the server's own replays never reach out.
+    /// The address the game uses; none (null) means the one in assets/data/services.json. Off ("") unless
+    /// the app says otherwise (the window and --online do), so tests, tools and the server's own replays
+    /// never reach out.
     static std::optional<std::string> urlOverride;
 
     bool Enabled() const { return !base_.empty(); }
