@@ -24,16 +24,16 @@ TEST(ClassicRunTest, StoredRunResumesWithTheSameDropsAndTheSameNextDeals) {
 
 TEST(ClassicRunTest, MalformedRunsAreRefused) {
     const char* cases[] = {
-        R"({"drops":[]})",                                    // no seed
-        R"({"seed":12,"drops":[]})",                          // seed as a number (it must be a decimal string)
-        R"({"seed":"-1","drops":[]})",                        // not a 64-bit unsigned
-        R"({"seed":"18446744073709551616","drops":[]})",      // past 64 bits
-        R"({"seed":"5","drops":[[3,0,0]]})",                  // slot off the tray
-        R"({"seed":"5","drops":[[0,10,0]]})",                 // cell off the board
-        R"({"seed":"5","drops":[[0,1]]})",                    // short drop
-        R"({"seed":"5","drops":[[0,1,2]],"deal":["1","2"]})", // half a generator
-        R"({"seed":"5","drops":{}})",                         // drops not a list
-        R"({"seed":"5","drops":[],"runId":7})",               // run id not text
+        R"({"drops":[]})",                                // no seed
+        R"({"seed":12,"drops":[]})",                      // seed as a number (it must be a decimal string)
+        R"({"seed":"-1","drops":[]})",                    // not a 64-bit unsigned
+        R"({"seed":"18446744073709551616","drops":[]})",  // past 64 bits
+        R"({"seed":"5","drops":[[3,0,0]]})",              // slot off the tray
+        R"({"seed":"5","drops":[[0,10,0]]})",             // cell off the board
+        R"({"seed":"5","drops":[[0,1]]})",                // short drop
+        R"({"seed":"5","drops":[[0,1,2]],"deal":["1","2"]})",  // half a generator
+        R"({"seed":"5","drops":{}})",                          // drops not a list
+        R"({"seed":"5","drops":[],"runId":7})",                // run id not text
     };
     for (const char* text : cases) {
         const std::optional<eng::Json> j = eng::ParseJson(text);
