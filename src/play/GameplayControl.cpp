@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/DailyPlay.h"
+#include "data/GameManager.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -104,6 +105,10 @@ void GameplayControl::InitNewGameModeClassic() {
     PlayServices::ShowTopBarMode(true);
     if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(true);
     _score = PlayServices::SavedCurrentScore();
+    if (DailyPlay::Active())
+        GameManager::SetAsideClassicRun();
+    else
+        GameManager::ResumeClassicRun();
     LoadDataBlockMoveModeClassic();
     InfoTopBarModeClassic();
     CreateBoardClassic();

@@ -1,6 +1,7 @@
 // The Classic game in the save record (stored after every drop, read back at the next start) and piece
 // weights.
 #include "data/DailyPlay.h"
+#include "data/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "play/Block.h"
@@ -12,7 +13,9 @@ namespace game {
 
 void GameplayControl::InitDataAndSave() {
     // A finished game is not kept: the next start deals a fresh board.
+    const bool daily = DailyPlay::Active();
     if (IsFailed) {
+        if (!daily) GameManager::EndClassicRun(_score);
         ClearDataSave();
         return;
     }
@@ -36,6 +39,8 @@ void GameplayControl::InitDataAndSave() {
         rec.startBlockColor[i] = static_cast<int>(b->blockColor());
         rec.startBlockVisible[i] = b->IsShownPiece() || (inHand && b == _startBlock) ? 1 : 0;
     }
+    // The run goes into the storage first, so the save's flush writes both together.
+    if (!daily) GameManager::StoreClassicRun();
     PlayServices::StoreClassicGame(rec);
 }
 

@@ -33,6 +33,9 @@ void GameplayControl::SpawnBlockMoveModeClassic() {
     // The daily game deals from the day's seed and the deal's number alone: every player who plays the
     // same moves gets the same pieces in the same colours.
     eng::Random* daily = DailyPlay::Active() ? &NextDailyDeal() : nullptr;
+    // The first tray of a Classic game (nothing placed yet) opens its run recording; the daily game is
+    // not such a run (its deals are the day's, see data/DailyPlay.h).
+    if (_score == 0 && !daily) GameManager::BeginClassicRun();
     if (daily) {
         // From the colours' own order, so the scene's earlier shuffles play no part.
         std::sort(ListColorBlock.begin(), ListColorBlock.end());
@@ -70,8 +73,11 @@ void GameplayControl::CreateNewStartBlockModeClassic() {
 eng::Routine GameplayControl::LoadStartBlockClassic() {
     co_await eng::WaitForSeconds{0.3};
     const ClassicGameRecord rec = PlayServices::SavedClassicGame();
-    if (DailyPlay::Active() &&
-        std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; })) {
+    // A fresh game (no score, no tray yet) opens its run recording; a saved game goes on with its own.
+    const bool freshTray =
+        std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; });
+    if (_score == 0 && freshTray && !DailyPlay::Active()) GameManager::BeginClassicRun();
+    if (DailyPlay::Active() && freshTray) {
         // No tray stored yet: the day's first deal.
         SpawnBlockMoveModeClassic();
         CheckLose();
@@ -344,6 +350,7 @@ eng::Routine GameplayControl::OnMouseRelease() {
         const std::array<bool, 2> result = nearlestGrid->Init(moveBlock->id, true, false, false);
         placed = result[0];
         if (placed) {
+            if (!PlayServices::IsChallengeMode()) RecordDrop();
             moveBlock->gameObject()->SetActive(false);
             if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
             if (tutorial) PlayServices::TutorialCountUp();
@@ -376,6 +383,14 @@ eng::Routine GameplayControl::OnMouseRelease() {
     CheckLose();
     co_await eng::NextFrame{};
     if (!PlayServices::IsChallengeMode()) InitDataAndSave();
+}
+
+void GameplayControl::RecordDrop() const {
+    // The run recording keeps what the player decided: which slot, which anchor cell.
+    const auto at = std::find(listStartBlock.begin(), listStartBlock.end(), _startBlock);
+    if (at == listStartBlock.end() || !nearlestGrid) return;
+    GameManager::RecordClassicDrop(static_cast<int>(at - listStartBlock.begin()), nearlestGrid->X,
+                                   nearlestGrid->Y);
 }
 
 void GameplayControl::RecheckTray() {

@@ -225,4 +225,35 @@ TEST(DailyE2E, StatisticsCountClassicGamesAndChallengeTries) {
     EXPECT_EQ(challenge["highestLevel"], 4);
 }
 
+TEST(DailyE2E, ADailyGameLeavesTheClassicGameAndItsRunRecordingAsTheyWere) {
+    e2e::TempDir dir;
+    e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
+    auto run = e2e::RunScript(dir.path,
+                              {
+                                  R"({"cmd":"advance","seconds":4})",
+                                  R"({"cmd":"press","button":"BtnClassic"})",
+                                  R"({"cmd":"advance","seconds":3})",
+                                  R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                  R"({"cmd":"advance","seconds":1})",
+                                  R"({"cmd":"state"})",
+                                  Daily("2027-01-03"),
+                                  R"({"cmd":"advance","seconds":2})",
+                                  R"({"cmd":"drag","slot":1,"cell":[2,7]})",
+                                  R"({"cmd":"advance","seconds":1})",
+                                  R"({"cmd":"state"})",
+                                  R"({"cmd":"quit"})",
+                              },
+                              "--seed 5");
+    ASSERT_EQ(run.replies.size(), 12u);
+    ASSERT_EQ(run.replies[3]["placed"], true) << run.rawLines[3];
+    ASSERT_EQ(run.replies[8]["placed"], true) << run.rawLines[8];
+    const auto& classic = run.replies[5];
+    const auto& daily = run.replies[10];
+    EXPECT_EQ(daily["saved"]["board"], classic["saved"]["board"]);
+    EXPECT_EQ(daily["saved"]["CurrentScore"], classic["saved"]["CurrentScore"]);
+    ASSERT_TRUE(classic["storage"]["classicRun"].is_string());
+    EXPECT_EQ(daily["storage"]["classicRun"], classic["storage"]["classicRun"]);
+    EXPECT_TRUE(daily["run"].is_null()) << daily["run"].dump();
+}
+
 }  // namespace
