@@ -245,6 +245,11 @@ class GameplayControl : public eng::Component {
 
     // ------------------------------------------------------------ stored game and weights (GameplaySave.cpp)
     void InitDataAndSave();
+    /// Classic: stores the game as the player sees it now (settled blocks and the drop just made; a
+    /// breaking cell or a preview is free), for the moments the app may be killed next: going to the
+    /// background and opening the pause menu. Nothing while a lesson has the board, nor in Challenge
+    /// mode, which keeps no board.
+    void SaveBoardAsItStands();
     void InitDataAndSaveReset();
     void ClearDataSave();
     void LoadDataBlockMove();

@@ -337,6 +337,9 @@ eng::Routine GameplayControl::OnMouseRelease() {
         else
             CreateNewStartBlockModeClassic();
     }
+    // Kept as soon as it lands, with the tray it leaves: a switch away and a kill inside the drop's
+    // animation must not lose it. The check below stores it again once the clears have settled.
+    if (placed && !PlayServices::IsChallengeMode()) InitDataAndSave();
 
     co_await eng::WaitForSeconds{0.45};
 

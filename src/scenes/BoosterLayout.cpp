@@ -333,7 +333,8 @@ std::shared_ptr<const eng::AnimatorController> VideoOfferController() {
 void BuildVideoOffer(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* root = ui::Fill(w, "PanelShowVideoAds", canvas);
     root->SetActive(false);
-    ui::AddAnimator(ui::Dim(w, root)->gameObject(), "Dim");
+    // Game time stands still while the offer is up: its animations run on real time.
+    ui::AddAnimator(ui::Dim(w, root)->gameObject(), "Dim")->useUnscaledTime = true;
     eng::Image* card = ui::Picture(w, "PopupShowVideoAds", root, "panel_small", {0, 40}, {860, 720});
     card->raycastTarget = true;
     card->preserveAspect = false;
@@ -341,6 +342,7 @@ void BuildVideoOffer(eng::World& w, eng::GameObject* canvas, Lang lang) {
     auto* pop = c->AddComponent<PopupShowVideoAds>();
     auto* anim = c->AddComponent<eng::Animator>();
     anim->controller = VideoOfferController();
+    anim->useUnscaledTime = true;
     pop->Animator = anim;
 
     ui::Picture(w, "GlowBooster", c, "fx_flash", {0, 200}, {360, 360})->color =

@@ -95,7 +95,7 @@ void UITopControl::OnDisable() {
 void UITopControl::HoldGameTime(bool hold) {
     if (hold == holdingTime_) return;
     holdingTime_ = hold;
-    world().time.timeScale = hold ? 0.f : 1.f;
+    world().time.Hold(this, hold);
 }
 
 void UITopControl::ShowPauseMenu() {
@@ -108,6 +108,8 @@ void UITopControl::ShowPauseMenu() {
         PausePanel->SetActive(!IsPause);
     ScreenServices::PlaySound("Tap");
     IsPause = !IsPause;
+    // From the menu the player may leave the app; the game is kept as they see it.
+    if (IsPause && GameplayControl::instance) GameplayControl::instance->SaveBoardAsItStands();
 }
 
 void UITopControl::ButtonContinue() {
