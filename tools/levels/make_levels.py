@@ -75,7 +75,7 @@ level(42, [
     ".    .    .    .    .    .    .    .",
     ".    10l1 .    .    .    .    10l1 .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuestIronBox": 8}, ["AutoSpawnBoxIron3"], seconds=360)
+], {"CountQuestIronBox": 8}, ["AutoSpawnBoxIron3"], seconds=255)
 
 level(43, [
     "#    #    .    .    .    .    .    #    #",
@@ -170,7 +170,7 @@ level(50, [
     ".    .    2    .    .    .    .    2    .    .",
     ".    .    .    .    .    .    .    .    .    .",
     "#    #    .    .    .    .    .    .    #    #",
-], {"CountQuest": 5, "CountQuestGosh": 2}, ["AutoSpawnGosh", "AutoSpawnBubbleInBlockLv1"], moves=75)
+], {"CountQuest": 5, "CountQuestGosh": 2}, ["AutoSpawnGosh", "AutoSpawnBubbleInBlockLv1"], moves=96)
 
 # ---- 51-55: ice that forms by itself, ice bombs on short and long fuses -------------------------------------
 
@@ -194,7 +194,7 @@ level(52, [
     ".    .    .    .    .    .    .    .",
     ".    .    1i1  .    .    1i1  .    .",
     "#    .    .    .    .    .    .    #",
-], {"CountQuestIce": 6}, ["AutoSpawnIceNormalLv2"], seconds=300)
+], {"CountQuestIce": 6}, ["AutoSpawnIceNormalLv2"], seconds=165)
 
 level(53, [
     ".    .    .    .    .    .    .    .",
@@ -254,7 +254,7 @@ level(57, [
     ".    20   .    .    .    .    24   .",
     ".    .    .    .    .    .    .    .",
     "#    .    .    .    .    .    .    #",
-], {"CountQuestBrick": 5, "CountQuestBlock": 20}, ["AutoSpawnBrickLv2"], moves=43)
+], {"CountQuestBrick": 5, "CountQuestBlock": 20}, ["AutoSpawnBrickLv2"], moves=34)
 
 level(58, [
     "#    .    .    .    .    .    #",
@@ -275,7 +275,7 @@ level(59, [
     ".    .    .    .    .    1    1    .",
     ".    .    .    .    .    20   21   .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=50)
+], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=19)
 
 level(60, [
     "#    .W   .    .    .    .    .    .    #",
@@ -324,7 +324,7 @@ level(63, [
     ".    .    .    .    23   .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    #    .    .    #    .    .",
-], {"CountQuestScore": 250}, seconds=200)
+], {"CountQuestScore": 250}, seconds=155)
 
 level(64, [
     ".    .    .    .    .    .    .    .",
@@ -393,7 +393,7 @@ level(69, [
     "#    .    .    .    .    .    .    #",
     "#    #    .    .    .    .    #    #",
     "#    #    #    .    .    #    #    #",
-], {"CountQuestBlock": 30}, seconds=150)
+], {"CountQuestBlock": 30}, seconds=80)
 
 level(70, [
     ".    .    .    .    .    .    .    .",
