@@ -22,6 +22,8 @@ LOST_SHARE = 0.125
 # Past level 100, a rising level's target stays this far under the "lost in one of eight" ceiling, so
 # that chance alone rarely carries a level on target over it in 24 games.
 CEILING_GAP = 0.08
+# The peak of a ten past 80 sits this far under the line its rising levels climb along.
+PEAK_DROP = 0.06
 FINALE = 400
 
 # Levels 1-80 were drawn before the tens had a fixed plan; these are their breathers.
@@ -51,11 +53,13 @@ def target(n):
     top = 0.95 - 0.10 * along  # first level and breather of a ten
     low = 0.70 - 0.30 * along  # its peak
     if n == FINALE:
-        return low - 0.15
+        return low - PEAK_DROP - 0.10
     if n <= 40:
         low = 0.85  # 11-40 bring in a new item almost every level: a shallow climb only
     if is_breather(n) or (n <= 80 and pos == 9):
         return top
+    if n > 80 and pos == 8:
+        return low - PEAK_DROP  # the peak stands clearly under the rising levels of its ten
     if pos == 0 or not must_lose(n):
         return top - (top - low) * pos / 8.0
     start = min(top, 1.0 - LOST_SHARE - CEILING_GAP + (top - low) / 8.0)

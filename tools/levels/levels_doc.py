@@ -2,7 +2,7 @@
 """Writes docs/levels.md: the curve, how to measure it again, the win rates per twenty levels and the table
 of every level with what it holds, from the level files and the level bot's JSON.
 
-    tools/levels/levels_doc.py search.json [more.json ...] [--greedy casual.json ...]
+    tools/levels/levels_doc.py search.json [more.json ...] [--greedy casual.json ...] [--before figures.json]
 
 Later files win where they measure the same level, as for chart.py.
 """
@@ -62,14 +62,21 @@ def summary_of(n):
 
 
 DURATION = "25 minutes"
+BEFORE = None  # the figures of an earlier measurement (report.py --json), for a before and after table
 
 
 def main(argv):
+    global BEFORE
     files, greedy_files = [], []
     i = 0
     while i < len(argv):
         if argv[i] == "--greedy":
             greedy_files.append(argv[i + 1])
+            i += 2
+            continue
+        if argv[i] == "--before":
+            with open(argv[i + 1]) as fh:
+                BEFORE = json.load(fh)
             i += 2
             continue
         files.append(argv[i])
@@ -166,11 +173,20 @@ def main(argv):
     w("")
     w("## Figures")
     w("")
-    w("Measured on the measuring seeds %d-%d, %d games a level for each player." % (seed_lo, seed_hi, seeds))
+    w("Measured on the %s seeds %d-%d, %d games a level for each player." % (
+        "measuring" if seed_lo > 1000 else "fitting", seed_lo, seed_hi, seeds))
     w("")
     for line in FIGURES:
         w(line)
     w("")
+    if BEFORE:
+        w("Before and after this round of fitting, on the same measuring seeds:")
+        w("")
+        w("| figure | before | after |")
+        w("|---|---:|---:|")
+        for name, a, b in report.compare(BEFORE, f):
+            w("| %s | %s | %s |" % (name, a, b))
+        w("")
     w("## Win rate per twenty levels")
     w("")
     w("| levels | strong: won | rate | mean target | in band | casual: won | rate |")

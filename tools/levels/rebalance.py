@@ -39,7 +39,8 @@ LEVELS_DIR = os.path.join(ROOT, "assets", "levels")
 MAKE = os.path.join(HERE, "make_levels.py")
 
 ACT = 0.15  # a rate this far off its target is moved even inside the band
-EDGE = 0.05  # and one this close to a band edge that is not the floor or 1.0
+EDGE = 0.05  # and one this close to a band edge that is not the floor or 1.0,
+NEAR = 0.06  # unless it is this near its target
 MIN_MOVES, MAX_MOVES = 8, 150
 MIN_SECONDS, MAX_SECONDS = 60, 900
 
@@ -53,9 +54,9 @@ def needs_move(n, wins, games):
     rate = wins / games
     t = curve.target(n)
     lo, hi = curve.band(n)
-    if hi < 1.0 and (rate > t + ACT or rate > hi - EDGE):
+    if hi < 1.0 and (rate > t + ACT or (rate > hi - EDGE and rate > t + NEAR)):
         return "easy"  # where the band reaches 1.0 (the early levels, firsts and breathers) easy is fine
-    if rate < t - ACT or (lo > curve.WON_SHARE and rate < lo + EDGE) or wins == 0:
+    if rate < t - ACT or (lo > curve.WON_SHARE and rate < lo + EDGE and rate < t - NEAR) or wins == 0:
         return "hard"
     return None
 
@@ -106,7 +107,15 @@ def write_drawn(n, moves=None, seconds=None):
             f.write(text[:start] + block + text[end:])
 
 
-def plan(levels, games, greedy):
+def heavy_of(n, own):
+    """How much of a pack level's own mechanic arrives during play (pack.build's `heavy`)."""
+    if "heavy" in own:
+        return own["heavy"]
+    pos = (n - 1) % 10
+    return 2 if n == pack.FINALE else 0 if pos in (0, 9) else (1 if pos / 8.0 < 0.6 else 2)
+
+
+def plan(levels, games, greedy, tuning=None):
     """What to change: {level: (kind, value, note)}; kind is moves, seconds, ease or look."""
     judged = curve.judged(levels, games)
     out = {}
@@ -134,7 +143,7 @@ def plan(levels, games, greedy):
             if m is not None and m < limit:
                 out[n] = ("moves", max(MIN_MOVES, m), why)
                 continue
-        if way == "hard" and limit > 0 and s["lost"]["out_of_moves"] > 0:
+        if way == "hard" and limit > 0 and s["lost"]["out_of_moves"] > 0 and limit < MAX_MOVES:
             out[n] = ("moves", min(MAX_MOVES, round(limit * 1.25) + 2), why)
             continue
         if way:
@@ -152,11 +161,18 @@ def plan(levels, games, greedy):
             # Easy for the strong player, never won by the casual one: the floor wins, nothing gets harder.
             kind, value, note = None, 0, note + " (left: the casual player never won)"
             out.pop(n, None)
-        if n > 80 and kind in (None, "ease"):
-            out[n] = ("ease", max(1, value), (note + "; " if note else "") + why)
-        elif n <= 80 and kind is None and levels.get(n, {}).get("MaxMovePlay", 0) > 0 \
-                and g["lost"]["out_of_moves"] > 0:
-            out[n] = ("moves", min(MAX_MOVES, round(levels[n]["MaxMovePlay"] * 1.25) + 2), why)
+        why = (note + "; " if note else "") + why
+        limit = levels.get(n, {}).get("MaxMovePlay", 0)
+        if kind in (None, "ease") and 0 < limit < MAX_MOVES and g["lost"]["out_of_moves"] * 2 >= g["games"]:
+            # Mostly out of moves: more moves help both players.
+            out[n] = ("moves", min(MAX_MOVES, round(limit * 1.25) + 2), why)
+        elif n > 80 and kind in (None, "ease"):
+            own = (tuning or {}).get(n, {})
+            if own.get("ease", 0) + max(2, value) > 6 and heavy_of(n, own) > 0:
+                # Ease has little left to take away: fewer items arrive during play instead.
+                out[n] = ("heavy", heavy_of(n, own) - 1, why)
+            else:
+                out[n] = ("ease", max(2, value), why)
         elif kind is None:
             out[n] = ("look", 0, why)
     return out
@@ -178,8 +194,8 @@ def main(argv):
         raise SystemExit(__doc__)
     levels, games = chart.merged(files)
     greedy = chart.merged(greedy_files) if greedy_files else None
-    todo = plan(levels, games, greedy)
     tuning = pack.load_tuning()
+    todo = plan(levels, games, greedy, tuning)
     rewrite = []
     for n, (kind, value, why) in todo.items():
         s = levels.get(n) or greedy[0][n]
@@ -187,6 +203,8 @@ def main(argv):
             print("level %d: %s: move limit %d -> %d" % (n, why, s["MaxMovePlay"], value))
         elif kind == "seconds":
             print("level %d: %s: clock %d -> %d s" % (n, why, s["MaxTimePlay"], value))
+        elif kind == "heavy":
+            print("level %d: %s: heavy %d -> %d" % (n, why, heavy_of(n, tuning.get(n, {})), value))
         elif kind == "look" or (kind == "ease" and n <= 80):
             print("level %d: %s: drawn by hand, look at it" % (n, why))
             continue
@@ -201,6 +219,8 @@ def main(argv):
         entry = tuning.setdefault(n, {})
         if kind == "ease":
             entry["ease"] = entry.get("ease", 0) + value
+        elif kind == "heavy":
+            entry["heavy"] = value
         else:
             entry[kind] = value
         rewrite.append(n)

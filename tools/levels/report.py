@@ -137,6 +137,45 @@ def lines(f):
     return out
 
 
+def compare(before, after):
+    """Rows (figure, before, after) of two measurements' figures."""
+    rows = []
+
+    def share(f):
+        return "%d/%d (%.1f%%)" % (len(f["outside"]), f["levels"], 100.0 * len(f["outside"]) / f["levels"])
+
+    rows.append(("strong player's wins", "%.3f" % (before["won"] / before["played"]),
+                 "%.3f" % (after["won"] / after["played"])))
+    rows.append(("levels outside their band", share(before), share(after)))
+    rows.append(("of them too easy / too hard", "%d / %d" % (len(before["too_easy"]), len(before["too_hard"])),
+                 "%d / %d" % (len(after["too_easy"]), len(after["too_hard"]))))
+    rows.append(("clearly outside (Wilson 90%)", str(len(before["clearly_outside"])),
+                 str(len(after["clearly_outside"]))))
+    rows.append(("never won by the strong player", str(len(before["never_won"])), str(len(after["never_won"]))))
+    if "casual_won" in before and "casual_won" in after:
+        rows.append(("casual player's wins", "%.3f" % (before["casual_won"] / before["casual_played"]),
+                     "%.3f" % (after["casual_won"] / after["casual_played"])))
+        rows.append(("never won by the casual player", str(len(before["casual_never_won"])),
+                     str(len(after["casual_never_won"]))))
+        rows.append(("casual floor broken (first fifty or not a peak)", str(len(before["casual_floor_broken"])),
+                     str(len(after["casual_floor_broken"]))))
+    rows.append(("clocks short at a person's pace", str(len(before["clock_short"])), str(len(after["clock_short"]))))
+    rows.append(("clocks binding nobody", str(len(before["clock_binds_nobody"])),
+                 str(len(after["clock_binds_nobody"]))))
+    rows.append(("clocks of 600 s or more", str(len(before["clock_600_or_more"])),
+                 str(len(after["clock_600_or_more"]))))
+    if "finale_rate" in before and "finale_rate" in after:
+        rows.append(("level 400's rate (hardest of 301-400?)", "%.2f (%s)" % (
+            before["finale_rate"], "yes" if before["finale_hardest_of_last_hundred"] else "no"), "%.2f (%s)" % (
+            after["finale_rate"], "yes" if after["finale_hardest_of_last_hundred"] else "no")))
+    for who in ("strong", "casual"):
+        key = "shape_" + who
+        if key in before and key in after:
+            rows.append(("%s player: tens whose peak is their hardest" % who, "%d/%d" % (before[key][1], before[key][3]),
+                         "%d/%d" % (after[key][1], after[key][3])))
+    return rows
+
+
 def show(f):
     print("\n".join(lines(f)))
 
