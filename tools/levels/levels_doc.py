@@ -113,9 +113,12 @@ def main(argv):
     w("level should measure; it is written in `tools/levels/curve.py`. Levels 1-10 teach and sit at 0.95. From")
     w("there every ten climbs from its first level to its ninth, the peak, and drops back on its tenth (for")
     w("41-80, on the levels drawn as breathers: 43, 48, 63, 69, 75); 11-40 climb only a little. The easy end")
-    w("sinks from 0.95 to 0.85 over the pack and the peak from 0.70 to 0.40. Level 400 is the finale: it")
-    w("meets every mechanic of its ten (iron, ghosts, watermelons, toxic bombs, bombs) and is the hardest")
-    w("level of its ten and of the last hundred.")
+    w("sinks from 0.95 to 0.85 over the pack and the line the rising levels climb towards from 0.70 to 0.40;")
+    w("past level 80 the peak stands %.2f under that line, so that it is the hardest of its ten. Level 400 is" %
+      curve.PEAK_DROP)
+    w("the finale (target %.2f): it meets every mechanic of its ten (iron, ghosts, watermelons, toxic bombs," %
+      curve.target(400))
+    w("bombs) and is the hardest level of its ten and of the last hundred.")
     w("")
     w("A level is in its band when its measured rate is within %.2f of the target, it was won in at least one" %
       curve.BAND)

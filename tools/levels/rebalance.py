@@ -148,6 +148,14 @@ def plan(levels, games, greedy, tuning=None):
             continue
         if way:
             off = curve.target(n) - rate
+            own = (tuning or {}).get(n, {})
+            if way == "hard" and n > 80 and own.get("ease", 0) >= 6:
+                # Ease has little left to take away (few items, no clutter): fewer arrivals instead.
+                if heavy_of(n, own) > 0:
+                    out[n] = ("heavy", heavy_of(n, own) - 1, why)
+                else:
+                    out[n] = ("look", 0, why + ", nothing left to ease")
+                continue
             out[n] = ("ease", steps(off) if way == "hard" else -steps(off), why)
     casual = curve.judged(*greedy) if greedy else {}
     for n in sorted(casual):
@@ -206,7 +214,7 @@ def main(argv):
         elif kind == "heavy":
             print("level %d: %s: heavy %d -> %d" % (n, why, heavy_of(n, tuning.get(n, {})), value))
         elif kind == "look" or (kind == "ease" and n <= 80):
-            print("level %d: %s: drawn by hand, look at it" % (n, why))
+            print("level %d: %s: %s" % (n, why, "drawn by hand, look at it" if n <= 80 else "look at it"))
             continue
         else:
             e = tuning.get(n, {}).get("ease", 0)
