@@ -53,7 +53,7 @@ def target(n):
     top = 0.95 - 0.10 * along  # first level and breather of a ten
     low = 0.70 - 0.30 * along  # its peak
     if n == FINALE:
-        return low - PEAK_DROP - 0.10
+        return low - PEAK_DROP - 0.14
     if n <= 40:
         low = 0.85  # 11-40 bring in a new item almost every level: a shallow climb only
     if is_breather(n) or (n <= 80 and pos == 9):
