@@ -4,6 +4,7 @@
 #   tools/levels/measure.sh                 # the measuring seeds (1001-1024): figures, chart and docs/levels.md
 #   tools/levels/measure.sh fit             # the fitting seeds (1-24): figures only, then rebalance.py's plan
 #   JOBS=3 tools/levels/measure.sh          # fewer processes (default 5)
+#   BEFORE=old_figures.json tools/levels/measure.sh   # docs/levels.md also compares with an earlier run
 #
 # The JSON of both runs lands in build/levels/. Fit limits only on the fitting seeds; the measuring seeds
 # judge the result and are never tuned on.
@@ -34,7 +35,8 @@ python3 tools/levels/report.py "$out/${which}_search.json" --greedy "$out/${whic
     --json "$out/${which}_figures.json"
 if [ "$which" = measure ]; then
     /usr/bin/python3 tools/levels/chart.py "$out/measure_search.json" --greedy "$out/measure_greedy.json"
-    python3 tools/levels/levels_doc.py "$out/measure_search.json" --greedy "$out/measure_greedy.json"
+    python3 tools/levels/levels_doc.py "$out/measure_search.json" --greedy "$out/measure_greedy.json" \
+        ${BEFORE:+--before "$BEFORE"}
 else
     python3 tools/levels/rebalance.py "$out/fit_search.json" --greedy "$out/fit_greedy.json"
 fi
