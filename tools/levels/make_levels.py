@@ -170,7 +170,7 @@ level(50, [
     ".    .    2    .    .    .    .    2    .    .",
     ".    .    .    .    .    .    .    .    .    .",
     "#    #    .    .    .    .    .    .    #    #",
-], {"CountQuest": 4, "CountQuestGosh": 2}, ["AutoSpawnBubbleInBlockLv1"], moves=96)
+], {"CountQuest": 4, "CountQuestGosh": 1}, ["AutoSpawnBubbleInBlockLv1"], moves=96)
 
 # ---- 51-55: ice that forms by itself, ice bombs on short and long fuses -------------------------------------
 
