@@ -2,14 +2,15 @@
 
 Every ten levels follow one plan: the first level brings the theme's new mechanic in gently (alone, few of
 it, a generous limit), levels 2-9 mix it with what came before and tighten step by step, and the tenth is
-a breather. Where a theme comes back to an old mechanic it combines it with others it has not met yet.
-What a level holds is decided here; where its items stand is drawn from a generator seeded with the
-level number, always in mirror-image pairs, so writing a level again gives the same file.
+a breather, except level 400, the finale, which meets all of its ten's mechanics at the peak's share.
+Where a theme comes back to an old mechanic it combines it with others it has not met yet. What a level
+holds is decided here; where its items stand is drawn from a generator seeded with the level number,
+always in mirror-image pairs, so writing a level again gives the same file.
 
 How hard each level is comes from its place in the ten and from one number per level in tuning.json
 (`ease`: each step up gives more moves, fewer starting blocks and a smaller target), and where a
-measurement has set one, a move limit of its own (`moves`). tools/levels/rebalance.py moves both after a
-measurement; change them by hand to nudge a level. A level may also have, where the plan of its ten does
+measurement has set one, a move limit or clock of its own (`moves`, `seconds`). tools/levels/rebalance.py
+moves them after a measurement; change them by hand to nudge a level. A level may also have, where the plan of its ten does
 not suit it: its own mix (`mix`, the mechanics it meets, and `heavy`, how much arrives), smaller targets
 (`quests`), items it goes without (`drop`, cell tokens) and a board of its own (`board`); see build().
 
