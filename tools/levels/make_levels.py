@@ -135,7 +135,7 @@ level(47, [
     ".    .    2    .    2    .    .",
     ".    .    .    .    .    .    .",
     "#    .    .    .    .    .    #",
-], {"CountQuest": 10}, ["AutoSpawnBubble"], moves=53)
+], {"CountQuest": 10}, ["AutoSpawnBubble"], moves=64)
 
 level(48, [
     ".    .    .    .    .    .    .    .",
@@ -264,7 +264,7 @@ level(58, [
     ".    .    .    .    .    .    .",
     "1    1    .    .    .    1    1",
     "#    1    1    .    1    1    #",
-], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=14)
+], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=12)
 
 level(59, [
     ".    .    .    .    .    .    .    .",
@@ -275,7 +275,7 @@ level(59, [
     ".    .    .    .    .    1    1    .",
     ".    .    .    .    .    20   21   .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=19)
+], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=18)
 
 level(60, [
     "#    .W   .    .    .    .    .    .    #",
@@ -383,7 +383,7 @@ level(68, [
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".A   .    .    .    .    .    .    .F",
-], {"CountQuestWaterMelon": 2, "CountQuestBalloon": 2}, ["AutoSpawnWaterMelon", "AutoSpawnBalloon"], moves=75)
+], {"CountQuestWaterMelon": 2, "CountQuestBalloon": 2}, ["AutoSpawnWaterMelon", "AutoSpawnBalloon"], moves=88)
 
 level(69, [
     ".    #    #    .    .    #    #    .",
@@ -501,7 +501,7 @@ level(78, [
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     "21   1c1  .    .    .    .    .    .",
-], {"CountQuestCakeCream": 1, "CountQuestBrick": 3}, ["IsSpawnChocolate"], moves=55)
+], {"CountQuestCakeCream": 1, "CountQuestBrick": 3}, ["IsSpawnChocolate"], moves=34)
 
 level(79, [
     ".    .    .    .    .    .    .    .",
@@ -527,7 +527,7 @@ level(80, [
     "#    .    .    10l2 .    .    10l2 .    .    #",
     "#    #    .    .    .    .    .    .    #    #",
 ], {"CountQuestIronBox": 8, "CountQuestIce": 4, "CountQuestChainIron": 4, "CountQuestBoomSp1": 2},
-    ["AutoSpawnRocket"], moves=70)
+    ["AutoSpawnRocket"], moves=82)
 
 
 # ---- 81-400: the themed pack, built in pack.py ---------------------------------------------------------

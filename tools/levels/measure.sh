@@ -2,7 +2,7 @@
 # Measures every level with the strong and the casual player and prints the figures of docs/levels.md.
 #
 #   tools/levels/measure.sh                 # the measuring seeds (1001-1024): figures, chart and docs/levels.md
-#   tools/levels/measure.sh fit             # the fitting seeds (1-24): figures only, then rebalance.py's plan
+#   tools/levels/measure.sh fit             # the fitting seeds (1-48): figures only, then rebalance.py's plan
 #   JOBS=3 tools/levels/measure.sh          # fewer processes (default 5)
 #   BEFORE=old_figures.json tools/levels/measure.sh   # docs/levels.md also compares with an earlier run
 #
@@ -12,14 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 which="${1:-measure}"
 case "$which" in
-measure) seed=1001 ;;
-fit) seed=1 ;;
+measure) seed=1001 seeds=24 ;;
+fit) seed=1 seeds=48 ;;
 *)
     echo "usage: tools/levels/measure.sh [measure|fit]" >&2
     exit 2
     ;;
 esac
-seeds=24
 jobs="${JOBS:-5}"
 out=build/levels
 mkdir -p "$out"

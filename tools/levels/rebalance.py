@@ -4,7 +4,7 @@
     tools/levels/rebalance.py fit.json [again.json ...] [--greedy gfit.json ...]   # what it would do
     tools/levels/rebalance.py fit.json [again.json ...] [--greedy gfit.json ...] --write
 
-fit.json is the searching bot on the fitting seeds (1-24, see docs/levels.md); later files win where they
+fit.json is the searching bot on the fitting seeds (1-48, see docs/levels.md); later files win where they
 measure the same level. Never feed it the measuring seeds: a limit fitted to the games that judge it
 measures better than it plays.
 
@@ -15,7 +15,7 @@ curve.PACE seconds each fit the clock.
   k-th shortest win, k = target x games, so the fitting games sit on the target, not at the band's edge.
 - A clock that is too hard at a person's pace: it goes up the same way (the bot never feels the clock, so
   every one of its wins is known).
-- Too hard under a move limit with games lost out of moves: the limit goes up by a quarter.
+- Too hard under a move limit with games lost out of moves: the limit goes up by the shortfall (8% to 25%).
 - Otherwise, 81-400: `ease` in tuning.json moves one step for every 0.15 of rate it is off (up for too
   hard); 1-80 are drawn by hand and are listed for a person to look at.
 The casual player (--greedy): a level it never wins, other than a peak past 50, gets one step of ease
@@ -38,7 +38,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LEVELS_DIR = os.path.join(ROOT, "assets", "levels")
 MAKE = os.path.join(HERE, "make_levels.py")
 
-ACT = 0.15  # a rate this far off its target is moved even inside the band
+ACT = 0.10  # a rate this far off its target is moved even inside the band
 EDGE = 0.05  # and one this close to a band edge that is not the floor or 1.0,
 NEAR = 0.06  # unless it is this near its target
 MIN_MOVES, MAX_MOVES = 8, 150
@@ -144,7 +144,9 @@ def plan(levels, games, greedy, tuning=None):
                 out[n] = ("moves", max(MIN_MOVES, m), why)
                 continue
         if way == "hard" and limit > 0 and s["lost"]["out_of_moves"] > 0 and limit < MAX_MOVES:
-            out[n] = ("moves", min(MAX_MOVES, round(limit * 1.25) + 2), why)
+            # The wins a longer limit would bring are not in the games: a step as big as the shortfall.
+            grow = min(0.25, max(0.08, curve.target(n) - rate))
+            out[n] = ("moves", min(MAX_MOVES, round(limit * (1 + grow)) + 1), why)
             continue
         if way:
             off = curve.target(n) - rate
@@ -243,7 +245,7 @@ def main(argv):
     if write and todo:
         print("wrote %d level(s); run blockwise --check-levels, then measure them again on the fitting seeds:"
               % len(todo))
-        print("  bw_levelbot --levels %s --seeds 24 --seed 1 --jobs 5 --epilogue 0 --quiet --json again.json" %
+        print("  bw_levelbot --levels %s --seeds 48 --seed 1 --jobs 5 --epilogue 0 --quiet --json again.json" %
               ",".join(str(n) for n in sorted(todo)))
 
 
