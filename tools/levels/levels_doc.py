@@ -61,7 +61,7 @@ def summary_of(n):
         ", ".join(spawns) or "-", limit
 
 
-DURATION = "25 minutes"
+DURATION = "15 to 25 minutes"
 BEFORE = None  # the figures of an earlier measurement (report.py --json), for a before and after table
 
 
@@ -178,6 +178,9 @@ def main(argv):
     w("")
     w("Measured on the %s seeds %d-%d, %d games a level for each player." % (
         "measuring" if seed_lo > 1000 else "fitting", seed_lo, seed_hi, seeds))
+    if len(files) > 1:
+        w("The runs were merged: a later run replaces an earlier one for the levels it played again, the")
+        w("levels that did not change since were not played again (same flags give the same games).")
     w("")
     for line in FIGURES:
         w(line)
