@@ -383,7 +383,7 @@ level(68, [
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".A   .    .    .    .    .    .    .F",
-], {"CountQuestWaterMelon": 2, "CountQuestBalloon": 2}, ["AutoSpawnWaterMelon", "AutoSpawnBalloon"], moves=88)
+], {"CountQuestWaterMelon": 2, "CountQuestBalloon": 2}, ["AutoSpawnWaterMelon", "AutoSpawnBalloon"], moves=102)
 
 level(69, [
     ".    #    #    .    .    #    #    .",
@@ -527,7 +527,7 @@ level(80, [
     "#    .    .    10l2 .    .    10l2 .    .    #",
     "#    #    .    .    .    .    .    .    #    #",
 ], {"CountQuestIronBox": 8, "CountQuestIce": 4, "CountQuestChainIron": 4, "CountQuestBoomSp1": 2},
-    ["AutoSpawnRocket"], moves=82)
+    ["AutoSpawnRocket"], moves=93)
 
 
 # ---- 81-400: the themed pack, built in pack.py ---------------------------------------------------------
