@@ -118,7 +118,7 @@ def main(argv):
       curve.PEAK_DROP)
     w("the finale (target %.2f): it meets every mechanic of its ten (iron, ghosts, watermelons, toxic bombs," %
       curve.target(400))
-    w("bombs) and is the hardest level of its ten and of the last hundred.")
+    w("bombs) and has the lowest target of its ten and of the last hundred.")
     w("")
     w("A level is in its band when its measured rate is within %.2f of the target, it was won in at least one" %
       curve.BAND)
@@ -186,7 +186,8 @@ def main(argv):
         w(line)
     w("")
     if BEFORE:
-        w("Before and after this round of fitting, on the same measuring seeds:")
+        w("Before and after this round of fitting, on the same measuring seeds (run after more than one fitting")
+        w("round to see where it stood, never fed to `rebalance.py`):")
         w("")
         w("| figure | before | after |")
         w("|---|---:|---:|")
