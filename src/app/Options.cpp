@@ -22,13 +22,16 @@ const char* UsageText() {
            "  --script FILE|-        driver script: one JSON command per line (see docs/driver.md)\n"
            "  --data-dir DIR         saves and cached files (default: the per-user data folder)\n"
            "  --seed N               seed of the game's random generator\n"
+           "  --online URL           the online boards' server (\"\" for none); headless runs use none "
+           "unless given\n"
            "  --lang TAG             device language, e.g. en, ja, es, pt, zh, de, ar, ko, fr\n"
            "  --screen WxH           screen size in pixels (headless default 1080x1920, window 540x960)\n"
            "  --assets DIR           assets folder (default: the built-in assets)\n"
            "  --screenshot FILE      write a PNG of the frame after --frames N frames, then quit\n"
            "  --frames N             frames before the screenshot (default 60)\n"
            "  --demo DIR             headless demo: render the play screen into DIR and quit\n"
-           "  --check-levels [DIR]   parse and check every level file, then quit\n"
+           "  --check-levels [DIR]   parse and check every level file, then quit (exit 1 on errors)\n"
+           "  --strict               with --check-levels: exit 1 on warnings too\n"
            "  --record FILE          windowed: record the run (time steps and touches) for --replay\n"
            "  --replay FILE          headless: play a recording back exactly, print the final state\n"
            "  --frame-times          windowed: print frames per second and frame times every 2 s\n"
@@ -54,6 +57,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.script = *v;
             o.headless = true;
+        } else if (a == "--online") {
+            auto v = need(i, a);
+            if (!v) return std::nullopt;
+            o.online = *v;
+            o.onlineGiven = true;
         } else if (a == "--data-dir") {
             auto v = need(i, a);
             if (!v) return std::nullopt;
@@ -108,6 +116,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.checkLevels = true;
             if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
                 o.checkLevelsDir = argv[++i];
+        } else if (a == "--strict") {
+            o.strictLevels = true;
         } else if (a == "--record") {
             auto v = need(i, a);
             if (!v) return std::nullopt;
