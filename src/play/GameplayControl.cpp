@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/GameManager.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -37,8 +38,10 @@ void GameplayControl::Start() {
         // The tips panel starts the level when it closes.
         IsFailed = true;
         Level = PlayServices::SavedLevel();
-        // Behind the tips the bar already wears its Challenge halves, not an empty Classic score.
+        // Behind the tips the bar already wears its Challenge halves, not an empty Classic score, and
+        // tells the level about to be played.
         PlayServices::ShowTopBarMode(false);
+        ShowLevelOnTopBar();
         if (PanelTips)
             PanelTips->SetActive(true);
         else if (StartLevelWithoutTips)
@@ -104,6 +107,7 @@ void GameplayControl::InitNewGameModeClassic() {
     PlayServices::ShowTopBarMode(true);
     if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(true);
     _score = PlayServices::SavedCurrentScore();
+    GameManager::ResumeClassicRun();
     LoadDataBlockMoveModeClassic();
     InfoTopBarModeClassic();
     CreateBoardClassic();
@@ -175,6 +179,8 @@ eng::Routine GameplayControl::OutAnimation(EndOutAnimationType type) {
 }
 
 void GameplayControl::ShowTipsThenStart() {
+    // The level is chosen: from its tip on the bar tells that level, not the one just played.
+    if (PlayServices::IsChallengeMode()) ShowLevelOnTopBar();
     if (PanelTips) {
         PanelTips->SetActive(true);
         return;

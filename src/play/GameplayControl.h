@@ -220,6 +220,8 @@ class GameplayControl : public eng::Component {
     /// a blast went off): refreshes which tray pieces fit and runs the lose test, as a drop does. Skipped
     /// while a piece is in the finger or flying back, or no tray piece is shown: that drop's check follows.
     void RecheckTray();
+    /// Adds the drop just placed (slot of the piece in hand, anchor cell) to the Classic run recording.
+    void RecordDrop() const;
     /// Pick-up of a tray piece by the finger.
     void OnStartBlockDown(Block* piece);
     /// World point of the finger at depth 0.
@@ -257,6 +259,9 @@ class GameplayControl : public eng::Component {
 
     // ------------------------------------------------------------ Challenge mode (GameplayChallenge.cpp)
     void InitNewGameModeChallenger();
+    /// The top bar tells the level about to be played: its number, and none of the indicators of the
+    /// level before (this level's appear when it starts). From the level's tip on.
+    void ShowLevelOnTopBar();
     eng::Routine InfoTopBarChallenger();
     void CountTimeGame();
     eng::Routine SoundWarning();
