@@ -378,8 +378,12 @@ int RunApp(const Options& o) {
         const std::string line = "blockwise: " + lockError + "; close it first, or pass another --data-dir";
         std::cerr << line << "\n";
         // A player who started the game from a desktop icon sees no terminal.
-        if (!o.headless && o.replay.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr);
+        if (!o.headless && o.replay.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr) != 0)
+                std::cerr << "blockwise: no message box (" << SDL_GetError() << ")\n";
+            SDL_Quit();
+        }
         return kExitFolderInUse;
     }
     // The window uses the online boards named in services.json; headless runs (tests, bots, the server's

@@ -75,6 +75,8 @@ bool TopBarIsPause();
 void SetTopBarIsPause(bool on);
 /// Plays a state on the top bar's pause-menu animator.
 void PlayTopBarPauseAnimation(const std::string& state);
+/// Folds the pause menu away at once (a new game starts under it).
+void CloseTopBarPauseMenu();
 /// Plays a state on the bar's own animator at a normalised time.
 void PlayTopBarAnimation(const std::string& state, float normalizedTime);
 /// The top bar's quest texts from the counters and the level's targets (then the win test).

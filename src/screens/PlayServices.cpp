@@ -211,6 +211,10 @@ void SetTopBarIsPause(bool on) {
     if (UITopControl::instance) UITopControl::instance->IsPause = on;
 }
 
+void CloseTopBarPauseMenu() {
+    if (UITopControl::instance) UITopControl::instance->ClosePauseMenuNow();
+}
+
 void PlayTopBarPauseAnimation(const std::string& state) {
     if (UITopControl* t = UITopControl::instance; t && t->Animator && t->Animator->HasState(state))
         t->Animator->Play(state);

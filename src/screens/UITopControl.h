@@ -100,9 +100,10 @@ class UITopControl : public eng::Component {
 
     static void ResetStatics() { instance = nullptr; }
 
-  private:
     /// Closes the pause menu's panel at once (a new game starting).
     void ClosePauseMenuNow();
+
+  private:
     /// Holds or gives back the game's time; only a hold of its own is ever given back.
     void HoldGameTime(bool hold);
     bool holdingTime_ = false;
