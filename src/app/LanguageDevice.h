@@ -23,6 +23,7 @@ class LanguageDevice : public eng::IDevice {
     void SetKeepScreenOn(bool on) override { inner_->SetKeepScreenOn(on); }
     eng::Rect SafeArea() override { return inner_->SafeArea(); }
     void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
+    bool CanQuit() override { return inner_->CanQuit(); }
 
   private:
     std::unique_ptr<eng::IDevice> inner_;

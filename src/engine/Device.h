@@ -21,6 +21,8 @@ class IDevice {
     virtual Rect SafeArea() = 0;
     /// Clipboard text (used by the desktop share).
     virtual void SetClipboard(const std::string& text) { (void)text; }
+    /// Whether the game may end itself (a browser page is closed by the browser, never by the game).
+    virtual bool CanQuit() { return true; }
 };
 
 }  // namespace eng

@@ -51,6 +51,9 @@ class FontSet {
         const char* bold;
         const char* regular;
         int index;  ///< face inside a collection file
+        /// The same face as a file of its own (the browser's fonts, one per script), tried first.
+        const char* ownBold = nullptr;
+        const char* ownRegular = nullptr;
     };
     static const std::array<FaceFile, kFaceCount> kFiles;
 
@@ -66,6 +69,7 @@ class FontSet {
     bool ttfReady_ = false;
     std::map<std::tuple<int, bool, int>, SdlPtr<TTF_Font>> fonts_;  ///< (face, bold, px)
     std::map<std::pair<int, bool>, std::string> paths_;             ///< resolved files; "" = missing
+    std::map<std::pair<int, bool>, int> indices_;                   ///< the face inside each resolved file
     std::set<uint32_t> reportedMissing_;
 };
 
