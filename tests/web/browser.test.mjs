@@ -9,49 +9,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumPath, openHome, serve, shots, sleep, state, toCss, until } from "./harness.mjs";
-
-/** Real touch events through the browser's input pipeline (CDP Input.dispatchTouchEvent). */
-class Finger {
-  constructor(cdp) {
-    this.cdp = cdp;
-  }
-  send(type, p) {
-    const touchPoints = p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [];
-    return this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
-  }
-  async tap(p) {
-    await this.send("touchStart", p);
-    await sleep(60);
-    await this.send("touchEnd");
-    await sleep(60);
-  }
-}
-
-async function tapButton(page, finger, name) {
-  const at = await until(page, `button ${name}`, (n) => window.blockwise.where({ button: n }), name);
-  await finger.tap(await toCss(page, at));
-}
-
-/** Drags tray piece `slot` so that its anchor lands on cell [x, y]; resolves to whether the tray changed. */
-async function dragPiece(page, finger, slot, cell) {
-  const before = JSON.stringify((await state(page)).tray);
-  const from = await page.evaluate((s) => window.blockwise.where({ slot: s }), slot);
-  if (!from) return false;
-  const start = await toCss(page, from);
-  await finger.send("touchStart", start);
-  await sleep(120);  // the piece lifts out of the tray
-  const to = await toCss(page, await page.evaluate((c) => window.blockwise.where({ cell: c }), cell));
-  for (let i = 1; i <= 10; ++i) {
-    const k = i / 10;
-    await finger.send("touchMove", { x: start.x + (to.x - start.x) * k, y: start.y + (to.y - start.y) * k });
-    await sleep(30);
-  }
-  await sleep(80);
-  await finger.send("touchEnd");
-  await sleep(400);
-  return JSON.stringify((await state(page)).tray) !== before;
-}
+import { chromiumPath, dragPiece, Finger, openHome, serve, shots, sleep, state, toCss, until } from "./harness.mjs";
 
 function filledCells(s) {
   const cells = [];

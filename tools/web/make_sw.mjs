@@ -19,7 +19,8 @@ if (!site) {
 const hashedName = /\.[0-9a-f]{10}\.[a-z0-9]+$/;
 const { count, size, warnings } = await generateSW({
   globDirectory: site,
-  globPatterns: ["index.html", "blockwise.*.{js,wasm,data}", "manifest.*.webmanifest", "icon-*.png"],
+  // The icons are fetched by the browser when the page is installed, not needed to play.
+  globPatterns: ["index.html", "blockwise.*.{js,wasm,data}", "manifest.*.webmanifest"],
   swDest: path.join(site, "sw.js"),
   dontCacheBustURLsMatching: hashedName,
   maximumFileSizeToCacheInBytes: 64 * 1024 * 1024,

@@ -6,15 +6,21 @@ should send them: a file whose name carries its hash (blockwise.1a2b3c4d5e.wasm)
 and Last-Modified (a 304 answer has no body).
 
 usage: serve.py DIR [PORT] [ADDRESS]    (PORT 0 picks a free one; ADDRESS defaults to 127.0.0.1)
+
+With BW_SERVE_LOG=1 every answer is also printed as one JSON line on standard output (path, status, bytes
+of the body as sent, encoding): the browser tests count a visit's bytes with it.
 """
 import email.utils
 import functools
 import hashlib
 import http.server
+import json
 import os
 import re
 import sys
+import threading
 
+_OUT = threading.Lock()
 HASHED = re.compile(r"\.[0-9a-f]{10}\.[a-z0-9]+$")
 IMMUTABLE = "public, max-age=31536000, immutable"
 REVALIDATE = "no-cache"
@@ -38,6 +44,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         if not os.path.isfile(path):
             self.send_error(404, "File not found")
+            self._record(404, 0, None)
             return None
         accepted = self.headers.get("Accept-Encoding", "")
         body_path, encoding = path, None
@@ -54,6 +61,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(304)
             self._validators(tag, modified, cache)
             self.end_headers()
+            self._record(304, 0, None)
             return None
         f = open(body_path, "rb")
         self.send_response(200)
@@ -63,7 +71,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(st.st_size))
         self._validators(tag, modified, cache)
         self.end_headers()
+        self._record(200, st.st_size if self.command != "HEAD" else 0, encoding)
         return f
+
+    def _record(self, status, size, encoding):
+        if os.environ.get("BW_SERVE_LOG") == "1":
+            line = json.dumps({"path": self.path, "status": status, "bytes": size, "encoding": encoding})
+            with _OUT:  # one whole line at a time: answers are sent from several threads
+                sys.stdout.write(line + "\n")
+                sys.stdout.flush()
 
     def _validators(self, tag, modified, cache):
         self.send_header("ETag", tag)

@@ -44,7 +44,7 @@ FontSet::~FontSet() {
     if (ttfReady_) TTF_Quit();
 }
 
-std::string FontSet::FindFile(Face face, bool bold) {
+std::string FontSet::FindFile(Face face, bool bold, bool quiet) {
     const auto key = std::make_pair(static_cast<int>(face), bold);
     if (const auto it = paths_.find(key); it != paths_.end()) return it->second;
     const FaceFile& f = kFiles[face];
@@ -66,7 +66,7 @@ std::string FontSet::FindFile(Face face, bool bold) {
         }
     }
     indices_[key] = index;
-    if (found.empty()) {
+    if (found.empty() && !quiet) {
         // The three CJK faces share one file: say so once per file, not per face.
         bool logged = false;
         for (const auto& [k, v] : paths_)
@@ -144,6 +144,13 @@ FontSet::Face FontSet::PickFace(const std::string& utf8, bool bold) {
     else if (!Covers(Rounded, bold, utf8))
         // The broader Latin face, or the CJK one for symbols only it has.
         face = !Covers(Fallback, bold, utf8) && Covers(CjkSc, bold, utf8) ? CjkSc : Fallback;
+    // Han alone is shared by the three CJK faces, and the browser carries only the player's own one.
+    if ((face == CjkJp || face == CjkKr || face == CjkSc) && FindFile(face, bold, true).empty())
+        for (const Face other : {CjkJp, CjkKr, CjkSc})
+            if (!FindFile(other, bold).empty()) {
+                face = other;
+                break;
+            }
     if (FindFile(face, bold).empty()) face = FindFile(Fallback, bold).empty() ? Rounded : Fallback;
     return face;
 }

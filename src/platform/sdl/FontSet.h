@@ -63,7 +63,9 @@ class FontSet {
     bool Covers(Face face, bool bold, const std::string& utf8);
     /// Logs, once per character, one that the chosen face draws as an empty box.
     void NoteMissingGlyphs(TTF_Font* font, const std::string& utf8);
-    std::string FindFile(Face face, bool bold);
+    /// The file of a face (the other weight when one is missing); "" when there is none, said once in the
+    /// log unless `quiet` (a face the caller can do without).
+    std::string FindFile(Face face, bool bold, bool quiet = false);
 
     std::vector<std::string> folders_;
     bool ttfReady_ = false;

@@ -90,12 +90,36 @@
 
   // Persistence: /data lives in IndexedDB. It is read before main() starts and written back whenever the game
   // changes a file there (the game calls bwPersist), when the page is hidden and before it is unloaded.
+  // IndexedDB writes take a moment the browser may not give a closing tab, so the page also leaves the
+  // storage file in localStorage (written at once) when it is hidden or closed; the next start takes it
+  // when it is newer than what IndexedDB holds, and a finished write to IndexedDB removes it.
+  var kLastPrefs = "blockwise.prefs", kPrefsFile = "/data/prefs.json";
+  function keepPrefsNow() {
+    try {
+      var text = FS.readFile(kPrefsFile, { encoding: "utf8" });
+      localStorage.setItem(kLastPrefs, JSON.stringify({ at: Date.now(), text: text }));
+    } catch (e) { /* no storage file yet, or no localStorage */ }
+  }
+  function takeKeptPrefs() {
+    try {
+      var kept = JSON.parse(localStorage.getItem(kLastPrefs) || "null");
+      if (!kept || typeof kept.text !== "string") return;
+      var stored = 0;
+      try { stored = FS.stat(kPrefsFile).mtime.getTime(); } catch (e) { stored = 0; }
+      if (kept.at > stored) FS.writeFile(kPrefsFile, kept.text);
+    } catch (e) { /* nothing usable kept */ }
+  }
   var syncing = false, again = false, waiters = [];
   function persist() {
     if (syncing) { again = true; return; }
     syncing = true;
+    var startedAt = Date.now();
     FS.syncfs(false, function (err) {
       if (err) console.warn("blockwise: saving to IndexedDB failed", err);
+      try {
+        var kept = JSON.parse(localStorage.getItem(kLastPrefs) || "null");
+        if (!err && kept && kept.at <= startedAt) localStorage.removeItem(kLastPrefs);
+      } catch (e) { /* no localStorage */ }
       syncing = false;
       if (Module._bw_web_storage_changed) Module._bw_web_storage_changed();
       if (again) { again = false; persist(); return; }
@@ -107,6 +131,8 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // The fonts of the player's script, fetched by the loader (index.html) beside the packed ones.
+    // (The packed files land in /fonts later; the folder is made here for these first.)
+    try { FS.mkdir("/fonts"); } catch (e) { /* there already */ }
     (Module.bwFonts || []).forEach(function (f) {
       FS.writeFile("/fonts/" + f.name, f.data);
       f.data = null;
@@ -116,6 +142,7 @@
     addRunDependency("bw-idbfs");
     FS.syncfs(true, function (err) {
       if (err) console.warn("blockwise: no saved data (IndexedDB unavailable), playing without", err);
+      takeKeptPrefs();
       removeRunDependency("bw-idbfs");
     });
   });
@@ -128,8 +155,10 @@
     if (Module._bw_web_lifecycle) Module._bw_web_lifecycle(hidden ? 1 : 0);
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx) (hidden ? ctx.suspend() : ctx.resume()).catch(function () {});
-    if (hidden) persist();
-    else if (wakeLockWanted) requestWakeLock();  // the browser let go of it while hidden
+    if (hidden) {
+      keepPrefsNow();
+      persist();
+    } else if (wakeLockWanted) requestWakeLock();  // the browser let go of it while hidden
   }
   document.addEventListener("visibilitychange", function () { setHidden(document.visibilityState === "hidden"); });
   window.addEventListener("pagehide", function () { setHidden(true); });
