@@ -156,6 +156,7 @@ test("a hidden page stops the game's time and sound and comes back where it was"
     if (running === "running") {
       await until(page, "the sound back", () => window.blockwise.audioState() === "running", undefined, 5000);
     }
+
     await context.close();
   });
 });

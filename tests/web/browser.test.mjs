@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumPath, dragPiece, Finger, openHome, serve, shots, sleep, state, toCss, until } from "./harness.mjs";
+import { chromiumPath, dragPiece, Finger, openHome, serve, shots, sleep, state, tapButton, toCss, until } from "./harness.mjs";
 
 function filledCells(s) {
   const cells = [];
@@ -132,8 +132,23 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     await sleep(800);
     s = await state(page);
     assert.ok(s.Score > scoreBefore, `the drop scored (${scoreBefore} -> ${s.Score})`);
+    report.buzzes = await page.evaluate(() => window.blockwise.buzzes());
+    assert.ok(report.buzzes.includes(12), `the drop buzzed where the browser can (${report.buzzes})`);
     report.score = s.Score;
     await page.screenshot({ path: path.join(shots, "play.png") });
+
+    // The pause menu has a vibration switch under the sound's where the browser can buzz; off, it is kept
+    // in the game's storage.
+    await tapButton(page, finger, "BtnPause");
+    await sleep(900);
+    assert.ok((await state(page)).shown.includes("BtnVibrate"), "the vibration switch is in the pause menu");
+    await page.screenshot({ path: path.join(shots, "pause.png") });
+    await tapButton(page, finger, "BtnVibrate");
+    assert.equal((await state(page)).storage.isVibrateOn, 0, "vibration turned off");
+    await tapButton(page, finger, "BtnVibrate");
+    await tapButton(page, finger, "BtnContinue");
+    await sleep(900);
+    s = await state(page);
 
     // Frame budget while the board is on screen.
     await page.evaluate(() => window.blockwise.stats());
@@ -145,6 +160,8 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     }));
     report.fps = Math.round(fps * 10) / 10;
     report.frames = await page.evaluate(() => window.blockwise.stats());
+    assert.ok(report.frames.skippedFrames >= 0.9 * report.frames.frames,
+      `a board standing still draws nothing (${report.frames.skippedFrames} of ${report.frames.frames} frames skipped)`);
     // Frames while a piece is dragged (the finger held moving), not only idle ones.
     {
       const slot = s.tray.findIndex((t) => t.shown);

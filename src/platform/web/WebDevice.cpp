@@ -36,6 +36,14 @@ EM_JS(void, bw_js_keep_screen_on, (int on), {
     if (Module.bwKeepScreenOn) Module.bwKeepScreenOn(on);
 });
 
+EM_JS(int, bw_js_can_vibrate, (), {
+    return typeof navigator.vibrate === "function" ? 1 : 0;
+});
+
+EM_JS(void, bw_js_vibrate, (int ms), {
+    if (Module.bwVibrate) Module.bwVibrate(ms);
+});
+
 // Insets in CSS pixels, read from the probe element the page keeps (web.js); [top, right, bottom, left].
 EM_JS(double, bw_js_inset, (int side), {
     return Module.bwSafeInset ? Module.bwSafeInset(side) * (window.devicePixelRatio || 1) : 0;
@@ -92,6 +100,14 @@ eng::Rect WebDevice::SafeArea() {
     const float top = static_cast<float>(bw_js_inset(0)), right = static_cast<float>(bw_js_inset(1)),
                 bottom = static_cast<float>(bw_js_inset(2)), left = static_cast<float>(bw_js_inset(3));
     return {left, top, static_cast<float>(px.x) - left - right, static_cast<float>(px.y) - top - bottom};
+}
+
+bool WebDevice::CanVibrate() {
+    return bw_js_can_vibrate() != 0;
+}
+
+void WebDevice::Vibrate(int milliseconds) {
+    bw_js_vibrate(milliseconds);
 }
 
 void WebDevice::SetClipboard(const std::string& text) {

@@ -28,6 +28,9 @@ class WebDevice : public eng::IDevice {
     static void ShareLink(const std::string& text, const std::string& title);
     /// A page is closed by the browser: the game offers no Exit.
     bool CanQuit() override { return false; }
+    /// Where the browser has the Vibration API (phones' browsers).
+    bool CanVibrate() override;
+    void Vibrate(int milliseconds) override;
     /// Asks for a screen wake lock (where the browser grants one) or releases it.
     void SetKeepScreenOn(bool on) override;
     /// The canvas less the insets the browser reports for notches and rounded corners, in pixels.

@@ -179,6 +179,13 @@
     }
   };
 
+  // A short buzz where the browser can (the game asks only when its vibration setting is on).
+  var buzzes = [];
+  Module.bwVibrate = function (ms) {
+    buzzes.push(ms);
+    if (typeof navigator.vibrate === "function") navigator.vibrate(ms);
+  };
+
   // Sharing: the page's own address (no flags) goes with the text, through the browser's share sheet where
   // it has one; otherwise the text and the link are copied and a short notice says so.
   var copiedTexts = { en: "Link copied", de: "Link kopiert", es: "Enlace copiado", pt: "Link copiado",
@@ -303,6 +310,8 @@
     renderer: function () { return Module.bwRenderer; },
     /** Every share so far: {text, title, url, via: "share" | "clipboard"}. */
     shares: function () { return shares.slice(); },
+    /** Every buzz the game asked for so far, in milliseconds. */
+    buzzes: function () { return buzzes.slice(); },
     /** Resolves once the service worker keeps the game's files (and this language's fonts). */
     offlineReady: false,
   };
