@@ -207,6 +207,21 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     assert.equal(again.Score, before.score, "the score survives the reload");
     assert.deepEqual(filledCells(again), before.cells, "the board survives the reload");
     await page.screenshot({ path: path.join(shots, "restored.png") });
+
+    // On WebGL too a board standing still draws nothing, and the canvas keeps its last picture.
+    await openHome(page, server.url + "?renderer=gpu");
+    assert.equal(await page.evaluate(() => window.blockwise.renderer()), "gpu");
+    await openClassic(page, finger);
+    await sleep(1500);
+    await page.evaluate(() => window.blockwise.stats());
+    await sleep(1500);
+    report.gpuStanding = await page.evaluate(() => window.blockwise.stats());
+    assert.ok(report.gpuStanding.skippedFrames >= 0.9 * report.gpuStanding.frames,
+      `WebGL: ${report.gpuStanding.skippedFrames} of ${report.gpuStanding.frames} frames skipped`);
+    const shown = await page.screenshot({ path: path.join(shots, "restored-gpu.png") });
+    // (The page's own read of a WebGL canvas between frames sees a cleared buffer; what the browser shows is
+    // its screenshot: a blank screen would make a PNG of a few kB.)
+    assert.ok(shown.length > 50000, `the WebGL canvas still shows the board (${shown.length} bytes of PNG)`);
     if (logs.some((l) => l.startsWith("pageerror"))) assert.fail(logs.join("\n"));
     writeFileSync(path.join(shots, "console.log"), logs.join("\n") + "\n");
   } finally {
