@@ -161,9 +161,9 @@ test("a hidden page stops the game's time and sound and comes back where it was"
   });
 });
 
-// The page writes what the game stored as it closes; the game itself stores a Classic move at its drop
-// only once the native save at the drop lands, until then a move made in the last half second is lost.
-test("a drop is kept when the tab is closed at once", { timeout: 120000, todo: "needs the game to save at the drop" }, async () => {
+// The game stores a Classic move as it lands and again as the page goes to the background; the page
+// leaves that storage file where a closing tab still writes it at once.
+test("a drop is kept when the tab is closed at once", { timeout: 120000 }, async () => {
   await withBrowser(async (browser, server) => {
     const context = await browser.newContext({ ...kPhone, locale: "en-US" });
     let page = await context.newPage();
