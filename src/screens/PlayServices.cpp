@@ -10,6 +10,7 @@
 #include "data/PlayerStats.h"
 #include "data/Words.h"
 #include "engine/Animator.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
@@ -177,6 +178,29 @@ void LoadLevelWeights(int level) {
 void PlaySound(const std::string& cue, float volume) {
     // Every cue field holds its own name, so the cue's name is its clip.
     if (AudioManager::instance) AudioManager::instance->PlaySound(cue, volume);
+}
+
+namespace {
+constexpr const char* kVibrationKey = "isVibrateOn";
+}  // namespace
+
+bool VibrationOn(const eng::World& w) {
+    const eng::Storage* s = w.storage();
+    return !s || s->GetInt(kVibrationKey, 1) != 0;
+}
+
+void SetVibrationOn(eng::World& w, bool on) {
+    if (eng::Storage* s = w.storage()) {
+        s->SetInt(kVibrationKey, on ? 1 : 0);
+        s->Flush();
+    }
+}
+
+void Vibrate(eng::World& w, Buzz buzz) {
+    eng::IDevice* d = w.device();
+    if (!d || !d->CanVibrate() || !VibrationOn(w)) return;
+    // A tap for a drop, a firmer one for a clear, a long one for the end of a game.
+    d->Vibrate(buzz == Buzz::Drop ? 12 : buzz == Buzz::Clear ? 35 : 180);
 }
 
 void StopMusic() {

@@ -46,6 +46,8 @@ class UITopControl : public eng::Component {
     eng::Text* TxtHighScoreOutLine = nullptr;
     /// The sound button; its second child is the sound-off icon.
     eng::GameObject* BtnAudio = nullptr;
+    /// The vibration switch of the pause menu (only where the device can buzz); null elsewhere.
+    eng::GameObject* BtnVibrate = nullptr;
     /// The part of the pause menu that is shown while it is open (its buttons).
     eng::GameObject* PausePanel = nullptr;
 
@@ -87,6 +89,8 @@ class UITopControl : public eng::Component {
     void ButtonRestart();
     void ButtonHome();
     void ButtonAudio();
+    /// Turns vibration on or off (kept in the storage beside the sound switch).
+    void ButtonVibrate();
 
     /// Refreshes the eighteen quest texts, then lets the play controller test for the win. Defined with
     /// the quest subsystem.

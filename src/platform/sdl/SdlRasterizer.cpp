@@ -89,6 +89,11 @@ bool SameCmd(const eng::DrawCmd& a, const eng::DrawCmd& b) {
            std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), SameVertex);
 }
 
+bool SameList(const eng::DrawList& a, const eng::DrawList& b) {
+    return a.width == b.width && a.height == b.height && a.clear == b.clear &&
+           std::equal(a.cmds.begin(), a.cmds.end(), b.cmds.begin(), b.cmds.end(), SameCmd);
+}
+
 size_t SamePrefix(std::span<const eng::DrawCmd> a, std::span<const eng::DrawCmd> b) {
     size_t n = 0;
     while (n < a.size() && n < b.size() && SameCmd(a[n], b[n])) ++n;
@@ -126,6 +131,12 @@ size_t SdlRasterizer::FitHash::operator()(const FitKey& k) const {
 }
 
 void SdlRasterizer::Render(const eng::DrawList& list) {
+    skipped_ = skipUnchanged_ && hasLast_ && SameList(list, last_);
+    if (skipped_) {
+        ++framesSkipped_;
+        changed_ = {0, 0, 0, 0};
+        return;
+    }
     Draw(list);
     SDL_RenderPresent(renderer_);
     last_ = list;
