@@ -89,7 +89,7 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     auto* popup = root->AddComponent<GoalPopup>();
     AnimatorWith(ui::Dim(w, root, 0)->gameObject(), DimController());
 
-    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 600});
+    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 720});
     cardImg->raycastTarget = true;
     eng::GameObject* card = cardImg->gameObject();
     AnimatorWith(card, CardController());
@@ -97,16 +97,16 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
 
     // Ribbon with the caption, the level number large and gold under it.
     eng::GameObject* ribbon =
-        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 290}, {780, 182})->gameObject();
+        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 350}, {780, 182})->gameObject();
     ui::Label(w, "TxtLevelGoalCaption", ribbon, Localized(lang, "Level"), 64, ui::kWhite, {0, 18},
               {560, 100});
     eng::Text* levelOutline = nullptr;
     popup->TxtLevel =
-        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 146}, {300, 130}, &levelOutline);
+        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 206}, {300, 130}, &levelOutline);
     popup->TxtLevelOutLine = levelOutline;
 
     // One entry per kind; the row keeps the shown ones centred.
-    eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -100}, {760, 330});
+    eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -60}, {760, 330});
     row->AddComponent<SlotRow>()->spacing = 190;
     for (const QuestKindInfo& q : QuestKinds()) {
         const std::string kind = q.name;
@@ -120,6 +120,9 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
         if (kind == "Score")
             ui::Label(w, "TxtQuestScoreGoal", entry, Localized(lang, "QuestScore"), 34, ui::kLavender,
                       {0, -146}, {220, 50});
+        // What the quest asks, in words; GoalPopup writes it with the target.
+        eng::Text* line = ui::Label(w, "TxtGoalLine" + kind, entry, "", 30, ui::kLavender, {0, -215}, {184, 84});
+        line->minFontSize = 20;
         entry->SetActive(false);
     }
     root->SetActive(false);
