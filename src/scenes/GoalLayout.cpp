@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -91,6 +92,7 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
 
     eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 720});
     cardImg->raycastTarget = true;
+    cardImg->preserveAspect = false;  // tall enough for the quests and their lines
     eng::GameObject* card = cardImg->gameObject();
     AnimatorWith(card, CardController());
     card->AddComponent<PopupGoalAgain>();
@@ -98,7 +100,7 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     // Ribbon with the caption, the level number large and gold under it.
     eng::GameObject* ribbon =
         ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 350}, {780, 182})->gameObject();
-    ui::Label(w, "TxtLevelGoalCaption", ribbon, Localized(lang, "Level"), 64, ui::kWhite, {0, 18},
+    ui::Label(w, "TxtLevelGoalCaption", ribbon, ShippedText(lang, "Level"), 64, ui::kWhite, {0, 18},
               {560, 100});
     eng::Text* levelOutline = nullptr;
     popup->TxtLevel =
@@ -118,7 +120,7 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
             ui::Label(w, "TxtCountQuest" + kind, entry, "0", 72, ui::kWhite, {0, -90}, {200, 90});
         popup->*GoalPopup::QuestText(q.kind) = count;
         if (kind == "Score")
-            ui::Label(w, "TxtQuestScoreGoal", entry, Localized(lang, "QuestScore"), 34, ui::kLavender,
+            ui::Label(w, "TxtQuestScoreGoal", entry, ShippedText(lang, "QuestScore"), 34, ui::kLavender,
                       {0, -146}, {220, 50});
         // What the quest asks, in words; GoalPopup writes it with the target.
         eng::Text* line = ui::Label(w, "TxtGoalLine" + kind, entry, "", 30, ui::kLavender, {0, -215}, {184, 84});
