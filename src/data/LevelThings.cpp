@@ -112,7 +112,8 @@ Things ThingsOn(const MapInfor& L, int number) {
     add(L.AutoSpawnBoomIce || L.AutoSpawnBoomIce15 || L.AutoSpawnBoomIce20, Thing::IceBomb);
     add(L.AutoSpawnEmptyBall, Thing::EmptyBall);
     add(L.AutoSpawnBrickLv1 || L.AutoSpawnBrickLv2, Thing::Brick);
-    add(L.AutoSpawnBombToxic10 || L.AutoSpawnBombToxic15 || L.AutoSpawnRocketToxic5 || L.AutoSpawnRocketToxic7,
+    add(L.AutoSpawnBombToxic10 || L.AutoSpawnBombToxic15 || L.AutoSpawnRocketToxic5 ||
+            L.AutoSpawnRocketToxic7,
         Thing::ToxicBomb);
     add(L.CountQuestBoxRed > 0 || L.CountQuestBoxYellow > 0 || L.CountQuestBoxBlue > 0, Thing::ColourBox);
     add(number >= 10, Thing::BoosterTnt);

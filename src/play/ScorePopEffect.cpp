@@ -1,8 +1,8 @@
 // "+N" popup: a quick overshooting pop, a rise, then a fade.
 #include "play/ScorePopEffect.h"
 
-#include "engine/Renderers.h"
 #include "engine/GameObject.h"
+#include "engine/Renderers.h"
 #include "engine/World.h"
 
 namespace game {

@@ -123,7 +123,8 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
             ui::Label(w, "TxtQuestScoreGoal", entry, ShippedText(lang, "QuestScore"), 34, ui::kLavender,
                       {0, -146}, {220, 50});
         // What the quest asks, in words; GoalPopup writes it with the target.
-        eng::Text* line = ui::Label(w, "TxtGoalLine" + kind, entry, "", 30, ui::kLavender, {0, -215}, {184, 84});
+        eng::Text* line =
+            ui::Label(w, "TxtGoalLine" + kind, entry, "", 30, ui::kLavender, {0, -215}, {184, 84});
         line->minFontSize = 20;
         entry->SetActive(false);
     }

@@ -8,8 +8,8 @@
 #include "data/Words.h"
 #include "engine/Device.h"
 #include "engine/GameObject.h"
-#include "engine/World.h"
 #include "engine/UI.h"
+#include "engine/World.h"
 #include "play/GameplayControl.h"
 #include "screens/TextOutline.h"
 

@@ -106,7 +106,8 @@ TipChoice TipsController::ChooseTip(int level, int clipCount, eng::Random& rng, 
     std::vector<int> drawable;
     for (int i = 0; i < clipCount; ++i)
         if (!met || (TipSubject(i + 1) & ~*met).none()) drawable.push_back(i);
-    const int a = drawable.empty() ? 0 : drawable[static_cast<size_t>(rng.Range(0, static_cast<int>(drawable.size())))];
+    const int a =
+        drawable.empty() ? 0 : drawable[static_cast<size_t>(rng.Range(0, static_cast<int>(drawable.size())))];
     const int picture = a == 1 ? 1 : (a == 2 || a == 13) ? 2 : a == 3 ? 3 : 0;
     return {a, picture};
 }
@@ -156,7 +157,8 @@ void TipsController::OnEnable() {
     const GameplayControl* gc = GameplayControl::instance;
     const int level = gc ? gc->Level : 0;
     const Things met = gc ? ThingsMetBy(gc->ListMap, level) : Things{};
-    const TipChoice c = ChooseTip(level, static_cast<int>(ClipTips.size()), world().random, gc ? &met : nullptr);
+    const TipChoice c =
+        ChooseTip(level, static_cast<int>(ClipTips.size()), world().random, gc ? &met : nullptr);
     tipIndex_ = c.index;
     Show(c.boosterPicture == 1   ? ImageBooster1
          : c.boosterPicture == 2 ? ImageBooster2

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "data/Lang.h"
 #include "data/ContentCodes.h"
+#include "data/Lang.h"
 #include "data/LevelThings.h"
 #include "data/MapInfor.h"
 #include "data/Words.h"
@@ -570,8 +570,8 @@ eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
             // The first step says what the level's new item is.
             if (lastCount == 0) {
                 eng::IDevice* device = world().device();
-                itemLine_ =
-                    NewItemLine(gc->ListMap, gc->Level, DeviceLang(device ? device->Language() : std::string()));
+                itemLine_ = NewItemLine(gc->ListMap, gc->Level,
+                                        DeviceLang(device ? device->Language() : std::string()));
             }
             StartStep(s.startBlock, s.startBlockMovePos, s.endBlockMovePosX, s.andBlockMovePosY);
         }

@@ -50,8 +50,7 @@ TEST(MomentWords, GoalLinesSayEachQuestWithItsTarget) {
         {QuestKind::IronBox, 5, Lang::Arab, "اكسر الصناديق الحديدية: 5"},
         {QuestKind::IronBox, 1, Lang::Arab, "اكسر صندوقًا حديديًا واحدًا"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(game::GoalPopup::GoalLine(c.lang, c.kind, c.target), c.line);
+    for (const Case& c : cases) EXPECT_EQ(game::GoalPopup::GoalLine(c.lang, c.kind, c.target), c.line);
     // Every kind in every language has its own wording that carries the number (Arabic's singular
     // says "one" in words), never the English fallback.
     for (const game::QuestKindInfo& q : game::QuestKinds())
@@ -71,7 +70,8 @@ TEST(MomentWords, GoalLinesSayEachQuestWithItsTarget) {
 
 TEST(MomentWords, GermanSaysDuToThePlayerEverywhere) {
     // The polite form, as a whole word: "Sie", "Ihnen", "Ihr", "Ihre" ...
-    const std::regex formal(R"((^|[^A-Za-zÄÖÜäöüß])(Sie|Ihnen|Ihr|Ihre|Ihren|Ihrem|Ihres)([^A-Za-zÄÖÜäöüß]|$))");
+    const std::regex formal(
+        R"((^|[^A-Za-zÄÖÜäöüß])(Sie|Ihnen|Ihr|Ihre|Ihren|Ihrem|Ihres)([^A-Za-zÄÖÜäöüß]|$))");
     const auto text = eng::ReadFile(game::AssetPath("strings/strings.json"));
     ASSERT_TRUE(text.has_value());
     const eng::Json doc = eng::Json::parse(*text);
@@ -96,8 +96,8 @@ TEST(MomentTips, ARandomTipIsOnlyAboutWhatThePlayerHasMet) {
         {1, 5, true},    // plain lines are always fair
         {2, 13, false},  // chocolate first comes at level 13
         {2, 1, false},   // no stone yet
-        {14, 13, true},  {9, 1, true},    {13, 2, true},   {13, 4, true},
-        {18, 6, true},   {16, 6, false},  {19, 14, false},  // the chain comes at level 21
+        {14, 13, true}, {9, 1, true},   {13, 2, true},   {13, 4, true},
+        {18, 6, true},  {16, 6, false}, {19, 14, false},  // the chain comes at level 21
         {25, 14, true},
     };
     const int kTries = 400;
