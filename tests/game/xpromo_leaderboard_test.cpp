@@ -64,7 +64,7 @@ class XPromoWorldTest : public gametest::FreshGameTest {
         cfg.dataFolder = std::make_unique<eng::DataFolder>((dir / "data").string());
         cfg.sprites = std::make_unique<eng::SpriteCatalog>();
         w = std::make_unique<eng::World>(std::move(cfg));
-        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
+        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, lang, "com.blockwise.puzzle"));
         w->CreateObject("GameManager")->AddComponent<GameManager>()->LoadDataSaved();
         if (!withLeaderboards) return;
         manager = w->CreateObject("GPG_LeaderboardManager")->AddComponent<GPG_LeaderboardManager>();
@@ -118,6 +118,8 @@ class XPromoWorldTest : public gametest::FreshGameTest {
     }
 
     fs::path dir;
+    /// The device language of the next StartRun.
+    std::string lang = "en";
     std::unique_ptr<eng::World> w;
     GPG_LeaderboardManager* manager = nullptr;
     std::vector<std::string> logs;
@@ -161,6 +163,39 @@ TEST_F(XPromoWorldTest, TheFirstPressSignsInOpensTheScreenAndPostsTheCurrentValu
     EXPECT_EQ(Events("leaderboard", "sign_in").size(), 1u);
     EXPECT_EQ(Events("leaderboard", "post").size(), 2u);
     EXPECT_EQ(ScreenTexts("LeaderboardRowScore"), (std::vector<std::string>{"1200", "7"}));
+}
+
+TEST_F(XPromoWorldTest, TheScreenSpeaksThePlayersLanguageInTheGamesBoldType) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        std::vector<std::string> boards;
+        const char* you;
+        const char* signedOut;
+    };
+    const Case cases[] = {
+        {"de", "Bestenlisten", {"Beste Punktzahl", "Höchstes Level"}, "1. Du", "Du bist nicht angemeldet"},
+        {"ja", "ランキング", {"ベストスコア", "最高ステージ"}, "1. あなた", "サインインしていません"},
+        {"ar", "لوحات الصدارة", {"أفضل نتيجة", "أعلى مرحلة"}, "1. أنت", "لم تسجّل الدخول"},
+        {"en", "Leaderboards", {"Best score", "Highest level"}, "1. You", "Not signed in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        lang = c.lang;
+        StartRun();
+        GameManager::dataSave.HighScore = 90;
+        manager->OnShowLeaderBoard();
+        EXPECT_EQ(ScreenTexts("LeaderboardSignedOut"), std::vector<std::string>{c.signedOut});
+        Frames(3);
+        EXPECT_EQ(ScreenTexts("LeaderboardTitle"), std::vector<std::string>{c.title});
+        EXPECT_EQ(ScreenTexts("LeaderboardBoard"), c.boards);
+        EXPECT_EQ(ScreenTexts("LeaderboardRowName"), (std::vector<std::string>{c.you, c.you}));
+        std::vector<eng::Text*> texts;
+        manager->Local()->Screen()->GetComponentsInChildren<eng::Text>(texts);
+        for (const eng::Text* t : texts) EXPECT_TRUE(t->bold) << t->gameObject()->name;
+        // The title has the dark copy under it like every popup title of the game.
+        EXPECT_EQ(ScreenTexts("LeaderboardTitleOutLine"), std::vector<std::string>{c.title});
+    }
 }
 
 TEST_F(XPromoWorldTest, PostsWhileSignedOutDoNothing) {
