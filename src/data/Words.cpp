@@ -393,6 +393,9 @@ const Entry kWords[] = {
      {"A free game you might enjoy", "きっと気に入る無料ゲーム", "Un juego gratis que te puede gustar",
       "Um jogo grátis que você pode curtir", "一款你可能喜欢的免费游戏",
       "Ein Gratis-Spiel, das dir gefallen könnte", "لعبة مجانية قد تعجبك", "마음에 들 만한 무료 게임"}},
+    {"AdPlayNow",
+     {"PLAY NOW", "今すぐプレイ", "JUGAR AHORA", "JOGAR AGORA", "立即开玩", "JETZT SPIELEN", "العب الآن",
+      "지금 플레이"}},
     {"AdPlay", {"PLAY", "プレイ", "JUGAR", "JOGAR", "开玩", "SPIELEN", "العب", "플레이"}},
     {"AdBadge", {"Ad", "広告", "Anuncio", "Anúncio", "广告", "Anzeige", "إعلان", "광고"}},
     // SECONDS stands for the seconds left.
