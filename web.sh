@@ -18,6 +18,8 @@ build() {
   cmake --build build/web-cmake -j "$JOBS" --target blockwise
   rm -rf build/web.new && mkdir -p build/web.new
   cp build/web-cmake/site/index.html build/web-cmake/site/blockwise.{js,wasm,data} build/web.new/
+  # The privacy notice opens next to the game's page.
+  mkdir -p build/web.new/privacy && cp assets/privacy/privacy.html build/web.new/privacy/
   # Compressed copies for servers that send them as they are (the serve command does).
   for f in build/web.new/blockwise.{js,wasm,data}; do gzip -9 -k -n "$f"; done
   rm -rf build/web && mv build/web.new build/web

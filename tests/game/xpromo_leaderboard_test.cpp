@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "services/API.h"
 #include "services/GPG_LeaderboardManager.h"
 #include "services/LocalGameServices.h"
+#include "services/ServicesSettings.h"
 #include "services/ShareSheet.h"
 
 namespace {
@@ -318,18 +320,59 @@ TEST_F(XPromoWorldTest, StoreAndPrivacyPagesOpenThroughTheDevice) {
     game::ShareSheet::OpenPrivacyPolicy(*w);
     std::vector<std::string> urls;
     for (const auto& e : Events("url")) urls.push_back(e.value("url", ""));
-    EXPECT_EQ(urls,
-              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.blockwise.puzzle",
-                                        "https://play.google.com/store/apps/details?id=com.example.other",
-                                        "https://blockwise.example/privacy"}));
+    EXPECT_EQ(urls, (std::vector<std::string>{
+                        "https://play.google.com/store/apps/details?id=com.blockwise.puzzle",
+                        "https://play.google.com/store/apps/details?id=com.example.other",
+                        game::PrivacyNoticeAddress("privacy/privacy.html", game::Lang::Eng)}));
+}
+
+TEST_F(XPromoWorldTest, ThePrivacyNoticeShipsWithTheGameAndOpensAtThePlayersLanguage) {
+    // The shipped page exists, has a part for every language, and says what the game keeps and sends.
+    const std::string page = eng::ReadFile(game::AssetPath("privacy/privacy.html")).value_or("");
+    ASSERT_FALSE(page.empty());
+    for (const char* part : {"en", "ja", "es", "pt", "zh", "de", "ar", "ko"})
+        EXPECT_NE(page.find(std::string("id=\"") + part + "\""), std::string::npos) << part;
+    for (const char* file : {"prefs.json", "analytics.jsonl", "leaderboards.sqlite", "crossads/"})
+        EXPECT_NE(page.find(file), std::string::npos) << file;
+
+    struct Case {
+        const char* notice;
+        game::Lang lang;
+        const char* opens;  // what the address ends with, or starts with for a web address
+    };
+    const Case cases[] = {
+        {"privacy/privacy.html", game::Lang::German, "/privacy/privacy.html#de"},
+        {"privacy/privacy.html", game::Lang::Arab, "/privacy/privacy.html#ar"},
+        {"https://blockwise.example/privacy", game::Lang::Jp, "https://blockwise.example/privacy"},
+        // Never another scheme or a file outside the game: the shipped notice opens instead.
+        {"javascript:alert(1)", game::Lang::Eng, "/privacy/privacy.html#en"},
+        {"../../etc/passwd", game::Lang::Eng, "/privacy/privacy.html#en"},
+        {"/etc/passwd", game::Lang::Eng, "/privacy/privacy.html#en"},
+    };
+    for (const Case& c : cases) {
+        const std::string address = game::PrivacyNoticeAddress(c.notice, c.lang);
+        const std::string want = c.opens;
+        if (want.rfind("https://", 0) == 0) {
+            EXPECT_EQ(address, want);
+        } else {
+            EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
+            ASSERT_GE(address.size(), want.size());
+            EXPECT_EQ(address.substr(address.size() - want.size()), want) << c.notice;
+        }
+    }
+    // The home panel's button opens it in the device language.
+    lang = "de_DE";
+    StartRun(false);
+    game::ShareSheet::OpenPrivacyPolicy(*w);
+    ASSERT_EQ(Events("url").size(), 1u);
+    EXPECT_EQ(Events("url")[0].value("url", ""),
+              game::PrivacyNoticeAddress("privacy/privacy.html", game::Lang::German));
 }
 
 TEST_F(XPromoWorldTest, BrokenShareSettingsKeepTheBuiltInTexts) {
     const std::string path = (dir / "share.json").string();
     for (const std::string& body :
-         {std::string("{ nope"),
-          std::string(
-              R"j({"menu": {"text": 5, "title": ["x"]}, "privacyAddress": "javascript:alert(1)"})j")}) {
+         {std::string("{ nope"), std::string(R"j({"menu": {"text": 5, "title": ["x"]}})j")}) {
         SCOPED_TRACE(body);
         ASSERT_TRUE(eng::WriteFile(path, body));
         const game::ShareSheet::Settings s = game::ShareSheet::LoadSettings(path);
@@ -337,10 +380,6 @@ TEST_F(XPromoWorldTest, BrokenShareSettingsKeepTheBuiltInTexts) {
         EXPECT_NE(s.menuText.find("{store}"), std::string::npos);
         EXPECT_EQ(game::ShareSheet::NoticeFor(s, "de"), "Copied to the clipboard");
     }
-    // A page address that is no web address is never opened.
-    StartRun(false);
-    game::ShareSheet::OpenPrivacyPolicy(*w, game::ShareSheet::LoadSettings(path));
-    EXPECT_TRUE(Events("url").empty());
 }
 
 }  // namespace
