@@ -2,6 +2,7 @@
 // game over; then in Challenge a lesson, the win sweep and win, the next level's tip and goal, play,
 // pause, the quit dialog and a lost level. bw_layout checks each moment and puts them on a sheet.
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,9 @@ namespace moments {
 
 /// The columns of the moments sheet, in the order a player meets them on the screen.
 inline const std::vector<std::string>& Columns() {
-    static const std::vector<std::string> c{"classic lesson", "first drops", "3 lines", "game over",
-                                            "tip",            "goal",        "lesson",  "play",
-                                            "pause",          "quit dialog", "win sweep", "win",
-                                            "lose"};
+    static const std::vector<std::string> c{
+        "classic lesson", "first drops", "3 lines",     "game over", "tip", "goal", "lesson",
+        "play",           "pause",       "quit dialog", "win sweep", "win", "lose"};
     return c;
 }
 
@@ -28,6 +28,30 @@ inline std::string Drag(int slot, int x, int y) {
 
 /// The Challenge level whose lesson the tour shows (it brings in the iron box).
 constexpr int kLessonLevel = 5;
+
+/// Whether the state shows an object of that name.
+inline bool Shown(const eng::Json& state, const std::string& name) {
+    if (!state.contains("shown")) return false;
+    for (const auto& n : state["shown"])
+        if (n.is_string() && n.get<std::string>() == name) return true;
+    return false;
+}
+
+/// Every quest entry on the goal popup says its goal in words under its number.
+inline std::vector<std::string> GoalLinesMissing(const eng::Json& state) {
+    std::vector<std::string> missing;
+    std::vector<std::string> counts, lines;
+    for (const auto& e : state.value("ui", eng::Json::array())) {
+        const std::string name = e.value("name", "");
+        const std::string text = e.value("text", "");
+        if (name.rfind("TxtCountQuest", 0) == 0) counts.push_back(name.substr(13));
+        if (name.rfind("TxtGoalLine", 0) == 0 && !text.empty()) lines.push_back(name.substr(11));
+    }
+    for (const std::string& kind : counts)
+        if (std::find(lines.begin(), lines.end(), kind) == lines.end()) missing.push_back(kind);
+    if (counts.empty()) missing.push_back("(no quest entry shown)");
+    return missing;
+}
 
 /// Plays every step of the lesson on screen: the hand's piece onto its target (trying each slot, as
 /// the step deals one), until the lesson is over.
@@ -52,7 +76,7 @@ void FinishLesson(R& r) {
 }
 
 /// Walks a new player's first minutes. `R` has Cmd(line) -> bool, Quiet(line), Advance(seconds),
-/// Look(name, play) and State() -> the driver's state.
+/// Look(name, play), State() -> the driver's state, Where() and a list of `problems`.
 template <class R>
 void Tour(R& r) {
     r.Advance(4);
@@ -78,6 +102,8 @@ void Tour(R& r) {
     r.Quiet(Drag(2, 0, 8));
     r.Advance(0.25);
     r.Look("3 lines", true);
+    if (!Shown(r.State(), "TextPraiseEffect"))
+        r.problems.push_back(r.Where() + " 3 lines: no word of praise");
     r.Advance(1.5);
     if (r.Cmd(R"({"cmd":"finish","result":"lose"})")) {
         r.Advance(7);
@@ -103,6 +129,8 @@ void Tour(R& r) {
             r.Quiet(Press("BtnTipsContinue"));
             r.Advance(0.9);
             r.Look("goal", false);
+            for (const std::string& kind : GoalLinesMissing(r.State()))
+                r.problems.push_back(r.Where() + " goal: quest " + kind + " has no words under it");
             r.Advance(3.5);
             r.Cmd(R"({"cmd":"set_tray","ids":[0,1,2]})");
             for (int x = 0; x < 3; ++x) r.Quiet(Drag(x, x, 0));

@@ -178,6 +178,7 @@ class Run {
     /// A command that may find nothing to do.
     void Quiet(const std::string& line) { d_.Handle(line); }
     eng::Json State() { return d_.Handle(R"({"cmd":"state"})"); }
+    const std::string& Where() const { return where_; }
     void Look(const std::string& screen, bool play) {
         seen.push_back(screen);
         // Only what the rules read: the full driver state also holds the board's cells and the storage.
