@@ -169,7 +169,7 @@ class HouseBanner : public BannerAd, public std::enable_shared_from_this<HouseBa
         auto c = core_.lock();
         if (!c || view_ || destroyed_) return;
         std::weak_ptr<HouseBanner> self = shared_from_this();
-        view_ = HouseAdViews::BuildBanner(c->world, c->settings, game_, [self] {
+        view_ = HouseAdViews::BuildBanner(c->world, game_, [self] {
             if (auto b = self.lock()) b->Pressed();
         });
         viewId_ = view_->Id();

@@ -131,9 +131,7 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, const Promote
     return card;
 }
 
-eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings, const PromotedGame& game,
-                             std::function<void()> onClick) {
-    (void)settings;
+eng::GameObject* BuildBanner(eng::World& world, const PromotedGame& game, std::function<void()> onClick) {
     eng::GameObject* canvas = EnsureAdsCanvas(world);
     const Lang lang = DeviceLanguage(world);
     eng::GameObject* strip = world.CreateObject(kBannerName, canvas);

@@ -40,8 +40,7 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, const Promote
                std::function<void()> onClose, std::function<void()> onClick);
 
 /// A strip along the bottom of the screen; `onClick` runs when the player presses it.
-eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings, const PromotedGame& game,
-                             std::function<void()> onClick);
+eng::GameObject* BuildBanner(eng::World& world, const PromotedGame& game, std::function<void()> onClick);
 
 /// Takes a card or banner off the screen (at the end of the frame) so a new one can take its name at once.
 void Remove(eng::World& world, eng::GameObject* view);
