@@ -156,6 +156,14 @@ void Tour(R& r) {
             }
         }
     }
+    // Checked, not on the sheet: the goal popup with four quests and their words side by side.
+    if (r.Cmd(R"({"cmd":"level","n":37})")) {
+        r.Advance(0.9);
+        r.Look("goal of four quests", false);
+        for (const std::string& kind : GoalLinesMissing(r.State()))
+            r.problems.push_back(r.Where() + " goal of four quests: quest " + kind +
+                                 " has no words under it");
+    }
 }
 
 }  // namespace moments

@@ -90,7 +90,7 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     auto* popup = root->AddComponent<GoalPopup>();
     AnimatorWith(ui::Dim(w, root, 0)->gameObject(), DimController());
 
-    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 720});
+    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 760});
     cardImg->raycastTarget = true;
     cardImg->preserveAspect = false;  // tall enough for the quests and their lines
     eng::GameObject* card = cardImg->gameObject();
@@ -99,12 +99,12 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
 
     // Ribbon with the caption, the level number large and gold under it.
     eng::GameObject* ribbon =
-        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 350}, {780, 182})->gameObject();
+        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 370}, {780, 182})->gameObject();
     ui::Label(w, "TxtLevelGoalCaption", ribbon, ShippedText(lang, "Level"), 64, ui::kWhite, {0, 18},
               {560, 100});
     eng::Text* levelOutline = nullptr;
     popup->TxtLevel =
-        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 206}, {300, 130}, &levelOutline);
+        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 226}, {300, 130}, &levelOutline);
     popup->TxtLevelOutLine = levelOutline;
 
     // One entry per kind; the row keeps the shown ones centred.
