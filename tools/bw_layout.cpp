@@ -225,6 +225,36 @@ void CloseAd(Run& r) {
     r.Advance(2);
 }
 
+/// The daily screen and the statistics, from home (home is on show and stays so).
+void DailyScreensTour(Run& r) {
+    if (!r.Cmd(Press("BtnDaily"))) return;
+    r.Advance(0.8);
+    r.Look("daily", false);
+    if (r.Cmd(Press("BtnDailyStats"))) {
+        r.Advance(0.8);
+        r.Look("stats", false);
+        r.Cmd(Press("BtnCloseStats"));
+        r.Advance(0.3);
+    }
+    r.Cmd(Press("BtnDailyClose"));
+    r.Advance(0.5);
+}
+
+/// A daily game of a fixed day, its game-over popup and the shared result card.
+void DailyGameTour(Run& r) {
+    if (!r.Cmd(R"({"cmd":"daily","date":"2027-01-03"})")) return;
+    r.Advance(2.5);
+    r.Look("dailygame", true);
+    if (!r.Cmd(R"({"cmd":"finish","result":"lose"})")) return;
+    CloseAd(r);
+    r.Look("dailyover", false);
+    if (r.Cmd(Press("ButtonShare"))) {
+        r.Advance(0.5);
+        r.Look("sharecard", false);
+        r.Quiet(Press("BtnCloseCard"));
+    }
+}
+
 /// Every screen of the game in one world, in an order the game allows.
 void Tour(Run& r) {
     r.Advance(4);
@@ -242,6 +272,7 @@ void Tour(Run& r) {
         r.Cmd(Press("BNo"));
         r.Advance(0.5);
     }
+    DailyScreensTour(r);
     r.Cmd(Press("BtnClassic"));
     r.Advance(2.5);
     r.Look("classic", true);
@@ -301,6 +332,7 @@ void Tour(Run& r) {
             r.Look("lose", false);
         }
     }
+    DailyGameTour(r);
 }
 
 /// Lays the shots out as rows of languages; returns false when the sheet could not be written.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one target for N minutes: tools/fuzz.sh TARGET [MINUTES]  (targets: save_record storage_file level
-# piece_data remote_settings crossads replay). Builds the clang "fuzz" preset, works on a copy of the seed
+# piece_data remote_settings crossads replay daily_record). Builds the clang "fuzz" preset, works on a copy of the seed
 # corpus in build/fuzz/corpus/TARGET (new inputs gather there), and leaves any crashing input in
 # build/fuzz/findings/TARGET.
 set -euo pipefail

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/BoosterDriver.h"
+#include "app/DailyDriver.h"
 #include "app/Driver.h"
 #include "app/GuideDriver.h"
 #include "app/LocateDriver.h"
@@ -352,6 +353,7 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     RegisterGuideDriver(driver, world);
     RegisterLocateDriver(driver, world);
     RegisterUiDriver(driver, world);
+    RegisterDailyDriver(driver, world);
 }
 
 }  // namespace app

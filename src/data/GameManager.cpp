@@ -121,6 +121,10 @@ void GameManager::DropClassicRun() {
     if (g_storage) g_storage->DeleteKey(ClassicRun::kStorageKey);
 }
 
+void GameManager::SetAsideClassicRun() {
+    run_.reset();
+}
+
 void GameManager::RecordClassicDrop(int slot, int x, int y) {
     if (run_) run_->drops.push_back({slot, x, y});
 }

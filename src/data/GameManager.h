@@ -61,6 +61,9 @@ class GameManager : public eng::Component {
     static void ResumeClassicRun();
     /// Leaves the game unrecorded (a saved game from before recordings).
     static void DropClassicRun();
+    /// Forgets the run in memory but keeps the stored one: the daily game is no Classic run, and the
+    /// Classic game waiting beside it keeps its recording.
+    static void SetAsideClassicRun();
     /// The hook where a drop is decided: a piece from tray `slot` was placed with its anchor on (x, y).
     static void RecordClassicDrop(int slot, int x, int y);
     /// Writes the run beside the Classic game (the caller's save flushes the storage).

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "data/DailyPlay.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "play/Block.h"
@@ -133,6 +134,8 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
     StartCoroutine(ReplayBlockClassic());
     co_await eng::WaitForSeconds{0.3};
 
+    // A new daily game is dealt from the day's first tray again.
+    if (DailyPlay::Active()) DailyPlay::Restart();
     SpawnBlockMoveModeClassic();
     InitDataAndSaveReset();
     CheckLose();

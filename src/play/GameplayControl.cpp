@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/DailyPlay.h"
 #include "data/GameManager.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
@@ -104,7 +105,10 @@ void GameplayControl::InitNewGameModeClassic() {
     PlayServices::ShowTopBarMode(true);
     if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(true);
     _score = PlayServices::SavedCurrentScore();
-    GameManager::ResumeClassicRun();
+    if (DailyPlay::Active())
+        GameManager::SetAsideClassicRun();
+    else
+        GameManager::ResumeClassicRun();
     LoadDataBlockMoveModeClassic();
     InfoTopBarModeClassic();
     CreateBoardClassic();
@@ -117,8 +121,9 @@ void GameplayControl::InitNewGameModeClassic() {
     InitCamera();
 
     // The first-start tutorial, once, for a player who has not gone beyond the first level.
-    if (!ListMap.empty() && !ListMap[0].LstTutorial.empty() && !PlayServices::SavedIsShowTutorialClassic() &&
-        PlayServices::SavedLevelMax() <= 1 && PlayServices::CanShowTutorial()) {
+    if (!DailyPlay::Active() && !ListMap.empty() && !ListMap[0].LstTutorial.empty() &&
+        !PlayServices::SavedIsShowTutorialClassic() && PlayServices::SavedLevelMax() <= 1 &&
+        PlayServices::CanShowTutorial()) {
         PlayServices::SetSavedIsShowTutorialClassic(true);
         PlayServices::SaveData();
         PlayServices::ShowTutorial();

@@ -257,6 +257,21 @@ class GameplayControl : public eng::Component {
     void LoadDataBlockMove();
     void LoadDataBlockMoveModeClassic();
 
+    // ------------------------------------------------------------ statistics and the daily game
+    // (GameplayStats.cpp)
+    /// A Classic drop cleared `lines` lines (the statistics, or the daily game's own tally).
+    void CountClassicLines(int lines);
+    /// A clearing drop made the combo ComboMatchCount.
+    void CountClassicCombo();
+    /// A Classic or daily game is over: counted in the statistics, or as the day's result.
+    void RecordBoardGameOver();
+    /// A Challenge level ended (`level` is the level played).
+    void RecordChallengeResult(int level, bool won);
+    /// The generator of the next tray of the daily game (seeded by the day and the deal).
+    eng::Random& NextDailyDeal();
+    /// Once a second of real time: a daily game still open when its day is over ends for that day.
+    void CheckDailyDay();
+
     // ------------------------------------------------------------ Challenge mode (GameplayChallenge.cpp)
     void InitNewGameModeChallenger();
     /// The top bar tells the level about to be played: its number, and none of the indicators of the
@@ -396,6 +411,9 @@ class GameplayControl : public eng::Component {
     eng::Vec3 shakeOffset_;
     /// Shake jitter has its own generator so looks never change the game's draws.
     eng::Random shakeRng_{0xB0A2Du};
+    /// The daily game's deals come from the day's seed alone, never from the world's generator.
+    eng::Random dailyRng_{1};
+    double dailyDayCheckedAt_ = 0;
 };
 
 }  // namespace game

@@ -101,6 +101,8 @@ eng::Routine GameplayControl::LoseSweep(bool classicCount) {
 }
 
 eng::Routine GameplayControl::LoseCoroutineModeClassic() {
+    // Counted at once: a game closed during the sweep or the ad is still a finished game.
+    RecordBoardGameOver();
     PlayServices::StopMusic();
     PlayServices::StopEffects();
     if (RatePopup) RatePopup->SetActive(false);
@@ -160,6 +162,7 @@ eng::Routine GameplayControl::WinCoroutine() {
 }
 
 void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
+    RecordChallengeResult(Level, true);
     Level = eng::SaturatingAdd(Level, 1);
     DataSaveModule& save = GameManager::dataSave;
     save.Level = Level;
@@ -218,6 +221,7 @@ eng::Routine GameplayControl::LimitReached(bool outOfTime) {
 
 eng::Routine GameplayControl::LoseCoroutine() {
     _isLose = true;
+    RecordChallengeResult(Level, false);
     PlayServices::StopMusic();
     PlayServices::StopEffects();
     CancelInvoke("CountTimeGame");

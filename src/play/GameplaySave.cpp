@@ -1,7 +1,9 @@
 // The Classic game in the save record (stored after every drop, read back at the next start) and piece
 // weights.
+#include "data/DailyPlay.h"
 #include "data/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
@@ -11,8 +13,9 @@ namespace game {
 
 void GameplayControl::InitDataAndSave() {
     // A finished game is not kept: the next start deals a fresh board.
+    const bool daily = DailyPlay::Active();
     if (IsFailed) {
-        GameManager::EndClassicRun(_score);
+        if (!daily) GameManager::EndClassicRun(_score);
         ClearDataSave();
         return;
     }
@@ -37,7 +40,7 @@ void GameplayControl::InitDataAndSave() {
         rec.startBlockVisible[i] = b->IsShownPiece() || (inHand && b == _startBlock) ? 1 : 0;
     }
     // The run goes into the storage first, so the save's flush writes both together.
-    GameManager::StoreClassicRun();
+    if (!daily) GameManager::StoreClassicRun();
     PlayServices::StoreClassicGame(rec);
 }
 
@@ -52,6 +55,12 @@ void GameplayControl::InitDataAndSaveReset() {
 }
 
 void GameplayControl::ClearDataSave() {
+    if (DailyPlay::Active()) {
+        // The daily game's lines and deals go with its board.
+        DailyPlay::Restart();
+        DailyPlay::Store(world().storage());
+        return;
+    }
     PlayServices::StoreClassicGame(ClassicGameRecord{});
 }
 

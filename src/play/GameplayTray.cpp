@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "data/DailyPlay.h"
 #include "data/GameManager.h"
 #include "engine/Log.h"
 #include "engine/Tween.h"
@@ -29,14 +30,29 @@ bool Shown(const Block* b) {
 // ---------------------------------------------------------------- Classic tray
 
 void GameplayControl::SpawnBlockMoveModeClassic() {
-    // The first tray of a game (nothing placed yet) opens its run recording.
-    if (_score == 0) GameManager::BeginClassicRun();
-    ShuffleListColorBlock();
+    // The daily game deals from the day's seed and the deal's number alone: every player who plays the
+    // same moves gets the same pieces in the same colours.
+    eng::Random* daily = DailyPlay::Active() ? &NextDailyDeal() : nullptr;
+    // The first tray of a Classic game (nothing placed yet) opens its run recording; the daily game is
+    // not such a run (its deals are the day's, see data/DailyPlay.h).
+    if (_score == 0 && !daily) GameManager::BeginClassicRun();
+    if (daily) {
+        // From the colours' own order, so the scene's earlier shuffles play no part.
+        std::sort(ListColorBlock.begin(), ListColorBlock.end());
+        std::vector<std::pair<float, BlockColor>> keyed;
+        for (BlockColor c : ListColorBlock) keyed.emplace_back(daily->Value(), c);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) ListColorBlock[i] = keyed[i].second;
+    } else {
+        ShuffleListColorBlock();
+    }
     for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
         Block* b = listStartBlock[i];
         if (!b) continue;
         b->gameObject()->SetActive(true);
-        b->InitBlock(PlayServices::GetRandomBlockId());
+        b->InitBlock(daily ? GameManager::Pieces().GetRandomBlockId(1, _score, 0, *daily)
+                           : PlayServices::GetRandomBlockId());
         b->SetPossBlock();
         b->SetblockColor(ListColorBlock[i]);
         b->NewBlockEffect();
@@ -60,7 +76,14 @@ eng::Routine GameplayControl::LoadStartBlockClassic() {
     // A fresh game (no score, no tray yet) opens its run recording; a saved game goes on with its own.
     const bool freshTray =
         std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; });
-    if (_score == 0 && freshTray) GameManager::BeginClassicRun();
+    if (_score == 0 && freshTray && !DailyPlay::Active()) GameManager::BeginClassicRun();
+    if (DailyPlay::Active() && freshTray) {
+        // No tray stored yet: the day's first deal.
+        SpawnBlockMoveModeClassic();
+        CheckLose();
+        InitDataAndSave();
+        co_return;
+    }
     for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
         Block* b = listStartBlock[i];
         if (!b) continue;
@@ -247,6 +270,7 @@ void GameplayControl::MoveBlockMoveOut() {
 // ---------------------------------------------------------------- every frame
 
 void GameplayControl::Update() {
+    CheckDailyDay();
     if (IsFailed) return;
     const eng::Input& in = world().input;
     const bool tutorialHand = PlayServices::IsShowingTutorial() && PlayServices::TutorialHandActive();
@@ -330,9 +354,10 @@ eng::Routine GameplayControl::OnMouseRelease() {
             moveBlock->gameObject()->SetActive(false);
             if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
             if (tutorial) PlayServices::TutorialCountUp();
-            if (result[1])
+            if (result[1]) {
                 ++ComboMatchCount;
-            else
+                CountClassicCombo();
+            } else
                 EndOfMoveHazards();
             if (PlayServices::IsChallengeMode()) SpawnItem();
         }

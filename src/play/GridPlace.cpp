@@ -358,6 +358,7 @@ void Grid::AwardScore(int placedSquares) {
     if (PlayServices::IsChallengeMode()) {
         CreateScoreEffectChallenge(rules::DropScore(placedSquares, comboScore));
     } else {
+        gc->CountClassicLines(comboScore);
         if (gc->_scoreCountUp.IsRunning()) StopCoroutine(gc->_scoreCountUp);
         gc->_scoreCountUp = StartCoroutine(CreateScoreEffectClassic(bonus, placedSquares));
     }

@@ -12,6 +12,7 @@
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "scenes/DailyLayout.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServicesLayout.h"
 #include "scenes/XPromoLayout.h"
@@ -149,12 +150,16 @@ void BuildMenuScene(eng::World& w) {
     ModeButton(w, "BtnChallenge", two, "btn_pill_orange", {0, -360}, {600, 172}, &loader->Challenge,
                "Challenge", home, &PanelHomeController::BtnChallenge);
 
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", homeGo, "btn_share", {-210, -640}, {150, 150},
+    // The row leaves its right end to the statistics button (scenes/DailyLayout.cpp).
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", homeGo, "btn_share", {-315, -640}, {150, 150},
                    [home] { home->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", homeGo, "btn_rate", {0, -640}, {150, 150},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", homeGo, "btn_rate", {-105, -640}, {150, 150},
                    [home] { home->ButtonRate(); });
-    ui::MakeButton(w, "ButtonPolicy", "ButtonPolicy", homeGo, "btn_policy", {210, -640}, {150, 150},
+    ui::MakeButton(w, "ButtonPolicy", "ButtonPolicy", homeGo, "btn_policy", {105, -640}, {150, 150},
                    [home] { home->ButtonPolicy(); });
+
+    // ------------------------------------------------------------ the daily game and the statistics
+    BuildDailyMenu(w, canvas, homeGo, lang);
 
     // ------------------------------------------------------------ quit panel and the button that opens it
     eng::GameObject* quitPanel = BuildQuitGamePanel(w, canvas, lang);

@@ -1,11 +1,14 @@
 // The play scene's layout: a 10x10 board of inset cells on a rounded panel, three tray slots, the top bar.
 #include "scenes/PlayScene.h"
 
+#include "data/Lang.h"
+#include "engine/Device.h"
 #include "engine/Renderers.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/GameplayControl.h"
 #include "scenes/BoosterLayout.h"
+#include "scenes/DailyLayout.h"
 #include "scenes/GoalLayout.h"
 #include "scenes/GuideLayout.h"
 #include "scenes/HudLayout.h"
@@ -48,6 +51,8 @@ void BuildPlayScene(eng::World& w) {
     WirePlayBoard(w);
     WireHud(w);
     WirePopups(w);
+    // Over the popups: the statistics and the result card open from the game-over popup.
+    BuildDailyPlay(w, canvasGo, DeviceLang(w.device() ? w.device()->Language() : std::string()));
     WireBoosterBar(w);
     WireGuide(w);
     WireGoal(w);

@@ -20,6 +20,7 @@
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/PanelVictoryControl.h"
 #include "screens/RateControl.h"
+#include "screens/ScreenServices.h"
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"
 #include "screens/WinPopupControl.h"
@@ -68,8 +69,8 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
         ui::Picture(w, "Ribbon", card, "ribbon_title", {0, 540}, {860, 200})->gameObject();
     ui::OutlinedLabel(w, "TxtTitle", ribbon, ShippedText(lang, "QuestScore"), 76, ui::kWhite, {0, 14},
                       {560, 110}, nullptr);
-    ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite, {0, 400}, {780, 76},
-                      nullptr);
+    pop->tHeading = ui::OutlinedLabel(w, "TxtGameOver", card, Word(lang, "GameOver"), 62, ui::kWhite,
+                                      {0, 400}, {780, 76}, nullptr);
     eng::Image* cup = ui::Picture(w, "Cup", card, "icon_cup", {0, 280}, {170, 170});
     pop->Cup = ui::AddAnimator(cup->gameObject(), "Cup");
     pop->tScore = ui::Label(w, "tScore", card, "0", 150, ui::kWhite, {0, 50}, {800, 170});
@@ -89,12 +90,14 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
     ui::AddAnimator(play->gameObject(), "ButtonPlay");
     pop->ButtonPlay = play->gameObject();
 
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -452}, {130, 130},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, -452}, {130, 130},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -452}, {130, 130},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, -452}, {130, 130},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -452}, {130, 130},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, -452}, {130, 130},
                    [pop] { pop->ButtonRate(); });
+    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, -452}, {130, 130},
+                   [pop] { pop->ButtonStats(); });
 }
 
 // ---------------------------------------------------------------- Challenge popups
@@ -195,12 +198,18 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
 
 template <class Popup>
 void BuildRoundButtons(eng::World& w, eng::GameObject* card, Popup* pop) {
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -420}, {130, 130},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, -420}, {130, 130},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -420}, {130, 130},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, -420}, {130, 130},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -420}, {130, 130},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, -420}, {130, 130},
                    [pop] { pop->ButtonRate(); });
+    // The statistics screen stands over the popups of the play scene.
+    eng::World* world = &w;
+    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, -420}, {130, 130}, [world] {
+        ScreenServices::PlaySound("Tap");
+        if (eng::GameObject* stats = world->FindObject("PanelStats", true)) stats->SetActive(true);
+    });
 }
 
 /// Lets the card's animation events reach the popup component on the root.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/DailyPlay.h"
 #include "data/GameManager.h"
 #include "engine/Renderers.h"
 #include "engine/World.h"
@@ -58,6 +59,7 @@ void ResetGameStatics() {
     WinPopupControl::ResetStatics();
     TutorialControl::ResetStatics();
     Grid::ResetStatics();
+    DailyPlay::Reset();
     eng::ResetCreationIndex();
 }
 

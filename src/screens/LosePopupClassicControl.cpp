@@ -5,7 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "data/DailyPlay.h"
+#include "data/DailyWords.h"
 #include "data/GameManager.h"
+#include "data/Lang.h"
+#include "data/PlayerStats.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Storage.h"
@@ -16,6 +21,7 @@
 #include "play/Grid.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
+#include "screens/ShareCardController.h"
 #include "screens/TextOutline.h"
 
 namespace game {
@@ -35,7 +41,19 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     if (ButtonPlay) ButtonPlay->SetActive(false);
     if (NewBest) NewBest->SetActive(false);
     if (Cup) Cup->Play("1");
-    const int highScore = GameManager::dataSave.HighScore;
+    // A daily game stands beside Classic: its best is the best daily result, and the heading says
+    // whether this game was the day's result or practice.
+    const bool daily = DailyPlay::Active();
+    eng::Storage* dailyStore = world().storage();
+    const Lang lang = DeviceLang(world().device() ? world().device()->Language() : std::string());
+    if (tHeading) {
+        const auto& finish = DailyPlay::LastFinish();
+        SetLabelText(tHeading, !daily                       ? Word(lang, "GameOver")
+                               : finish && finish->practice ? DailyWord(lang, "DailyPracticeNote")
+                                                            : DailyWord(lang, "DailyCounted"));
+    }
+    const int highScore = daily ? (dailyStore ? PlayerStats::Count(*dailyStore, PlayerStats::kDailyBest) : 0)
+                                : GameManager::dataSave.HighScore;
     _bestScoreOld = static_cast<float>(highScore);
     Write(tBest, highScore);
     score = 0;
@@ -62,7 +80,15 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
         if (auto* a = ButtonPlay->GetComponent<eng::Animator>()) a->Play("LosePopup BestScoreIcon Show");
 
     DataSaveModule& save = GameManager::dataSave;
-    if (target > save.HighScore) {
+    if (daily) {
+        // Counted when the game ended; a new daily best only shows.
+        if (target > 0 && target >= highScore &&
+            !(DailyPlay::LastFinish() && DailyPlay::LastFinish()->practice)) {
+            ScreenServices::PlaySound("BestScore");
+            if (Cup) Cup->Play("2");
+            if (NewBest) NewBest->SetActive(true);
+        }
+    } else if (target > save.HighScore) {
         ScreenServices::PlaySound("BestScore");
         save.HighScore = target;
         GameManager::SaveData();
@@ -115,6 +141,14 @@ void LosePopupClassicControl::bPlayClick() {
 void LosePopupClassicControl::ButtonShare() {
     ScreenServices::SetIsPauseSystem();
     ScreenServices::PlaySound("Tap");
+    // After a daily game the result itself is shared: the text with its board and the card.
+    if (const auto& finish = DailyPlay::LastFinish(); DailyPlay::Active() && finish) {
+        eng::GameObject* cardGo = world().FindObject("PanelShareCard", true);
+        if (auto* card = cardGo ? cardGo->GetComponent<ShareCardController>() : nullptr) {
+            card->Show(finish->result, finish->board);
+            return;
+        }
+    }
     if (eng::IDevice* d = world().device()) {
         const ScreenLinks& links = ScreenServices::Links();
         d->Share(links.menuShareText, links.menuShareTitle, d->ApplicationId());
@@ -125,6 +159,11 @@ void LosePopupClassicControl::ButtonRate() {
     ScreenServices::SetIsPauseSystem();
     ScreenServices::PlaySound("Tap");
     ScreenServices::OnShowLeaderBoard();
+}
+
+void LosePopupClassicControl::ButtonStats() {
+    ScreenServices::PlaySound("Tap");
+    if (eng::GameObject* stats = world().FindObject("PanelStats", true)) stats->SetActive(true);
 }
 
 void LosePopupClassicControl::ButtonHome() {

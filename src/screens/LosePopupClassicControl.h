@@ -34,6 +34,8 @@ class LosePopupClassicControl : public eng::Component {
     float _bestScoreOld = 0;
     /// The replay button works.
     bool canReplay = false;
+    /// The heading: "Game over", or after a daily game whether it counted as the day's result.
+    eng::Text* tHeading = nullptr;
 
     /// Shown: starts the count-up.
     void OnEnable() override;
@@ -47,6 +49,8 @@ class LosePopupClassicControl : public eng::Component {
     void ButtonShare();
     void ButtonRate();
     void ButtonHome();
+    /// Opens the statistics screen.
+    void ButtonStats();
 };
 
 }  // namespace game

@@ -5,11 +5,16 @@
 #include <string>
 #include <utility>
 
+#include "data/DailyPlay.h"
 #include "data/GameManager.h"
+#include "data/PlayerStats.h"
 #include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
+#include "engine/Storage.h"
 #include "engine/UI.h"
+#include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
 #include "screens/LosePopupControl.h"
@@ -70,9 +75,16 @@ int SavedLevelMax() {
     return Record().LevelMax;
 }
 int SavedHighScore() {
+    // The daily game's bar shows the best daily result.
+    if (DailyPlay::Active()) {
+        const GameplayControl* gc = GameplayControl::instance;
+        const eng::Storage* s = gc ? gc->world().storage() : nullptr;
+        return s ? PlayerStats::Count(*s, PlayerStats::kDailyBest) : 0;
+    }
     return Record().HighScore;
 }
 int SavedCurrentScore() {
+    if (DailyPlay::Active()) return DailyPlay::Game().CurrentScore;
     return Record().CurrentScore;
 }
 bool SavedIsShowTutorialClassic() {
@@ -83,8 +95,18 @@ void SetSavedIsShowTutorialClassic(bool on) {
 }
 
 ClassicGameRecord SavedClassicGame() {
-    const DataSaveModule& r = Record();
     ClassicGameRecord rec;
+    if (DailyPlay::Active()) {
+        const DailyGameSave& g = DailyPlay::Game();
+        rec.CurrentScore = g.CurrentScore;
+        rec.board = g.board;
+        rec.boardColor = g.boardColor;
+        rec.startIds = g.startIds;
+        rec.startBlockColor = g.startBlockColor;
+        rec.startBlockVisible = g.startBlockVisible;
+        return rec;
+    }
+    const DataSaveModule& r = Record();
     rec.CurrentScore = r.CurrentScore;
     for (size_t i = 0; i < rec.board.size(); ++i) {
         rec.board[i] = r.board.Get(i, 0);
@@ -99,6 +121,19 @@ ClassicGameRecord SavedClassicGame() {
 }
 
 void StoreClassicGame(const ClassicGameRecord& rec) {
+    if (DailyPlay::Active()) {
+        // Beside the Classic game, which stays as it was.
+        DailyGameSave& g = DailyPlay::Game();
+        g.CurrentScore = rec.CurrentScore;
+        g.board = rec.board;
+        g.boardColor = rec.boardColor;
+        g.startIds = rec.startIds;
+        g.startBlockColor = rec.startBlockColor;
+        g.startBlockVisible = rec.startBlockVisible;
+        const GameplayControl* gc = GameplayControl::instance;
+        DailyPlay::Store(gc ? gc->world().storage() : nullptr);
+        return;
+    }
     DataSaveModule& r = Record();
     r.CurrentScore = rec.CurrentScore;
     r.board = ToList(rec.board);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/AssetPath.h"
+#include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -57,6 +58,7 @@ ScreenLinks ScreenLinks::Load(const std::string& path) {
     ReadField(doc, "menuShareTitle", links.menuShareTitle, path);
     ReadField(doc, "winShareText", links.winShareText, path);
     ReadField(doc, "winShareTitle", links.winShareTitle, path);
+    ReadField(doc, "dailyShareLink", links.dailyShareLink, path);
     return links;
 }
 
@@ -199,6 +201,19 @@ bool IsShowingTutorial() {
 }
 
 // ---------------------------------------------------------------- app
+
+void ShareResult(eng::World& world, const std::string& text, const std::string& title,
+                 const std::string& imagePath) {
+    SetIsPauseSystem();
+    if (!imagePath.empty()) world.events.Add("share_card", {{"file", imagePath}});
+    if (Hooks().shareResult) return Hooks().shareResult(text, title, imagePath);
+    eng::IDevice* d = world.device();
+    if (!d) {
+        eng::Log::Warning("share: no device to share with");
+        return;
+    }
+    d->Share(text, title, d->ApplicationId());
+}
 
 void QuitApp(eng::World& world) {
     world.events.Add("app_quit");

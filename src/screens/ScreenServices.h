@@ -19,6 +19,9 @@ struct ScreenLinks {
     std::string menuShareTitle = "Blockwise";
     std::string winShareText = "I just cleared a Blockwise challenge level. Can you do it too?";
     std::string winShareTitle = "Blockwise";
+    /// The page a shared daily result links to ("dailyShareLink").
+    std::string dailyShareLink = "https://blockwise.example.org/play";
+    const std::string& ShareLink() const { return dailyShareLink; }
 
     /// Reads the file; a missing or broken file (or field) is logged and keeps the defaults above.
     static ScreenLinks Load(const std::string& path);
@@ -47,6 +50,8 @@ struct Overrides {
     std::function<void(int64_t score)> addScoreToLeaderBoard;
     std::function<bool()> isShowingTutorial;
     std::function<void()> quitApp;
+    std::function<void(const std::string& text, const std::string& title, const std::string& imagePath)>
+        shareResult;
 };
 Overrides& Hooks();
 /// Forgets the overrides and the cached links (a fresh world per test).
@@ -84,6 +89,13 @@ void LogEvent(const std::string& name, const std::string& param, int value);
 // --- leaderboards
 void OnShowLeaderBoard();
 void OnAddScoreToLeaderBoard(int64_t score);
+
+// --- sharing a result
+/// Offers a result to the device's share sheet: the text (the desktop copies it, the browser hands it
+/// to its Web Share API or copies it) and, when `imagePath` is not empty, the card written there
+/// (recorded as the event {"type":"share_card","file":...}).
+void ShareResult(eng::World& world, const std::string& text, const std::string& title,
+                 const std::string& imagePath);
 
 // --- tutorials
 bool IsShowingTutorial();

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,7 +65,8 @@ class RenderCacheTest : public ::testing::Test {
     void SetUp() override {
         eng::Log::SetEcho(false);
         game::ResetGameStatics();
-        const auto dir = std::filesystem::temp_directory_path() / "bw-render-cache-test";
+        // One folder per process: other checkouts may run this test on the same machine at the same time.
+        dir = std::filesystem::temp_directory_path() / ("bw-render-cache-test-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         app::Options o;
         o.headless = true;
@@ -77,6 +79,13 @@ class RenderCacheTest : public ::testing::Test {
         app::RegisterGameHooks(*driver, *world);
         fonts = std::make_unique<plat::FontSet>();
     }
+    void TearDown() override {
+        driver.reset();
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
 };
 
 /// Two painters fed the same frames: one with its caches, one drawing every command afresh.
