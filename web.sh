@@ -24,6 +24,8 @@ build() {
   if [ ! -f tools/web/node_modules/workbox-build/package.json ]; then
     (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
   fi
+  # The privacy notice opens next to the game's page.
+  mkdir -p build/web.new/privacy && cp assets/privacy/privacy.html build/web.new/privacy/
   node tools/web/make_sw.mjs build/web.new
   # Compressed copies for servers that send them as they are (the serve command does): brotli for the
   # browsers that take it (all current ones over HTTPS and on localhost), gzip for the rest.

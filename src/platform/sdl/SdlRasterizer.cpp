@@ -782,6 +782,12 @@ void SdlRasterizer::DrawMesh(const eng::DrawCmd& cmd) {
     // SDL refuses a whole mesh when one texture coordinate strays outside 0..1, even by rounding.
     for (const eng::DrawVertex& v : cmd.vertices)
         verts_.push_back({{v.x, v.y}, Multiply(v.color, cmd.color), {eng::Clamp01(v.u), eng::Clamp01(v.v)}});
+    // A mesh always blends: an untextured one takes the renderer's draw mode, which a clear leaves at
+    // "none" (the lessons' veil then covered the whole screen when nothing was drawn between them).
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, verts_.data(), n, cmd.indices.data(),
                        static_cast<int>(cmd.indices.size()));
 }
