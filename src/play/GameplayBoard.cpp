@@ -11,6 +11,7 @@
 #include "play/PlayServices.h"
 #include "play/QuestKinds.h"
 #include "play/TopAdsbar.h"
+#include "rules/BoardGeometry.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,17 @@ Grid* GameplayControl::GridAt(int x, int y) const {
     return col[static_cast<size_t>(y)];
 }
 
+eng::Vec2 GameplayControl::CellCentre(int x, int y) const {
+    const eng::Vec3 b = Board ? Board->position() : eng::Vec3{};
+    return {rules::CellCentreX(b.x, SizeMatrixX, x), rules::CellCentreY(b.y, SizeMatrixY, y)};
+}
+
+eng::Vec2 GameplayControl::FingerPointForAnchor(int x, int y, bool withDragPiece) const {
+    const eng::Vec2 c = CellCentre(x, y);
+    const float cx = withDragPiece && moveBlock ? moveBlock->PossCenter.x : 0.f;
+    return {c.x + cx, c.y - rules::kDragLift};
+}
+
 void GameplayControl::PlaceCells(int w, int h) {
     ListAllGrids.clear();
     LstGhost.clear();
@@ -56,7 +68,7 @@ void GameplayControl::PlaceCells(int w, int h) {
     const eng::Vec3 b = Board ? Board->position() : eng::Vec3{};
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            const eng::Vec3 pos{b.x - (w - 1) * 0.5f + x, b.y + (h - 1) * 0.5f - y, 0};
+            const eng::Vec3 pos{rules::CellCentreX(b.x, w, x), rules::CellCentreY(b.y, h, y), 0};
             eng::GameObject* obj = world().pool().Spawn(gridPrefap, pos, 0, Board);
             Grid* g = obj ? obj->GetComponent<Grid>() : nullptr;
             if (!g) {
@@ -225,7 +237,7 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
     const TutorialModuleBooster& tb = L.TutorialModuleBooster;
     if (tb.IsTutorialBoosterNinja || tb.IsTutorialBoosterSwitch || tb.IsTutorialBoosterTnt) {
         if (PlayServices::CanShowTutorial()) PlayServices::ShowTutorialBooster();
-    } else if (Level > 9 && Level != 16) {
+    } else if (rules::LevelStartsWithBooster(Level)) {
         if (TopAdsbar* bar = TopAdsbar::instance) {
             bar->ValueBarAds = 0;
             bar->ActiveBooster();

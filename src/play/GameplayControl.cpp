@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/GameMode.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -30,7 +31,7 @@ void GameplayControl::OnDestroy() {
 void GameplayControl::Start() {
     StartCoroutine(InitCameraCoroutine());
     ShuffleListColorBlock();
-    if (PlayServices::ModeGame() == 1) {
+    if (PlayServices::ModeGame() == kModeClassic) {
         IsFailed = true;
         InitNewGameModeClassic();
     } else {

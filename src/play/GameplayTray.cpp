@@ -11,12 +11,11 @@
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/PlayServices.h"
+#include "rules/BoardGeometry.h"
 
 namespace game {
 namespace {
 
-/// The drag piece floats this far above the finger, so the finger never hides the shape.
-constexpr float kLiftAboveFinger = 3.f;
 /// An anchor farther than this from the piece's centre means the piece is off the board.
 constexpr float kAnchorReach = 1.0f;
 
@@ -236,7 +235,7 @@ void GameplayControl::MoveBlockMoveOut() {
     moveBlock->SetblockColor(_startBlock->blockColor());
     eng::GameObject* m = moveBlock->gameObject();
     m->localScale = {1, 1, 1};
-    m->SetPosition(FingerWorldPoint() + eng::Vec3{0, kLiftAboveFinger, 10});
+    m->SetPosition(FingerWorldPoint() + eng::Vec3{0, rules::kDragLift, 10});
     moveBlock->PossCenter = _startBlock->PossCenter;
     canMoveBlock = true;
 }
@@ -251,7 +250,7 @@ void GameplayControl::Update() {
     if (moveBlock && moveBlock->gameObject()->activeSelf() && in.GetMouseButton() && canMoveBlock) {
         // Floats above the finger, the shape centred horizontally on it.
         moveBlock->gameObject()->SetPosition(FingerWorldPoint() +
-                                             eng::Vec3{-moveBlock->PossCenter.x, kLiftAboveFinger, 10});
+                                             eng::Vec3{-moveBlock->PossCenter.x, rules::kDragLift, 10});
         const float d = GetNearlestGrid();
         if (d > kAnchorReach) {
             ClearHighLight();

@@ -14,6 +14,7 @@
 #include "play/GridPrefab.h"
 #include "play/PlayServices.h"
 #include "play/TopAdsbar.h"
+#include "rules/BoardGeometry.h"
 #include "rules/Rules.h"
 
 namespace game {
@@ -370,7 +371,7 @@ void Grid::CreateScoreEffectChallenge(int scoreAdd) {
         PlayServices::RefreshQuestTexts();
     }
     // The booster bar drains with the score from level 10 on, but never during a lesson.
-    if (!PlayServices::IsShowingTutorial() && gc->Level >= 10 && TopAdsbar::instance) {
+    if (!PlayServices::IsShowingTutorial() && rules::LevelHasBoosters(gc->Level) && TopAdsbar::instance) {
         TopAdsbar::instance->ValueBarAds -= static_cast<float>(scoreAdd);
         TopAdsbar::instance->ActiveBooster();
     }

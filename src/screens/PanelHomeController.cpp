@@ -22,7 +22,7 @@ void PanelHomeController::OnEnable() {
     if (OneMode) OneMode->SetActive(oneMode);
     if (TwoMode) TwoMode->SetActive(!oneMode);
     if (oneMode) {
-        GameManager::dataSave.ModeGame = 1;
+        GameManager::dataSave.ModeGame = kModeClassic;
         GameManager::SaveData();
     }
 }
@@ -32,7 +32,7 @@ void PanelHomeController::BtnClassic() {
     GameManager::dataSave.CountOpenModeClassic =
         eng::SaturatingAdd(GameManager::dataSave.CountOpenModeClassic, 1);
     GameManager::SaveData();
-    GameManager::dataSave.ModeGame = 1;
+    GameManager::dataSave.ModeGame = kModeClassic;
     GameManager::SaveData();
     world().LoadScene("scn_play");
     ScreenServices::LogEvent("Classic", "Classic", 1);
@@ -43,7 +43,7 @@ void PanelHomeController::BtnChallenge() {
     GameManager::dataSave.CountOpenModeChallenger =
         eng::SaturatingAdd(GameManager::dataSave.CountOpenModeChallenger, 1);
     GameManager::SaveData();
-    GameManager::dataSave.ModeGame = 2;
+    GameManager::dataSave.ModeGame = kModeChallenge;
     GameManager::SaveData();
     world().LoadScene("scn_play");
     ScreenServices::LogEvent("Challenge", "Challenge", 2);

@@ -61,7 +61,7 @@ int ModeGame() {
     return Record().ModeGame;
 }
 bool IsChallengeMode() {
-    return Record().ModeGame == 2;
+    return Record().ModeGame == kModeChallenge;
 }
 int SavedLevel() {
     return Record().Level;
