@@ -45,6 +45,30 @@ Grid* GameplayControl::GridAt(int x, int y) const {
     return col[static_cast<size_t>(y)];
 }
 
+void GameplayControl::LayLevelCells(const MapInfor& L) {
+    const size_t tiles = L.ListTile.size();
+    if (tiles != static_cast<size_t>(std::max(SizeMatrixX, 0) * std::max(SizeMatrixY, 0)))
+        eng::Log::Warning("level " + std::to_string(Level) + ": " + std::to_string(tiles) + " tiles for a " +
+                          std::to_string(SizeMatrixX) + "x" + std::to_string(SizeMatrixY) +
+                          " board; missing cells stay free");
+    for (int x = 0; x < SizeMatrixX; ++x) {
+        for (int y = 0; y < SizeMatrixY; ++y) {
+            Grid* c = GridAt(x, y);
+            if (!c) continue;
+            const size_t i = static_cast<size_t>(x * SizeMatrixY + y);
+            const Tile t = i < tiles ? L.ListTile[i] : Tile{};
+            // The cell's content with its look, levels, countdowns, cake link, exits, spawn spots and
+            // hint; then the layers, in the order they stack.
+            c->SetUpContent(t, L);
+            Set_IceNormal(c, t.LevelIceNormal);
+            Set_Chocolate(c, t.LevelChocolate);
+            Set_ChainIron(c, t.LevelChainIron);
+            Set_BubbleBig(c, t.LevelBubbleBig);
+            Set_IceSpread(c, t.LevelIceSpread);
+        }
+    }
+}
+
 eng::Vec2 GameplayControl::CellCentre(int x, int y) const {
     const eng::Vec3 b = Board ? Board->position() : eng::Vec3{};
     return {rules::CellCentreX(b.x, SizeMatrixX, x), rules::CellCentreY(b.y, SizeMatrixY, y)};
@@ -193,27 +217,7 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
                    &CountSpawnWaterMelon, &CountSpawnBalloon,   &CountSpawnBoxColor,  &CountSpawnBrick})
         *c = 0;
 
-    const size_t tiles = L.ListTile.size();
-    if (tiles != static_cast<size_t>(std::max(SizeMatrixX, 0) * std::max(SizeMatrixY, 0)))
-        eng::Log::Warning("level " + std::to_string(Level) + ": " + std::to_string(tiles) + " tiles for a " +
-                          std::to_string(SizeMatrixX) + "x" + std::to_string(SizeMatrixY) +
-                          " board; missing cells stay free");
-    for (int x = 0; x < SizeMatrixX; ++x) {
-        for (int y = 0; y < SizeMatrixY; ++y) {
-            Grid* c = GridAt(x, y);
-            if (!c) continue;
-            const size_t i = static_cast<size_t>(x * SizeMatrixY + y);
-            const Tile t = i < tiles ? L.ListTile[i] : Tile{};
-            // The cell's content with its look, levels, countdowns, cake link, exits, spawn spots and
-            // hint; then the layers, in the order they stack.
-            c->SetUpContent(t, L);
-            Set_IceNormal(c, t.LevelIceNormal);
-            Set_Chocolate(c, t.LevelChocolate);
-            Set_ChainIron(c, t.LevelChainIron);
-            Set_BubbleBig(c, t.LevelBubbleBig);
-            Set_IceSpread(c, t.LevelIceSpread);
-        }
-    }
+    LayLevelCells(L);
     CreateMapPanel();
 
     // The goal popup has the screen meanwhile.

@@ -77,6 +77,10 @@ class TutorialControl : public eng::Component {
 
     static void ResetStatics() { instance = nullptr; }
 
+    /// The set-up of a cell of an introductory step: the content shows as on a level board, without
+    /// its counters, countdown looks or spawn bookkeeping.
+    void SetUpStepCell(Grid* cell, const Tile& t);
+
   private:
     /// The booster lesson hid the tray; whoever ends the lesson must bring it back.
     bool trayHiddenByLesson_ = false;
@@ -86,8 +90,6 @@ class TutorialControl : public eng::Component {
     /// says `lineKey`, or without one what the drop does (clears a line, or simply lands).
     void StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y,
                    const char* lineKey = nullptr);
-    /// The set-up of a cell of an introductory step.
-    void SetUpStepCell(Grid* cell, const Tile& t);
     void ShowTrayAgain();
     eng::Routine ClosingSpotlight();
     /// Shows TargetMark pulsing on the target cell.

@@ -161,6 +161,34 @@ TEST_F(GuideTest, EachLessonStepHasALineInTheDeviceLanguageClearOfTargetAndPiece
     EXPECT_FALSE(line->activeInHierarchy());
 }
 
+/// Names of the render objects a cell shows, in child order.
+std::vector<std::string> ShownParts(const Grid* g) {
+    std::vector<std::string> names;
+    for (const eng::GameObject* c : g->gameObject()->children())
+        if (c->activeSelf()) names.push_back(c->name);
+    return names;
+}
+
+TEST_F(GuideTest, ALessonBoardShowsEachCodeWithTheLevelBoardsPieceAndFillFlag) {
+    Frames(1);
+    tc->StopTutorial();
+    for (const game::ContentInfo& k : game::Contents()) {
+        if (!k.inTutorialStep) continue;
+        SCOPED_TRACE(k.name);
+        game::Tile t;
+        t.TypeId = k.code;
+        t.LevelBoxIron = 2;
+        Grid* lesson = Cell(0, 0);
+        Grid* level = Cell(1, 0);
+        tc->SetUpStepCell(lesson, t);
+        level->ResetGrid();
+        level->SetUpContent(t, game::MapInfor{});
+        EXPECT_EQ(lesson->TypeId, level->TypeId);
+        EXPECT_EQ(lesson->haveBlockCell, level->haveBlockCell);
+        EXPECT_EQ(ShownParts(lesson), ShownParts(level));
+    }
+}
+
 TEST_F(GuideTest, PlayerPastTheFirstLevelGetsNoClassicLesson) {
     GameManager::dataSave.LevelMax = 2;
     Frames(1);
