@@ -439,7 +439,7 @@ class Bot {
             const Mask fit = board_.FitAnchors(occupied, b->id);
             for (int a = 0; a < board_.Cells(); ++a) {
                 game::Grid* g = gc.GridAt(board_.XOf(a), board_.YOf(a));
-                const bool gameFits = g && g->Init(b->id, true, true, false)[0];
+                const bool gameFits = g && g->FitsAt(b->id);
                 if (gameFits != fit.Test(a)) {
                     ++checks.fitDisagreements;
                     checks.Note("shape " + std::to_string(b->id) + " at cell " + std::to_string(a) +

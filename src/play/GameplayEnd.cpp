@@ -48,7 +48,7 @@ void GameplayControl::CheckHaveStartBlockMatch() {
         b->listGridsCanMatch.clear();
         for (const auto& column : grids) {
             for (Grid* g : column) {
-                if (g && g->Init(b->id, true, true, false)[0]) b->listGridsCanMatch.push_back(g);
+                if (g && g->FitsAt(b->id)) b->listGridsCanMatch.push_back(g);
                 if (b->listGridsCanMatch.size() >= kMatchesKept) break;
             }
             if (b->listGridsCanMatch.size() >= kMatchesKept) break;
@@ -66,8 +66,7 @@ void GameplayControl::CheckLose() {
             only = b;
         }
     // A single way out is pointed at.
-    if (placeable == 1 && only->listGridsCanMatch.size() == 1)
-        only->listGridsCanMatch[0]->Init(only->id, false, false, true);
+    if (placeable == 1 && only->listGridsCanMatch.size() == 1) only->listGridsCanMatch[0]->ShowHint(only->id);
     if (placeable > 0 || IsFailed || _isWin) return;
     IsFailed = true;
     if (PlayServices::IsChallengeMode()) {

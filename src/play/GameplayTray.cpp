@@ -119,7 +119,7 @@ void GameplayControl::SpawnBlockMove() {
     // tray that fits takes the same draws as ever; a board with room for no shape keeps the last draw.
     auto fitsSomewhere = [this](int id) {
         for (Grid* g : ListAllGrids)
-            if (g->Init(id, true, true, false)[0]) return true;
+            if (g->FitsAt(id)) return true;
         return false;
     };
     int shapes[3] = {};
@@ -262,7 +262,7 @@ void GameplayControl::Update() {
             if (lastNearlestGrid) lastNearlestGrid->ClearInit();
             lastNearlestGrid = nearlestGrid;
             ClearHighLight();
-            nearlestGrid->Init(moveBlock->id, false, false, false);
+            nearlestGrid->ShowPreview(moveBlock->id);
         }
         if (tutorialHand) PlayServices::SetTutorialHandPictureShown(false);
     }
@@ -319,13 +319,13 @@ eng::Routine GameplayControl::OnMouseRelease() {
                        (!tutorial || PlayServices::IsTutorialTarget(nearlestGrid->X, nearlestGrid->Y));
     bool placed = false;
     if (tried) {
-        const std::array<bool, 2> result = nearlestGrid->Init(moveBlock->id, true, false, false);
-        placed = result[0];
+        const Grid::PlaceResult result = nearlestGrid->Place(moveBlock->id);
+        placed = result.placed;
         if (placed) {
             moveBlock->gameObject()->SetActive(false);
             if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
             if (tutorial) PlayServices::TutorialCountUp();
-            if (result[1])
+            if (result.completedLine)
                 ++ComboMatchCount;
             else
                 EndOfMoveHazards();

@@ -64,7 +64,9 @@ TEST_F(DropTest, FitTestAtAnchors) {
     for (const Case& c : cases) {
         SCOPED_TRACE("shape " + std::to_string(c.shape) + " at " + std::to_string(c.x) + "," +
                      std::to_string(c.y));
-        EXPECT_EQ(Cell(c.x, c.y)->Init(c.shape, true, true, false)[0], c.fits);
+        EXPECT_EQ(Cell(c.x, c.y)->FitsAt(c.shape), c.fits);
+        // The old four-flag call is the same fit test.
+        EXPECT_EQ(Cell(c.x, c.y)->Init(c.shape, true, true, false), (std::array<bool, 2>{c.fits, false}));
     }
     // The fit test changes nothing on the board.
     EXPECT_EQ(Cell(2, 2)->TypeId, game::Code::Free);
