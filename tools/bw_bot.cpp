@@ -193,7 +193,7 @@ class Bot {
         // The bot plays whole games, not the first-start lesson: the record says it was seen.
         if (!Until(15.0, 0.1, [] { return game::GameManager::IsDataLoaded(); }))
             return Fail("the save record never loaded");
-        game::GameManager::dataSave.IsShowTutorialClassic = true;
+        game::GameManager::RecordForTests().IsShowTutorialClassic = true;
         // A press while the home panel is still animating in may miss; the scene change tells.
         const bool pressed =
             Until(30.0, 0.1, [this] { return Press("BtnClassic") && world_.ActiveScene() == "scn_play"; });

@@ -390,7 +390,7 @@ class LevelGame {
             r_.Note("the save record never loaded");
             return false;
         }
-        game::GameManager::dataSave.IsShowTutorialClassic = true;
+        game::GameManager::RecordForTests().IsShowTutorialClassic = true;
         eng::Json cmd{{"cmd", "level"}, {"n", r_.level}};
         const eng::Json reply = driver_.Handle(cmd.dump());
         if (!reply.contains("ok")) {

@@ -127,10 +127,10 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
     if (!game::GameManager::IsDataLoaded())
         return {{"error", "level: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "level: no play scene in this build"}};
-    game::DataSaveModule& save = game::GameManager::dataSave;
-    save.ModeGame = game::kModeChallenge;
-    save.Level = n;
-    game::GameManager::SaveData();
+    game::GameManager::Change([n](game::DataSaveModule& save) {
+        save.ModeGame = game::kModeChallenge;
+        save.Level = n;
+    });
 
     w.LoadSceneNow("scn_play");
     d.StepFrames(1);  // the controller's start

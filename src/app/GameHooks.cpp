@@ -153,7 +153,7 @@ void AddCommonState(eng::World& w, eng::Json& s) {
             s["saved"] = nullptr;
         }
     }
-    if (game::GameManager::IsDataLoaded()) s["dataSave"] = game::GameManager::dataSave;
+    if (game::GameManager::IsDataLoaded()) s["dataSave"] = game::GameManager::Record();
 }
 
 }  // namespace

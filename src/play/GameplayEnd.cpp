@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "data/GameManager.h"
 #include "engine/Math.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -160,13 +159,10 @@ eng::Routine GameplayControl::WinCoroutine() {
 
 void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
     Level = eng::SaturatingAdd(Level, 1);
-    DataSaveModule& save = GameManager::dataSave;
-    save.Level = Level;
-    save.LevelMax = std::max(save.LevelMax, Level);
-    GameManager::SaveData();
+    PlayServices::StoreLevelReached(Level);
     Analytics::LogEvent("LevelPlay", "LevelPlay", std::to_string(Level));
     if (postToLeaderboard && GPG_LeaderboardManager::instance)
-        GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(save.LevelMax, false);
+        GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(PlayServices::SavedLevelMax(), false);
     StartCoroutine(OutAnimation(EOT_SHOW_WIN_POPUP));
 }
 

@@ -35,7 +35,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     if (ButtonPlay) ButtonPlay->SetActive(false);
     if (NewBest) NewBest->SetActive(false);
     if (Cup) Cup->Play("1");
-    const int highScore = GameManager::dataSave.HighScore;
+    const int highScore = GameManager::Record().HighScore;
     _bestScoreOld = static_cast<float>(highScore);
     Write(tBest, highScore);
     score = 0;
@@ -61,11 +61,9 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     if (ButtonPlay)
         if (auto* a = ButtonPlay->GetComponent<eng::Animator>()) a->Play("LosePopup BestScoreIcon Show");
 
-    DataSaveModule& save = GameManager::dataSave;
-    if (target > save.HighScore) {
+    if (target > GameManager::Record().HighScore) {
         ScreenServices::PlaySound("BestScore");
-        save.HighScore = target;
-        GameManager::SaveData();
+        GameManager::Change([target](DataSaveModule& save) { save.HighScore = target; });
         if (Cup) Cup->Play("2");
         if (NewBest) NewBest->SetActive(true);
         Write(tBest, target);
@@ -74,6 +72,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
 
     const eng::Storage* storage = world().storage();
     const int rateCountdown = storage ? storage->GetInt(LoadingControl::kRatePopupActive, 0) : 0;
+    const DataSaveModule& save = GameManager::Record();
     if (rateCountdown <= 0 && save.CountOpenApp >= kRateMinOpenApp && save.HighScore >= kRateMinHighScore) {
         eng::GameObject* rate = gc ? gc->RatePopup : nullptr;
         if (!rate) rate = world().FindObject("RatePopup", true);

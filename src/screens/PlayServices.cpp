@@ -29,8 +29,8 @@ std::set<std::string>& Logged() {
     return names;
 }
 
-DataSaveModule& Record() {
-    return GameManager::dataSave;
+const DataSaveModule& Record() {
+    return GameManager::Record();
 }
 
 void SetText(eng::Text* t, const std::string& s) {
@@ -79,7 +79,8 @@ bool SavedIsShowTutorialClassic() {
     return Record().IsShowTutorialClassic;
 }
 void SetSavedIsShowTutorialClassic(bool on) {
-    Record().IsShowTutorialClassic = on;
+    // Written with the Classic game's next save.
+    GameManager::ChangeInMemory([on](DataSaveModule& r) { r.IsShowTutorialClassic = on; });
 }
 
 ClassicGameRecord SavedClassicGame() {
@@ -99,14 +100,21 @@ ClassicGameRecord SavedClassicGame() {
 }
 
 void StoreClassicGame(const ClassicGameRecord& rec) {
-    DataSaveModule& r = Record();
-    r.CurrentScore = rec.CurrentScore;
-    r.board = ToList(rec.board);
-    r.boardColor = ToList(rec.boardColor);
-    r.startIds = ToList(rec.startIds);
-    r.startBlockColor = ToList(rec.startBlockColor);
-    r.startBlockVisible = ToList(rec.startBlockVisible);
-    GameManager::SaveData();
+    GameManager::Change([&rec](DataSaveModule& r) {
+        r.CurrentScore = rec.CurrentScore;
+        r.board = ToList(rec.board);
+        r.boardColor = ToList(rec.boardColor);
+        r.startIds = ToList(rec.startIds);
+        r.startBlockColor = ToList(rec.startBlockColor);
+        r.startBlockVisible = ToList(rec.startBlockVisible);
+    });
+}
+
+void StoreLevelReached(int level) {
+    GameManager::Change([level](DataSaveModule& r) {
+        r.Level = level;
+        r.LevelMax = std::max(r.LevelMax, level);
+    });
 }
 
 void SaveData() {

@@ -110,6 +110,8 @@ class CrossAdsController : public eng::Component {
     static void ResetStatics();
 
   private:
+    /// Gives the record's remembered game of every slot an entry (-1: none yet), in memory.
+    static void KeepSlotIndexes();
     // The steps of InitCrossAdsDatas once the remote settings are done.
     /// What a build made: icons shown, and whether any is still downloading.
     struct BuildTally {

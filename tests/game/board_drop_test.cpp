@@ -9,7 +9,7 @@ namespace {
 class DropTest : public BoardTest {
   protected:
     int SavedBoard(int x, int y) const {
-        return game::GameManager::dataSave.board.Get(static_cast<size_t>(x * 10 + y), -9);
+        return game::GameManager::RecordForTests().board.Get(static_cast<size_t>(x * 10 + y), -9);
     }
 };
 
@@ -139,9 +139,9 @@ TEST_F(DropTest, TheGameIsStoredOnlyWhenTheDropsWindowEndsUndisturbed) {
     EXPECT_EQ(SavedBoard(5, 5), 0);
     Run(0.1f);
     EXPECT_EQ(SavedBoard(5, 5), 1);
-    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 1);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 0);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(1, -9), 1);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 1);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(1, -9), 1);
 
     // The next piece is taken within 0.45 s: this drop's checks and store wait for the next drop.
     Drag(1, 7, 7);
@@ -154,7 +154,7 @@ TEST_F(DropTest, TheGameIsStoredOnlyWhenTheDropsWindowEndsUndisturbed) {
     Run(0.5f);
     EXPECT_EQ(SavedBoard(7, 7), 1);
     EXPECT_EQ(SavedBoard(2, 2), 1);
-    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 3);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 3);
 }
 
 }  // namespace

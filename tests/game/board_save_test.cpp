@@ -7,7 +7,7 @@ namespace {
 class SaveTest : public BoardTest {
   protected:
     int Stored(int x, int y) const {
-        return game::GameManager::dataSave.board.Get(static_cast<size_t>(x * 10 + y), -9);
+        return game::GameManager::RecordForTests().board.Get(static_cast<size_t>(x * 10 + y), -9);
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(SaveTest, ARowAndColumnStillBreakingAtTheSaveAreNotStored) {
         EXPECT_EQ(Stored(4, i), 0) << "column cell " << i;
     }
     EXPECT_EQ(Stored(0, 9), 1);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0);
 }
 
 TEST_F(SaveTest, APieceHeldOverTheBoardAtTheSaveStaysInItsSlotAndLeavesNoBlock) {
@@ -45,8 +45,9 @@ TEST_F(SaveTest, APieceHeldOverTheBoardAtTheSaveStaysInItsSlotAndLeavesNoBlock) 
     gc->InitDataAndSave();
     for (auto [x, y] : {std::pair{6, 6}, {7, 6}, {6, 7}, {7, 7}}) EXPECT_EQ(Stored(x, y), 0) << x << "," << y;
     EXPECT_EQ(Stored(0, 0), 1);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 1) << "the held piece is lost";
-    EXPECT_EQ(game::GameManager::dataSave.startIds.Get(0, -9), kSquare2);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 1)
+        << "the held piece is lost";
+    EXPECT_EQ(game::GameManager::RecordForTests().startIds.Get(0, -9), kSquare2);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class ChallengeTest : public BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        game::GameManager::dataSave.ModeGame = 2;
-        game::GameManager::dataSave.Level = 1;
+        game::GameManager::RecordForTests().ModeGame = 2;
+        game::GameManager::RecordForTests().Level = 1;
         Frames(1);  // the controller's Start: Challenge waits for the tips panel (absent here)
     }
 

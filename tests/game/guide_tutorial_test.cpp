@@ -40,7 +40,7 @@ TEST_F(GuideTest, ClassicFirstStartLessonRunsOnceThenAFreshGameStarts) {
 
     Frames(1);  // the controller's Start: a first Classic start shows the lesson
     EXPECT_TRUE(tc->isShowingTutorial);
-    EXPECT_TRUE(GameManager::dataSave.IsShowTutorialClassic);
+    EXPECT_TRUE(GameManager::RecordForTests().IsShowTutorialClassic);
 
     for (size_t k = 0; k < steps.size(); ++k) {
         const game::TutorialModule& step = steps[k];
@@ -190,11 +190,11 @@ TEST_F(GuideTest, ALessonBoardShowsEachCodeWithTheLevelBoardsPieceAndFillFlag) {
 }
 
 TEST_F(GuideTest, PlayerPastTheFirstLevelGetsNoClassicLesson) {
-    GameManager::dataSave.LevelMax = 2;
+    GameManager::RecordForTests().LevelMax = 2;
     Frames(1);
     Run(1.5f);
     EXPECT_FALSE(tc->isShowingTutorial);
-    EXPECT_FALSE(GameManager::dataSave.IsShowTutorialClassic);
+    EXPECT_FALSE(GameManager::RecordForTests().IsShowTutorialClassic);
     for (int id : TrayIds(*gc)) EXPECT_GE(id, 0);
 }
 
@@ -218,9 +218,9 @@ TEST_F(GuideTest, PauseDoesNothingWhileALessonShows) {
 }
 
 TEST_F(GuideTest, PlayLessonDealsItsOwnTraysOnTheLevelsBoardThenThePlayGoesOn) {
-    GameManager::dataSave.ModeGame = 2;
-    GameManager::dataSave.Level = 1;
-    GameManager::dataSave.IsShowTutorialClassic = true;
+    GameManager::RecordForTests().ModeGame = 2;
+    GameManager::RecordForTests().Level = 1;
+    GameManager::RecordForTests().IsShowTutorialClassic = true;
     std::vector<std::string> rows(8, "0 0 0 0 0 0 0 0");
     rows[7] = "1 1 0 0 0 1 1 1";
     game::MapInfor L = LevelFromRows(rows);
@@ -297,9 +297,9 @@ class GuideBoosterTest : public GuideTest {
 TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
     for (const bool bomb : {true, false}) {
         SCOPED_TRACE(bomb ? "bomb" : "TNT");
-        GameManager::dataSave.ModeGame = 2;
-        GameManager::dataSave.Level = 1;
-        GameManager::dataSave.IsShowTutorialClassic = true;
+        GameManager::RecordForTests().ModeGame = 2;
+        GameManager::RecordForTests().Level = 1;
+        GameManager::RecordForTests().IsShowTutorialClassic = true;
         Reopen();
         gc->ListMap = {game::MapInfor{}, Lesson(bomb)};
         game::TopAdsbar* bar = game::TopAdsbar::instance;
@@ -355,9 +355,9 @@ TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
 }
 
 TEST_F(GuideBoosterTest, BoosterLessonStoppedEarlyGivesTheTrayBack) {
-    GameManager::dataSave.ModeGame = 2;
-    GameManager::dataSave.Level = 1;
-    GameManager::dataSave.IsShowTutorialClassic = true;
+    GameManager::RecordForTests().ModeGame = 2;
+    GameManager::RecordForTests().Level = 1;
+    GameManager::RecordForTests().IsShowTutorialClassic = true;
     Reopen();
     gc->ListMap = {game::MapInfor{}, Lesson(true)};
     Frames(1);

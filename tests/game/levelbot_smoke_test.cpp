@@ -126,7 +126,7 @@ TEST_P(LevelSmoke, StartsFromItsFileAndTakesRealDrops) {
 
     // The whole shipped list, so that rules going by the level number (pieces, boosters) are the level's.
     gc->ListMap = game::LoadListMap(LevelsDir());
-    game::GameManager::dataSave.Level = n;
+    game::GameManager::RecordForTests().Level = n;
     gc->Level = n;
     gc->StartNewGame();
     ASSERT_TRUE(Until(10.0, [this] { return Ready(gc); }))

@@ -127,8 +127,8 @@ class XPromoWorldTest : public gametest::FreshGameTest {
 
 TEST_F(XPromoWorldTest, TheFirstPressSignsInOpensTheScreenAndPostsTheCurrentValues) {
     StartRun();
-    GameManager::dataSave.HighScore = 1200;
-    GameManager::dataSave.LevelMax = 7;
+    GameManager::RecordForTests().HighScore = 1200;
+    GameManager::RecordForTests().LevelMax = 7;
 
     manager->OnShowLeaderBoard();
     EXPECT_TRUE(game::API::IsPauseSystem);
@@ -203,7 +203,7 @@ TEST_F(XPromoWorldTest, ANewBestAndAWonLevelReachTheirBoardsAfterSignInAndStayTh
 
 TEST_F(XPromoWorldTest, AFailedSignInIsForgottenSoTheNextPressTriesAgain) {
     StartRun();
-    GameManager::dataSave.HighScore = 300;
+    GameManager::RecordForTests().HighScore = 300;
     manager->Local()->SetOffline(true);
     manager->OnShowLeaderBoard();
     Frames(3);
