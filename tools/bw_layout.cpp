@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerEye.h"
 #include "TempFolder.h"
 #include "app/App.h"
 #include "app/Driver.h"
@@ -180,6 +181,7 @@ class Run {
         const eng::Json state{{"ui", app::UiElements(w_)}, {"board", app::BoardBox(w_)}};
         for (std::string& p : Check(state, where_ + " " + screen, sw_, sh_, play))
             problems.push_back(std::move(p));
+        LookAsAPlayer(state, where_ + " " + screen);
         if (!shotDir_.empty()) {
             const std::string file = shotDir_ + "/" + screen + ".png";
             d_.Handle(eng::Json{{"cmd", "screenshot"}, {"file", file}}.dump());
@@ -191,6 +193,13 @@ class Run {
     std::vector<Shot> shots;
 
   private:
+    /// Buttons a thumb can hit, popups drawn whole.
+    void LookAsAPlayer(const eng::Json& state, const std::string& where) {
+        for (std::string& p : eye::ButtonSizeProblems(state["ui"], where, game::ScreenFit::CanvasScale(w_)))
+            problems.push_back(std::move(p));
+        for (std::string& p : eye::PanelProblems(w_, where)) problems.push_back(std::move(p));
+    }
+
     eng::World& w_;
     app::Driver& d_;
     std::string where_;
@@ -257,13 +266,12 @@ void Tour(Run& r) {
         r.Look("quests", true);
         if (r.Cmd(Press("BtnPause"))) {
             r.Advance(1);
+            // The question closes the menu under it; staying goes straight back to the game.
             if (r.Cmd(Press("ButtonHome"))) {
                 r.Advance(1);
                 r.Look("quitlevel", false);
                 r.Cmd(Press("BNo"));
             }
-            r.Advance(1);
-            r.Cmd(Press("ButtonContinue"));
             r.Advance(1);
         }
         if (r.Cmd(R"({"cmd":"show","name":"PanelTips"})")) {

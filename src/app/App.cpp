@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "app/Driver.h"
+#include "app/FolderLock.h"
 #include "app/GameHooks.h"
 #include "app/LanguageDevice.h"
 #include "app/Recording.h"
@@ -25,6 +26,7 @@
 #include "platform/headless/HeadlessDevice.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "platform/sdl/FontMetrics.h"
+#include "platform/sdl/ImageDecode.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/sdl/SdlRasterizer.h"
@@ -49,6 +51,7 @@ void FillCommon(eng::WorldConfig& cfg, const Options& o, const std::string& data
     cfg.storage->Load();
     cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
     cfg.sprites = std::make_unique<eng::SpriteCatalog>();
+    cfg.sprites->SetImageDecoder(plat::DecodesAsImage);
     cfg.sprites->LoadDir(AssetsDir(o) + "/sprites");
     cfg.sprites->SetRasterCacheDir(dataDir + "/cache/sprites");
     cfg.web = std::make_unique<eng::WebClient>();
@@ -364,7 +367,22 @@ void StartGame(eng::World& w) {
 int RunApp(const Options& o) {
     if (!o.assetsDir.empty()) game::SetAssetsRoot(o.assetsDir);
     if (o.checkLevels)
-        return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir);
+        return CheckLevels(o.checkLevelsDir.empty() ? game::AssetPath("levels") : o.checkLevelsDir,
+                           o.strictLevels);
+    // Every run below reads and writes the data folder: one process at a time.
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::string lockError;
+    const std::unique_ptr<FolderLock> lock = FolderLock::Acquire(dataDir, lockError);
+    if (!lock) {
+        const std::string line = "blockwise: " + lockError + "; close it first, or pass another --data-dir";
+        std::cerr << line << "\n";
+        // A player who started the game from a desktop icon sees no terminal.
+        if (!o.headless && o.replay.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr);
+        return kExitFolderInUse;
+    }
+    if (!lock->Held())
+        std::cerr << "blockwise: " << lockError << "; running without the one-game-per-folder lock\n";
     if (!o.replay.empty()) return RunReplay(o);
     if (o.headless) return RunHeadless(o);
     return RunWindowed(o);

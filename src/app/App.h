@@ -18,6 +18,8 @@ std::unique_ptr<eng::World> MakeHeadlessWorld(const Options& o);
 /// Registers the game's scenes, loads the first one and starts the game's one-per-run objects.
 void StartGame(eng::World& world);
 
+/// Exit status when another game process holds the data folder.
+inline constexpr int kExitFolderInUse = 3;
 int RunApp(const Options& o);
 
 /// Where saves live when --data-dir is not given.

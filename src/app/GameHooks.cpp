@@ -24,6 +24,7 @@
 #include "engine/Synth.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "play/GameplayControl.h"
 #include "services/API.h"
 
 namespace app {
@@ -121,6 +122,17 @@ eng::Json PressButton(Driver& d, eng::World& w, const eng::Json& cmd) {
     return {{"ok", true}, {"button", pressed}, {"frame", w.time.frameCount}};
 }
 
+eng::Json DecodeStoredRecord(const std::string& stored) {
+    const auto parse = [](const std::string& text) -> eng::Json {
+        eng::Json j = eng::Json::parse(text, nullptr, false);
+        return j.is_object() ? j : eng::Json(nullptr);
+    };
+    eng::Json plain = parse(stored);
+    if (!plain.is_null()) return plain;
+    if (auto bytes = eng::Base64Decode(stored)) return parse(*bytes);
+    return nullptr;
+}
+
 void AddCommonState(eng::World& w, eng::Json& s) {
     // Popups and panels that are shown, by object name.
     eng::Json popups = eng::Json::array();
@@ -141,17 +153,9 @@ void AddCommonState(eng::World& w, eng::Json& s) {
                 keys[k] = std::get<std::string>(v);
         }
         s["storage"] = std::move(keys);
-        // The save record as stored: Base64 of JSON under "fuckyou".
-        const std::string stored = st->GetString(game::kSaveKey);
-        if (auto bytes = eng::Base64Decode(stored)) {
-            try {
-                s["saved"] = eng::Json::parse(*bytes);
-            } catch (const std::exception&) {
-                s["saved"] = nullptr;
-            }
-        } else {
-            s["saved"] = nullptr;
-        }
+        // The save record as stored under "fuckyou": Base64 of JSON, or plain JSON as older records
+        // were (the loader takes both).
+        s["saved"] = DecodeStoredRecord(st->GetString(game::kSaveKey));
     }
     if (game::GameManager::IsDataLoaded()) s["dataSave"] = game::GameManager::Record();
 }
@@ -174,26 +178,30 @@ void RegisterGameHooks(Driver& driver, eng::World& w) {
 void OnAppPause(eng::World& w, bool paused) {
     w.events.Add(paused ? "app_background" : "app_foreground");
     if (game::API::Instance) game::API::Instance->OnApplicationPause(paused);
-    // Whatever the game changed is on disk before the platform may kill a backgrounded app.
+    // The game as the player last saw it is on disk before the platform may kill a backgrounded app
+    // (the drop's own later store may never come).
+    if (paused && game::GameplayControl::instance) game::GameplayControl::instance->SaveBoardAsItStands();
     if (paused && w.storage()) w.storage()->Flush();
 }
 
-int CheckLevels(const std::string& dir) {
+int CheckLevels(const std::string& dir, bool strict) {
     // The shapes beside the levels (assets/data) let the checker test that every guided tutorial piece fits.
     std::optional<std::vector<game::BlockGrid>> shapes =
         game::LoadShapeGrids((std::filesystem::path(dir) / ".." / "data" / "shapes.json").string());
     if (!shapes) shapes = game::LoadShapeGrids(game::AssetPath("data/shapes.json"));
     if (!shapes) std::cout << "check-levels: no shapes.json found; tutorial pieces are not test-fitted\n";
 
-    const std::vector<std::string> problems = game::CheckLevelFolder(dir, shapes ? &*shapes : nullptr);
-    for (const std::string& p : problems) std::cout << p << "\n";
+    const game::LevelProblems problems = game::CheckLevelFolder(dir, shapes ? &*shapes : nullptr);
+    for (const std::string& p : problems.errors) std::cout << "error: " << p << "\n";
+    for (const std::string& p : problems.warnings) std::cout << "warning: " << p << "\n";
     int files = 0;
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))
         for (const auto& e : std::filesystem::directory_iterator(dir, ec))
             if (e.path().extension() == ".json") ++files;
-    std::cout << "check-levels: " << files << " file(s), " << problems.size() << " problem(s)\n";
-    return problems.empty() ? 0 : 1;
+    std::cout << "check-levels: " << files << " file(s), " << problems.errors.size() << " error(s), "
+              << problems.warnings.size() << " warning(s)" << (strict ? " (strict)" : "") << "\n";
+    return !problems.errors.empty() || (strict && !problems.warnings.empty()) ? 1 : 0;
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@ void LoadGameData(eng::World& w);
 void RegisterGameHooks(Driver& driver, eng::World& w);
 /// The app went to the background (true) or came back (false).
 void OnAppPause(eng::World& w, bool paused);
-/// Parses and checks every level file in the folder; prints problems; 0 when all are fine.
-int CheckLevels(const std::string& dir);
+/// Parses and checks every level file in the folder; prints each error and warning on a line of its
+/// own; 1 on any error (with `strict`, on any warning too), else 0.
+int CheckLevels(const std::string& dir, bool strict = false);
 
 }  // namespace app

@@ -28,7 +28,8 @@ const char* UsageText() {
            "  --screenshot FILE      write a PNG of the frame after --frames N frames, then quit\n"
            "  --frames N             frames before the screenshot (default 60)\n"
            "  --demo DIR             headless demo: render the play screen into DIR and quit\n"
-           "  --check-levels [DIR]   parse and check every level file, then quit\n"
+           "  --check-levels [DIR]   parse and check every level file, then quit (exit 1 on errors)\n"
+           "  --strict               with --check-levels: exit 1 on warnings too\n"
            "  --record FILE          windowed: record the run (time steps and touches) for --replay\n"
            "  --replay FILE          headless: play a recording back exactly, print the final state\n"
            "  --frame-times          windowed: print frames per second and frame times every 2 s\n"
@@ -108,6 +109,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.checkLevels = true;
             if (i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--")
                 o.checkLevelsDir = argv[++i];
+        } else if (a == "--strict") {
+            o.strictLevels = true;
         } else if (a == "--record") {
             auto v = need(i, a);
             if (!v) return std::nullopt;

@@ -20,9 +20,10 @@ struct Options {
     std::string demoDir;  ///< headless demo: render the play frame into this folder
     bool checkLevels = false;
     std::string checkLevelsDir;
-    std::string record;       ///< windowed: write every frame's time step and touches here
-    std::string replay;       ///< headless: play a recording back frame by frame
-    bool frameTimes = false;  ///< windowed: print frames per second and frame times every two seconds
+    bool strictLevels = false;  ///< --check-levels fails on warnings as well as errors
+    std::string record;         ///< windowed: write every frame's time step and touches here
+    std::string replay;         ///< headless: play a recording back frame by frame
+    bool frameTimes = false;    ///< windowed: print frames per second and frame times every two seconds
     bool help = false;
 };
 

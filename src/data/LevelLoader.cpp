@@ -365,15 +365,22 @@ std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::strin
             list.push_back(standIn);
             continue;
         }
-        // What the checker turns down is never played: a board too big to show, a lesson that cannot be
-        // finished, a quest that can never be met.
+        // What cannot be played safely is never played: a board too big to show, a broken cake, a lesson
+        // that cannot be finished. A level that only breaks a design rule plays as written.
         const std::string name = file->second.filename().string();
-        const std::vector<std::string> found =
+        const LevelProblems found =
             n == 0 ? CheckClassicEntry(*loaded.level, name, shapes) : CheckLevel(*loaded.level, name, shapes);
-        if (!found.empty()) {
-            for (size_t i = 0; i < found.size() && i < kProblemsLoggedPerLevel; ++i) report(found[i]);
-            report(name + ": fails the level check (" + std::to_string(found.size()) +
-                   " problem(s)); a stand-in level takes its place");
+        for (size_t i = 0; i < found.warnings.size() && i < kProblemsLoggedPerLevel; ++i)
+            eng::Log::Warning("levels: " + found.warnings[i]);
+        if (found.warnings.size() > kProblemsLoggedPerLevel)
+            eng::Log::Warning("levels: " + name + ": " +
+                              std::to_string(found.warnings.size() - kProblemsLoggedPerLevel) +
+                              " more warning(s)");
+        if (!found.errors.empty()) {
+            for (size_t i = 0; i < found.errors.size() && i < kProblemsLoggedPerLevel; ++i)
+                report(found.errors[i]);
+            report(name + ": fails the level check (" + std::to_string(found.errors.size()) +
+                   " error(s)); a stand-in level takes its place");
             list.push_back(standIn);
             continue;
         }
@@ -419,9 +426,12 @@ class Checker {
     Checker(const MapInfor& m, std::string name, const std::vector<BlockGrid>* shapes)
         : m_(m), name_(std::move(name)), shapes_(shapes), w_(m.CountX), h_(m.CountY) {}
 
-    std::vector<std::string> TakeProblems() { return std::move(problems_); }
+    LevelProblems TakeProblems() { return std::move(problems_); }
 
-    void Add(const std::string& msg) { problems_.push_back(name_ + ": " + msg); }
+    /// The level cannot be read or played safely: it is not played.
+    void Error(const std::string& msg) { problems_.errors.push_back(name_ + ": " + msg); }
+    /// A design rule: the level plays as written, the message goes to the log.
+    void Warn(const std::string& msg) { problems_.warnings.push_back(name_ + ": " + msg); }
 
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
     int Index(int x, int y) const { return x * h_ + y; }
@@ -434,19 +444,19 @@ class Checker {
     bool CheckSize() {
         bool ok = true;
         if (w_ < 1 || w_ > kMaxBoardSide) {
-            Add("CountX is " + std::to_string(w_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) +
-                " cells wide");
+            Error("CountX is " + std::to_string(w_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) +
+                  " cells wide");
             ok = false;
         }
         if (h_ < 1 || h_ > kMaxBoardSide) {
-            Add("CountY is " + std::to_string(h_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) +
-                " cells tall");
+            Error("CountY is " + std::to_string(h_) + "; a board is 1 to " + std::to_string(kMaxBoardSide) +
+                  " cells tall");
             ok = false;
         }
         if (!ok) return false;
         if (m_.ListTile.size() != static_cast<size_t>(w_ * h_)) {
-            Add("ListTile has " + std::to_string(m_.ListTile.size()) + " tiles; a " + std::to_string(w_) +
-                " x " + std::to_string(h_) + " board needs " + std::to_string(w_ * h_));
+            Error("ListTile has " + std::to_string(m_.ListTile.size()) + " tiles; a " + std::to_string(w_) +
+                  " x " + std::to_string(h_) + " board needs " + std::to_string(w_ * h_));
             return false;
         }
         return true;
@@ -462,15 +472,15 @@ class Checker {
         const Tile& t = At(x, y);
         const std::string here = TileName(x, y) + ": ";
         if (!KnownCode(t.TypeId)) {
-            Add(here + "unknown content code " + std::to_string(t.TypeId));
+            Error(here + "unknown content code " + std::to_string(t.TypeId));
             return;
         }
         if (t.TypeId == Code::GreyBlock)
-            Add(here + "grey blocks (27) come only from toxic items during play");
+            Warn(here + "grey blocks (27) come only from toxic items during play");
         if (t.TypeId == Code::IronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
-            Add(here + "an iron box needs LevelBoxIron 1 to 5, not " + std::to_string(t.LevelBoxIron));
+            Error(here + "an iron box needs LevelBoxIron 1 to 5, not " + std::to_string(t.LevelBoxIron));
         if (t.TypeId != Code::IronBox && t.LevelBoxIron != 0)
-            Add(here + "LevelBoxIron is only for iron boxes (code 10)");
+            Warn(here + "LevelBoxIron is only for iron boxes (code 10)");
 
         const struct {
             const char* field;
@@ -483,33 +493,33 @@ class Checker {
                       {"LevelIceSpread", t.LevelIceSpread, kMaxIceSpread}};
         bool anyLayer = false;
         for (const auto& layer : layers) {
-            if (layer.value < 0) Add(here + layer.field + " is negative; 0 means no layer");
+            if (layer.value < 0) Warn(here + layer.field + " is negative; 0 means no layer");
             if (layer.value > layer.max)
-                Add(here + layer.field + " " + std::to_string(layer.value) + " is above " +
-                    std::to_string(layer.max) + ", the highest level it has");
+                Error(here + layer.field + " " + std::to_string(layer.value) + " is above " +
+                      std::to_string(layer.max) + ", the highest level it has");
             anyLayer = anyLayer || layer.value > 0;
         }
         for (const auto& [field, value] : {std::pair<const char*, int>{"DestroyItemFall", t.DestroyItemFall},
                                            {"DestroyItemFly", t.DestroyItemFly},
                                            {"BlockSpawnWaterMelon", t.BlockSpawnWaterMelon},
                                            {"BlockSpawnBalloon", t.BlockSpawnBalloon}})
-            if (value < 0) Add(here + field + " is negative; 0 means no");
+            if (value < 0) Warn(here + field + " is negative; 0 means no");
 
         const bool cakePart = t.TypeId == Code::CakePart || t.IdCake != -1;
         if (t.TypeId == Code::Hole) {
-            if (anyLayer) Add(here + "a hole cannot carry a layer");
-            if (t.DestroyItemFall > 0 || t.DestroyItemFly > 0) Add(here + "a hole cannot be an exit");
+            if (anyLayer) Warn(here + "a hole cannot carry a layer");
+            if (t.DestroyItemFall > 0 || t.DestroyItemFly > 0) Warn(here + "a hole cannot be an exit");
             if (t.BlockSpawnWaterMelon > 0 || t.BlockSpawnBalloon > 0)
-                Add(here + "nothing can appear in a hole");
-            if (t.IsHint) Add(here + "a hole cannot show a hint");
-            if (t.IdCake != -1) Add(here + "a hole cannot be part of a cake");
+                Warn(here + "nothing can appear in a hole");
+            if (t.IsHint) Warn(here + "a hole cannot show a hint");
+            if (t.IdCake != -1) Warn(here + "a hole cannot be part of a cake");
             return;
         }
-        if (cakePart && anyLayer) Add(here + "a cake cannot carry a layer");
+        if (cakePart && anyLayer) Warn(here + "a cake cannot carry a layer");
         if (t.LevelChainIron > 0 && !FillsCell(t.TypeId))
-            Add(here + "a chain needs a filled content under it; on code " + std::to_string(t.TypeId) +
-                " nothing could ever break it");
-        if (t.IsHint && t.TypeId != Code::Free) Add(here + "a hint mark belongs on a free cell");
+            Warn(here + "a chain needs a filled content under it; on code " + std::to_string(t.TypeId) +
+                 " nothing could ever break it");
+        if (t.IsHint && t.TypeId != Code::Free) Warn(here + "a hint mark belongs on a free cell");
     }
 
     void CheckCakes() {
@@ -520,40 +530,40 @@ class Checker {
                 const int self = Index(x, y);
                 if (t.TypeId == Code::CakePart) {
                     if (t.IdCake != self) {
-                        Add(TileName(x, y) + ": a cake's main cell (TypeId 3) needs IdCake " +
-                            std::to_string(self) + " (its own index), not " + std::to_string(t.IdCake) +
-                            "; its other three cells keep TypeId 0");
+                        Error(TileName(x, y) + ": a cake's main cell (TypeId 3) needs IdCake " +
+                              std::to_string(self) + " (its own index), not " + std::to_string(t.IdCake) +
+                              "; its other three cells keep TypeId 0");
                         continue;
                     }
                     if (!OnBoard(x + 1, y + 1)) {
-                        Add(TileName(x, y) +
-                            ": a cake covers 2x2 cells from its main cell; it runs off the board");
+                        Error(TileName(x, y) +
+                              ": a cake covers 2x2 cells from its main cell; it runs off the board");
                         continue;
                     }
                     for (const auto& [px, py] :
                          {std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
                         if (At(px, py).IdCake != self)
-                            Add("cake at " + Cell(x, y) + " is missing its part at " + Cell(px, py) +
-                                " (IdCake " + std::to_string(self) + ")");
+                            Error("cake at " + Cell(x, y) + " is missing its part at " + Cell(px, py) +
+                                  " (IdCake " + std::to_string(self) + ")");
                     continue;
                 }
                 if (t.IdCake == -1) continue;
                 if (t.IdCake < 0 || t.IdCake >= n) {
-                    Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
-                        " is not a cell of the board");
+                    Error(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
+                          " is not a cell of the board");
                     continue;
                 }
                 const int mx = t.IdCake / h_, my = t.IdCake % h_;
                 if (At(mx, my).TypeId != Code::CakePart || At(mx, my).IdCake != t.IdCake) {
-                    Add(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
-                        " does not point at a cake's main cell");
+                    Error(TileName(x, y) + ": IdCake " + std::to_string(t.IdCake) +
+                          " does not point at a cake's main cell");
                     continue;
                 }
                 if (!(x - mx >= 0 && x - mx <= 1 && y - my >= 0 && y - my <= 1))
-                    Add(TileName(x, y) + ": not one of the four cells of the cake at " + Cell(mx, my));
+                    Error(TileName(x, y) + ": not one of the four cells of the cake at " + Cell(mx, my));
                 else if (t.TypeId != Code::Free)
-                    Add(TileName(x, y) + ": a cake part holds content code " + std::to_string(t.TypeId) +
-                        "; write TypeId 0, IdCake makes it cake");
+                    Error(TileName(x, y) + ": a cake part holds content code " + std::to_string(t.TypeId) +
+                          "; write TypeId 0, IdCake makes it cake");
             }
         }
     }
@@ -563,7 +573,7 @@ class Checker {
         int freeCells = 0;
         for (const Tile& t : m_.ListTile)
             if (t.TypeId == Code::Free && t.IdCake == -1) ++freeCells;
-        if (freeCells == 0) Add("no free cell: no piece can ever be placed");
+        if (freeCells == 0) Warn("no free cell: no piece can ever be placed");
 
         auto lineAllHoles = [&](bool column, int i) {
             const int len = column ? h_ : w_;
@@ -573,10 +583,10 @@ class Checker {
         };
         if (lineAllHoles(false, 0) || lineAllHoles(false, h_ - 1) || lineAllHoles(true, 0) ||
             lineAllHoles(true, w_ - 1))
-            Add("an outer row or column is all holes; make the board smaller so it sits centred");
+            Warn("an outer row or column is all holes; make the board smaller so it sits centred");
 
-        // Lines are only tested through a cell a piece lands on; a line full from the start never clears
-        // as a line.
+        // Lines are only tested through a cell a piece lands on: a line full from the start clears only
+        // after a clear across it has opened one of its cells and a piece fills that again.
         for (int y = 0; y < h_; ++y) {
             bool full = true, cells = false;
             for (int x = 0; x < w_ && full; ++x) {
@@ -584,7 +594,9 @@ class Checker {
                 cells = cells || At(x, y).TypeId != Code::Hole;
             }
             if (full && cells)
-                Add("row " + std::to_string(y) + " is full at the start, so it can never clear as a row");
+                Warn("row " + std::to_string(y) +
+                     " is full at the start; it clears as a row only after a column clear opens one of its "
+                     "cells");
         }
         for (int x = 0; x < w_; ++x) {
             bool full = true, cells = false;
@@ -593,8 +605,9 @@ class Checker {
                 cells = cells || At(x, y).TypeId != Code::Hole;
             }
             if (full && cells)
-                Add("column " + std::to_string(x) +
-                    " is full at the start, so it can never clear as a column");
+                Warn("column " + std::to_string(x) +
+                     " is full at the start; it clears as a column only after a row clear opens one of its "
+                     "cells");
         }
 
         // A stone closes its row and its column for good; a free cell closed both ways could be filled but
@@ -608,8 +621,8 @@ class Checker {
             for (int y = 0; y < h_; ++y)
                 if (rowShut[static_cast<size_t>(y)] && colShut[static_cast<size_t>(x)] &&
                     At(x, y).TypeId != Code::BlockedTile && At(x, y).TypeId != Code::Hole)
-                    Add("cell " + Cell(x, y) +
-                        " can never be cleared: stones close both its row and its column");
+                    Warn("cell " + Cell(x, y) +
+                         " can never be cleared: stones close both its row and its column");
     }
 
     // Fruit falls to the last free cell below it, balloons rise to the last free cell above; they are only
@@ -623,13 +636,13 @@ class Checker {
             balloonCells = balloonCells || t.BlockSpawnBalloon > 0;
         }
         if (m_.AutoSpawnWaterMelon && !melonCells)
-            Add("AutoSpawnWaterMelon is set but no tile has BlockSpawnWaterMelon");
+            Warn("AutoSpawnWaterMelon is set but no tile has BlockSpawnWaterMelon");
         if (!m_.AutoSpawnWaterMelon && melonCells)
-            Add("tiles have BlockSpawnWaterMelon but AutoSpawnWaterMelon is not set");
+            Warn("tiles have BlockSpawnWaterMelon but AutoSpawnWaterMelon is not set");
         if (m_.AutoSpawnBalloon && !balloonCells)
-            Add("AutoSpawnBalloon is set but no tile has BlockSpawnBalloon");
+            Warn("AutoSpawnBalloon is set but no tile has BlockSpawnBalloon");
         if (!m_.AutoSpawnBalloon && balloonCells)
-            Add("tiles have BlockSpawnBalloon but AutoSpawnBalloon is not set");
+            Warn("tiles have BlockSpawnBalloon but AutoSpawnBalloon is not set");
     }
 
     void CheckTravel(bool falling) {
@@ -647,8 +660,8 @@ class Checker {
                 const Tile& end = At(x, land);
                 const bool exit = falling ? end.DestroyItemFall > 0 : end.DestroyItemFly > 0;
                 if (land == y || !exit)
-                    Add(std::string(item) + " at " + Cell(x, y) +
-                        " can never reach an exit: it would settle at " + Cell(x, land) + " for good");
+                    Warn(std::string(item) + " at " + Cell(x, y) +
+                         " can never reach an exit: it would settle at " + Cell(x, land) + " for good");
                 else
                     reached.insert(Index(x, land));
             }
@@ -657,8 +670,8 @@ class Checker {
             for (int y = 0; y < h_; ++y) {
                 const Tile& t = At(x, y);
                 if ((falling ? t.DestroyItemFall : t.DestroyItemFly) > 0 && !reached.count(Index(x, y)))
-                    Add(std::string(falling ? "fruit" : "balloon") + " exit at " + Cell(x, y) +
-                        " is never reached by a " + item);
+                    Warn(std::string(falling ? "fruit" : "balloon") + " exit at " + Cell(x, y) +
+                         " is never reached by a " + item);
             }
     }
 
@@ -745,16 +758,16 @@ class Checker {
 
         int active = 0;
         for (const Quest& q : quests) {
-            if (q.target < 0) Add(std::string(q.field) + " is negative; 0 means no quest");
+            if (q.target < 0) Warn(std::string(q.field) + " is negative; 0 means no quest");
             if (q.target < 1) continue;
             ++active;
             if (!boardKnown || q.endless || q.have >= q.target) continue;
             if (q.have == 0)
-                Add(std::string(q.field) + " asks for " + q.what +
-                    " but none is on the board or arrives during play");
+                Warn(std::string(q.field) + " asks for " + q.what +
+                     " but none is on the board or arrives during play");
             else
-                Add(std::string(q.field) + " asks for " + std::to_string(q.target) + " " + q.what +
-                    "; the board holds " + std::to_string(q.have) + " and no more arrive");
+                Warn(std::string(q.field) + " asks for " + std::to_string(q.target) + " " + q.what +
+                     "; the board holds " + std::to_string(q.have) + " and no more arrive");
         }
         // Colour boxes change colour on every move that clears nothing, so any box can end up any colour.
         const int boxTargets = std::max(m.CountQuestBoxRed, 0) + std::max(m.CountQuestBoxYellow, 0) +
@@ -763,52 +776,54 @@ class Checker {
              {std::pair<const char*, int>{"CountQuestBoxRed", m.CountQuestBoxRed},
               {"CountQuestBoxYellow", m.CountQuestBoxYellow},
               {"CountQuestBoxBlue", m.CountQuestBoxBlue}}) {
-            if (target < 0) Add(std::string(field) + " is negative; 0 means no quest");
+            if (target < 0) Warn(std::string(field) + " is negative; 0 means no quest");
             if (target >= 1) ++active;
         }
         const int boxes = n(Code::RedBox) + n(Code::YellowBox) + n(Code::BlueBox);
         if (boardKnown && boxTargets > 0 && !m.AutoSpawnBoxColor && boxes < boxTargets)
-            Add("the colour box quests ask for " + std::to_string(boxTargets) + " boxes; the board holds " +
-                std::to_string(boxes) + " and no more arrive");
+            Warn("the colour box quests ask for " + std::to_string(boxTargets) + " boxes; the board holds " +
+                 std::to_string(boxes) + " and no more arrive");
 
         if (boardKnown && m.CountQuestChainIron > 0 && !blasts)
-            Add("CountQuestChainIron: line clears pass chains by; the level needs bombs or rockets to break "
+            Warn(
+                "CountQuestChainIron: line clears pass chains by; the level needs bombs or rockets to break "
                 "them");
-        if (active == 0) Add("no quest: the level would be won the moment it starts");
+        if (active == 0) Warn("no quest: the level would be won the moment it starts");
         if (active > kMaxQuests)
-            Add(std::to_string(active) + " quests; the top bar has room for " + std::to_string(kMaxQuests));
+            Warn(std::to_string(active) + " quests; the top bar has room for " + std::to_string(kMaxQuests));
     }
 
     // ---- limits and flags ----------------------------------------------------------------------------
 
     void CheckLimits() {
-        if (m_.MaxMovePlay < 0) Add("MaxMovePlay is negative; 0 means no move limit");
-        if (m_.MaxTimePlay < 0) Add("MaxTimePlay is negative; 0 means no clock");
+        if (m_.MaxMovePlay < 0) Warn("MaxMovePlay is negative; 0 means no move limit");
+        if (m_.MaxTimePlay < 0) Warn("MaxTimePlay is negative; 0 means no clock");
         if (m_.MaxMovePlay > 0 && (m_.MaxMovePlay < kMinMoves || m_.MaxMovePlay > kMaxMoves))
-            Add("MaxMovePlay " + std::to_string(m_.MaxMovePlay) + " is outside " + std::to_string(kMinMoves) +
-                " to " + std::to_string(kMaxMoves));
+            Warn("MaxMovePlay " + std::to_string(m_.MaxMovePlay) + " is outside the usual " +
+                 std::to_string(kMinMoves) + " to " + std::to_string(kMaxMoves));
         if (m_.MaxTimePlay > 0 && (m_.MaxTimePlay < kMinSeconds || m_.MaxTimePlay > kMaxSeconds))
-            Add("MaxTimePlay " + std::to_string(m_.MaxTimePlay) + " is outside " +
-                std::to_string(kMinSeconds) + " to " + std::to_string(kMaxSeconds) + " seconds");
+            Warn("MaxTimePlay " + std::to_string(m_.MaxTimePlay) + " is outside the usual " +
+                 std::to_string(kMinSeconds) + " to " + std::to_string(kMaxSeconds) + " seconds");
     }
 
     void CheckFlags(bool boardKnown) {
         const MapInfor& m = m_;
         if (m.IsBlockDown && m.IsBlockUp)
-            Add("IsBlockDown and IsBlockUp are both set; only IsBlockDown acts");
+            Warn("IsBlockDown and IsBlockUp are both set; only IsBlockDown acts");
         // Only one time block is ever kept on the board, and it counts from the first flag that is set; a
         // second flag would never act.
         if (m.IsHaveBlockTime + m.IsHaveBlockTime15 + m.IsHaveBlockTime20 > 1)
-            Add("more than one of IsHaveBlockTime, IsHaveBlockTime15 and IsHaveBlockTime20 is set; only the "
+            Warn(
+                "more than one of IsHaveBlockTime, IsHaveBlockTime15 and IsHaveBlockTime20 is set; only the "
                 "first acts");
         if (m.AutoSpawnPositionBubble && !m.AutoSpawnBubble)
-            Add("AutoSpawnPositionBubble does nothing without AutoSpawnBubble");
+            Warn("AutoSpawnPositionBubble does nothing without AutoSpawnBubble");
         if (m.AutoSpawnBubble) {
             if (m.CountQuest < 1)
-                Add("AutoSpawnBubble: floating bubbles only come with a kitten quest (CountQuest)");
+                Warn("AutoSpawnBubble: floating bubbles only come with a kitten quest (CountQuest)");
             if (m.CountX > kFloatingBubbleMaxWidth)
-                Add("AutoSpawnBubble: floating bubbles float beside the board, which must then be at most " +
-                    std::to_string(kFloatingBubbleMaxWidth) + " cells wide");
+                Warn("AutoSpawnBubble: floating bubbles float beside the board, which must then be at most " +
+                     std::to_string(kFloatingBubbleMaxWidth) + " cells wide");
             if (boardKnown) {
                 int rows = 0;
                 for (int y = 0; y < h_; ++y) {
@@ -817,17 +832,18 @@ class Checker {
                     rows += any;
                 }
                 if (rows < kFloatingBubbleRows)
-                    Add("AutoSpawnBubble: floating bubbles need " + std::to_string(kFloatingBubbleRows) +
-                        " rows with cells; the board has " + std::to_string(rows));
+                    Warn("AutoSpawnBubble: floating bubbles need " + std::to_string(kFloatingBubbleRows) +
+                         " rows with cells; the board has " + std::to_string(rows));
             }
         }
         if (boardKnown) {
             const BoardCount c = Count();
             if (m.IsSpawnChocolateLevel1 && !m.IsSpawnChocolate && c.chocolate == 0)
-                Add("IsSpawnChocolateLevel1 does nothing without chocolate (IsSpawnChocolate or chocolate "
+                Warn(
+                    "IsSpawnChocolateLevel1 does nothing without chocolate (IsSpawnChocolate or chocolate "
                     "tiles)");
             if ((m.AutoSpawnBrickLv1 || m.AutoSpawnBrickLv2) && c.code[Code::BrickSpawner] > 0)
-                Add("brick spawners never act while AutoSpawnBrickLv1 or AutoSpawnBrickLv2 is set");
+                Warn("brick spawners never act while AutoSpawnBrickLv1 or AutoSpawnBrickLv2 is set");
         }
     }
 
@@ -904,41 +920,42 @@ class Checker {
     void CheckStep(const std::string& where, const std::vector<int>& tray, int handSlot, int tx, int ty,
                    Sim* board) {
         if (tray.size() != 3)
-            Add(where + ".startBlock has " + std::to_string(tray.size()) + " entries; the tray has 3 slots");
+            Error(where + ".startBlock has " + std::to_string(tray.size()) +
+                  " entries; the tray has 3 slots");
         for (size_t i = 0; i < tray.size(); ++i) {
             const int limit = shapes_ ? static_cast<int>(shapes_->size()) : PieceData::kTableSize;
             if (tray[i] >= limit)
-                Add(where + ".startBlock[" + std::to_string(i) + "] is shape " + std::to_string(tray[i]) +
-                    ", which does not exist");
+                Error(where + ".startBlock[" + std::to_string(i) + "] is shape " + std::to_string(tray[i]) +
+                      ", which does not exist");
         }
         const bool handOk = handSlot >= 1 && handSlot <= static_cast<int>(tray.size()) && handSlot <= 3;
         if (!handOk) {
-            Add(where + ".startBlockMovePos is " + std::to_string(handSlot) +
-                "; the hand starts at tray slot 1, 2 or 3");
+            Error(where + ".startBlockMovePos is " + std::to_string(handSlot) +
+                  "; the hand starts at tray slot 1, 2 or 3");
         } else if (tray[static_cast<size_t>(handSlot - 1)] < 0) {
-            Add(where + ": the hand starts at tray slot " + std::to_string(handSlot) + ", which is empty");
+            Error(where + ": the hand starts at tray slot " + std::to_string(handSlot) + ", which is empty");
         }
         if (!OnBoardOf(*board, tx, ty)) {
-            Add(where + ": target " + Cell(tx, ty) + " is off the " + std::to_string(board->w) + " x " +
-                std::to_string(board->h) + " board");
+            Error(where + ": target " + Cell(tx, ty) + " is off the " + std::to_string(board->w) + " x " +
+                  std::to_string(board->h) + " board");
             return;
         }
         const int code = board->Code(tx, ty);
         if (code == Code::Hole) {
-            Add(where + ": target " + Cell(tx, ty) + " is a hole");
+            Error(where + ": target " + Cell(tx, ty) + " is a hole");
             return;
         }
         if (code != Code::Free) {
-            Add(where + ": target " + Cell(tx, ty) + " cannot take a piece (content code " +
-                std::to_string(code) + ")");
+            Error(where + ": target " + Cell(tx, ty) + " cannot take a piece (content code " +
+                  std::to_string(code) + ")");
             return;
         }
         if (!shapes_ || !handOk) return;
         const int id = tray[static_cast<size_t>(handSlot - 1)];
         if (id < 0 || id >= static_cast<int>(shapes_->size())) return;
         if (!Drop(*board, (*shapes_)[static_cast<size_t>(id)], tx, ty))
-            Add(where + ": the piece in tray slot " + std::to_string(handSlot) + " (shape " +
-                std::to_string(id) + ") does not fit with its centre on " + Cell(tx, ty));
+            Error(where + ": the piece in tray slot " + std::to_string(handSlot) + " (shape " +
+                  std::to_string(id) + ") does not fit with its centre on " + Cell(tx, ty));
     }
 
     static bool OnBoardOf(const Sim& s, int x, int y) { return x >= 0 && y >= 0 && x < s.w && y < s.h; }
@@ -951,9 +968,9 @@ class Checker {
             const std::string where = "LstTutorial[" + std::to_string(k) + "]";
             if (!boardKnown) break;
             if (step.ListTile.size() != static_cast<size_t>(w_ * h_)) {
-                Add(where + ".ListTile has " + std::to_string(step.ListTile.size()) + " tiles; the " +
-                    std::to_string(w_) + " x " + std::to_string(h_) + " board needs " +
-                    std::to_string(w_ * h_));
+                Error(where + ".ListTile has " + std::to_string(step.ListTile.size()) + " tiles; the " +
+                      std::to_string(w_) + " x " + std::to_string(h_) + " board needs " +
+                      std::to_string(w_ * h_));
                 continue;
             }
             for (size_t i = 0; i < step.ListTile.size(); ++i) {
@@ -961,16 +978,16 @@ class Checker {
                 const std::string tile = where + ".ListTile[" + std::to_string(i) + "] " +
                                          Cell(static_cast<int>(i) / h_, static_cast<int>(i) % h_) + ": ";
                 if (!ShownInTutorialStep(t.TypeId))
-                    Add(tile + "content code " + std::to_string(t.TypeId) +
-                        " is not shown in a tutorial step");
+                    Error(tile + "content code " + std::to_string(t.TypeId) +
+                          " is not shown in a tutorial step");
                 if (t.TypeId == Code::IronBox && (t.LevelBoxIron < 1 || t.LevelBoxIron > kMaxBoxIron))
-                    Add(tile + "an iron box needs LevelBoxIron 1 to 5");
+                    Error(tile + "an iron box needs LevelBoxIron 1 to 5");
                 if (t.LevelIceNormal < 0 || t.LevelIceNormal > kMaxIceNormal)
-                    Add(tile + "LevelIceNormal out of range");
+                    Error(tile + "LevelIceNormal out of range");
                 if (t.LevelChocolate != 0 || t.LevelBubbleBig != 0 || t.LevelChainIron != 0 ||
                     t.LevelIceSpread != 0 || t.IdCake != -1 || t.DestroyItemFall != 0 ||
                     t.DestroyItemFly != 0)
-                    Add(tile + "a tutorial step shows only contents, normal ice and hints");
+                    Warn(tile + "a tutorial step shows only contents, normal ice and hints");
             }
             Sim board = StepSim(step, w_, h_);
             CheckStep(where, step.startBlock, step.startBlockMovePos, step.endBlockMovePosX,
@@ -991,22 +1008,22 @@ class Checker {
             const auto pieces =
                 std::count_if(last.startBlock.begin(), last.startBlock.end(), [](int id) { return id >= 0; });
             if (pieces < 2)
-                Add("the last step of LstTutorialPlays leaves the tray empty; give it at least two pieces");
+                Error("the last step of LstTutorialPlays leaves the tray empty; give it at least two pieces");
         }
 
         const TutorialModuleBooster& b = m.TutorialModuleBooster;
         const int lessons = b.IsTutorialBoosterNinja + b.IsTutorialBoosterTnt + b.IsTutorialBoosterSwitch;
         if (lessons > 1)
-            Add("TutorialModuleBooster teaches more than one booster; only the first set is played");
+            Warn("TutorialModuleBooster teaches more than one booster; only the first set is played");
         if (lessons > 0 && !m.LstTutorialPlays.empty())
-            Add("a level cannot run a play tutorial and a booster lesson together");
+            Error("a level cannot run a play tutorial and a booster lesson together");
         if ((b.IsTutorialBoosterNinja || b.IsTutorialBoosterTnt) && boardKnown) {
             if (!OnBoard(b.endBlockMovePosX, b.andBlockMovePosY))
-                Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
-                    " is off the board");
+                Error("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
+                      " is off the board");
             else if (At(b.endBlockMovePosX, b.andBlockMovePosY).TypeId == Code::Hole)
-                Add("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
-                    " is a hole");
+                Error("TutorialModuleBooster: target " + Cell(b.endBlockMovePosX, b.andBlockMovePosY) +
+                      " is a hole");
         }
     }
 
@@ -1015,13 +1032,13 @@ class Checker {
     std::string name_;
     const std::vector<BlockGrid>* shapes_;
     int w_, h_;
-    std::vector<std::string> problems_;
+    LevelProblems problems_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckLevel(const MapInfor& level, const std::string& name,
-                                    const std::vector<BlockGrid>* shapes) {
+LevelProblems CheckLevel(const MapInfor& level, const std::string& name,
+                         const std::vector<BlockGrid>* shapes) {
     Checker c(level, name, shapes);
     const bool boardKnown = c.CheckSize();
     if (boardKnown) {
@@ -1036,10 +1053,10 @@ std::vector<std::string> CheckLevel(const MapInfor& level, const std::string& na
     return c.TakeProblems();
 }
 
-std::vector<std::string> CheckClassicEntry(const MapInfor& level, const std::string& name,
-                                           const std::vector<BlockGrid>* shapes) {
-    std::vector<std::string> problems;
-    auto add = [&](const std::string& msg) { problems.push_back(name + ": " + msg); };
+LevelProblems CheckClassicEntry(const MapInfor& level, const std::string& name,
+                                const std::vector<BlockGrid>* shapes) {
+    LevelProblems problems;
+    auto add = [&](const std::string& msg) { problems.errors.push_back(name + ": " + msg); };
     if (level.CountX != kClassicBoardSide || level.CountY != kClassicBoardSide)
         add("the Classic entry is a 10 x 10 board, not " + std::to_string(level.CountX) + " x " +
             std::to_string(level.CountY));
@@ -1061,42 +1078,47 @@ std::vector<std::string> CheckClassicEntry(const MapInfor& level, const std::str
         MapInfor board = ClassicEntry();
         board.LstTutorial = level.LstTutorial;
         board.CountQuestScore = 1;  // keeps the quest checks quiet
-        for (std::string& p : CheckLevel(board, name, shapes))
-            if (p.find("LstTutorial") != std::string::npos) problems.push_back(std::move(p));
+        LevelProblems steps = CheckLevel(board, name, shapes);
+        for (std::string& p : steps.errors)
+            if (p.find("LstTutorial") != std::string::npos) problems.errors.push_back(std::move(p));
+        for (std::string& p : steps.warnings)
+            if (p.find("LstTutorial") != std::string::npos) problems.warnings.push_back(std::move(p));
     }
     return problems;
 }
 
-std::vector<std::string> CheckLevelFolder(const std::string& dir, const std::vector<BlockGrid>* shapes) {
-    std::vector<std::string> problems;
+LevelProblems CheckLevelFolder(const std::string& dir, const std::vector<BlockGrid>* shapes) {
+    LevelProblems problems;
+    std::vector<std::string>& errors = problems.errors;
+    std::vector<std::string>& warnings = problems.warnings;
     const LevelFolder folder = ScanFolder(dir);
     if (!folder.exists) {
-        problems.push_back(dir + ": no level folder");
+        errors.push_back(dir + ": no level folder");
         return problems;
     }
     for (const std::string& stray : folder.strays)
-        problems.push_back(stray + ": not a level file name (level_NNN.json); the game ignores it");
-    if (!folder.files.count(0))
-        problems.push_back(LevelFileName(0) + ": missing; it holds the Classic entry");
+        warnings.push_back(stray + ": not a level file name (level_NNN.json); the game ignores it");
+    if (!folder.files.count(0)) errors.push_back(LevelFileName(0) + ": missing; it holds the Classic entry");
     if (folder.files.empty() || folder.files.rbegin()->first < 1)
-        problems.push_back("no Challenge levels in " + dir);
+        errors.push_back("no Challenge levels in " + dir);
     const int last = LastListedLevel(folder.files);
     if (const size_t beyond = FilesAfter(folder.files, last); beyond > 0 && last > 0)
-        problems.push_back(LevelFileName(last + 1) + ": missing, so the levels end at " +
+        warnings.push_back(LevelFileName(last + 1) + ": missing, so the levels end at " +
                            std::to_string(last) + "; " + std::to_string(beyond) +
                            " level file(s) numbered after it are not played");
 
     for (const auto& [n, path] : folder.files) {
         LevelLoadResult loaded = LoadLevelFile(path.string());
-        problems.insert(problems.end(), loaded.warnings.begin(), loaded.warnings.end());
+        warnings.insert(warnings.end(), loaded.warnings.begin(), loaded.warnings.end());
         if (!loaded.level) {
-            problems.push_back(loaded.error);
+            errors.push_back(loaded.error);
             continue;
         }
         const std::string name = path.filename().string();
-        std::vector<std::string> found =
+        LevelProblems found =
             n == 0 ? CheckClassicEntry(*loaded.level, name, shapes) : CheckLevel(*loaded.level, name, shapes);
-        problems.insert(problems.end(), found.begin(), found.end());
+        errors.insert(errors.end(), found.errors.begin(), found.errors.end());
+        warnings.insert(warnings.end(), found.warnings.begin(), found.warnings.end());
     }
     return problems;
 }

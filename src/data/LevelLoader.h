@@ -53,10 +53,10 @@ MapInfor FallbackLevel();
 
 /// The level list from a folder of level_NNN.json files: entry 0 from level_000.json, then levels 1, 2, ...
 /// up to the first missing number, which ends the list (the files numbered after it are left out with one
-/// warning). An entry that cannot be read or that fails CheckLevel (CheckClassicEntry for entry 0; with
-/// `shapes`, tutorial pieces are test-fitted too) is replaced by ClassicEntry or FallbackLevel and logged;
-/// an empty folder still yields a Classic entry and one level. Each problem is logged and, when
-/// `problems` is given, appended to it.
+/// warning). An entry that cannot be read or that has errors by CheckLevel (CheckClassicEntry for entry 0;
+/// with `shapes`, tutorial pieces are test-fitted too) is replaced by ClassicEntry or FallbackLevel and
+/// logged; one with only warnings is played as written, its warnings logged. An empty folder still yields
+/// a Classic entry and one level. Each error is logged and, when `problems` is given, appended to it.
 std::vector<MapInfor> LoadListMap(const std::string& dir, std::vector<std::string>* problems = nullptr,
                                   const std::vector<BlockGrid>* shapes = nullptr);
 
@@ -65,20 +65,31 @@ int ClampLevel(int level, int count);
 /// The entry ClampLevel picks; a stand-in level when the list is empty.
 const MapInfor& GetMap(const std::vector<MapInfor>& ListMap, int level);
 
-/// Every problem of a Challenge level, each as "<name>: <problem>": board size and tile count, content
-/// codes and layer levels, cakes, exits and the fruit and balloons that must reach them, tutorial steps
-/// (with `shapes`, also that each guided piece fits at its target), quest targets and whether each
-/// quest's item can be had, limits and flags that contradict each other. Empty when the level is fine.
-std::vector<std::string> CheckLevel(const MapInfor& level, const std::string& name,
-                                    const std::vector<BlockGrid>* shapes = nullptr);
+/// What the level checker found, each as "<name>: <problem>".
+struct LevelProblems {
+    /// The level cannot be read or played safely (bad JSON or types, unknown content codes, sizes and
+    /// levels past what the game draws, a broken cake, a lesson that cannot be finished): the game plays
+    /// a stand-in instead.
+    std::vector<std::string> errors;
+    /// Design rules (limits out of the usual range, a quest the board cannot meet, a line full at the
+    /// start, flags that do nothing ...): the game plays the level as written and logs them.
+    std::vector<std::string> warnings;
+    bool empty() const { return errors.empty() && warnings.empty(); }
+};
+
+/// Every problem of a Challenge level: board size and tile count, content codes and layer levels,
+/// cakes, exits and the fruit and balloons that must reach them, tutorial steps (with `shapes`, also
+/// that each guided piece fits at its target), quest targets and whether each quest's item can be had,
+/// limits and flags that contradict each other.
+LevelProblems CheckLevel(const MapInfor& level, const std::string& name,
+                         const std::vector<BlockGrid>* shapes = nullptr);
 /// The same for entry 0: a 10x10 board with nothing on it, and no quests, limits, flags, play or booster
-/// tutorial; only its introductory tutorial may have steps.
-std::vector<std::string> CheckClassicEntry(const MapInfor& level, const std::string& name,
-                                           const std::vector<BlockGrid>* shapes = nullptr);
-/// Loads and checks every level file of a folder: names, gaps in the numbering, load errors and warnings,
-/// and the checks above. Each problem as "<file>: <problem>".
-std::vector<std::string> CheckLevelFolder(const std::string& dir,
-                                          const std::vector<BlockGrid>* shapes = nullptr);
+/// tutorial (errors, as the Classic game reads them); only its introductory tutorial may have steps.
+LevelProblems CheckClassicEntry(const MapInfor& level, const std::string& name,
+                                const std::vector<BlockGrid>* shapes = nullptr);
+/// Loads and checks every level file of a folder: names, gaps in the numbering, load errors and unknown
+/// fields, and the checks above. Each problem as "<file>: <problem>".
+LevelProblems CheckLevelFolder(const std::string& dir, const std::vector<BlockGrid>* shapes = nullptr);
 
 /// The piece shapes of a shapes.json file (as the piece catalogue reads it); nullopt when unreadable.
 std::optional<std::vector<BlockGrid>> LoadShapeGrids(const std::string& shapesJsonPath);

@@ -28,6 +28,14 @@ class SpriteCatalog {
     void Add(SpriteInfo info);
     /// All keys in sorted order.
     std::vector<std::string> Keys() const;
+    /// Decodes image bytes whole: what the platform's codecs say of them (false with the reason when they
+    /// are no picture). Set by the platform; without one, callers get only the header checks below.
+    using ImageDecoder = std::function<bool(std::string_view bytes, std::string& error)>;
+    void SetImageDecoder(ImageDecoder decoder) { decoder_ = std::move(decoder); }
+    /// True when no decoder is set, else the decoder's answer.
+    bool Decodes(std::string_view bytes, std::string& error) const {
+        return !decoder_ || decoder_(bytes, error);
+    }
     /// Folder where renderers may keep big SVG rasters between runs (empty: none).
     void SetRasterCacheDir(std::string dir) { rasterCacheDir_ = std::move(dir); }
     const std::string& RasterCacheDir() const { return rasterCacheDir_; }
@@ -40,6 +48,7 @@ class SpriteCatalog {
   private:
     std::map<std::string, SpriteInfo, std::less<>> sprites_;
     std::string rasterCacheDir_;
+    ImageDecoder decoder_;
 };
 
 }  // namespace eng

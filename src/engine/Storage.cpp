@@ -138,21 +138,22 @@ std::string SerializeEntries(const std::map<std::string, std::variant<std::strin
     return doc.dump(2) + "\n";
 }
 
-// Keeps an unreadable file beside the fresh one under the first free ".corrupt-<n>" name.
-void MoveAside(const std::string& path) {
+// Keeps an unreadable file (or whatever else stands in the way) beside the fresh one under the first
+// free ".corrupt-<n>" name.
+void MoveAside(const std::string& path, const std::string& why = "is unreadable") {
     std::error_code ec;
     for (int n = 1; n < 100000; ++n) {
         const std::string aside = path + ".corrupt-" + std::to_string(n);
         if (fs::exists(fs::symlink_status(aside, ec))) continue;
         fs::rename(path, aside, ec);
         if (ec) {
-            Log::Error("storage: could not move unreadable " + path + " aside: " + ec.message());
+            Log::Error("storage: could not move " + path + " aside (it " + why + "): " + ec.message());
         } else {
-            Log::Warning("storage: " + path + " is unreadable; kept as " + aside + ", starting empty");
+            Log::Warning("storage: " + path + " " + why + "; kept as " + aside + ", starting empty");
         }
         return;
     }
-    Log::Error("storage: no free name to keep unreadable " + path + " aside");
+    Log::Error("storage: no free name to keep " + path + " aside");
 }
 
 }  // namespace
@@ -229,10 +230,20 @@ void Storage::Load() {
     dirty_ = false;
     std::error_code ec;
     // A temp file can only be left by a write that never reached its rename: the real file is intact.
-    fs::remove(TempPathFor(path_), ec);
+    // Anything else under that name (a folder) would make every write fail, run after run.
+    const std::string temp = TempPathFor(path_);
+    const auto tempStatus = fs::symlink_status(temp, ec);
+    if (fs::is_regular_file(tempStatus) || fs::is_symlink(tempStatus))
+        fs::remove(temp, ec);
+    else if (fs::exists(tempStatus))
+        MoveAside(temp, "stands where the temp file is written");
 
     const auto status = fs::status(path_, ec);
     if (!fs::exists(status)) return;
+    if (const auto size = fs::file_size(path_, ec); !ec && size > kMaxFileBytes) {
+        MoveAside(path_, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+        return;
+    }
     const std::optional<std::string> text = ReadFile(path_);
     auto entries = text ? ParseEntries(*text) : std::nullopt;
     if (!entries) {
@@ -304,6 +315,12 @@ bool Storage::Flush() {
     } catch (const std::exception& e) {
         // Not expected (strings are made JSON-safe first); stay dirty and keep the old file.
         Log::Error(std::string("storage: cannot encode entries: ") + e.what());
+        return false;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        Log::Error("storage: entries need " + std::to_string(bytes.size()) + " bytes, more than the " +
+                   std::to_string(kMaxFileBytes) + " a storage file may have; " + path_ +
+                   " is kept as it was");
         return false;
     }
     if (!WriteFileAtomic(path_, bytes, failAt)) return false;

@@ -23,10 +23,16 @@ void IgnoreFileSizeSignal();
 
 class Storage {
   public:
+    /// Largest storage file read or written. The game keeps a few kilobytes there; a bigger file is
+    /// not ours to trust (every flush rewrites it whole, so a few megabytes would stall each save).
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
     /// Backing file path; nothing is read until Load().
     explicit Storage(std::string filePath);
-    /// Reads the file; a missing file is an empty store, an unreadable one is moved aside
-    /// (same name + ".corrupt-<n>") and logged, and the store starts empty.
+    /// Reads the file; a missing file is an empty store, an unreadable one or one over kMaxFileBytes is
+    /// moved aside (same name + ".corrupt-<n>") and logged, and the store starts empty. A leftover temp
+    /// file is removed; something else in its place (a folder) is moved aside the same way, as it would
+    /// block every write.
     void Load();
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
@@ -35,7 +41,8 @@ class Storage {
     int GetInt(const std::string& key, int fallback = 0) const;
     void SetString(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, int value);
-    /// Writes the file now (only when something changed since the last flush). False on failure.
+    /// Writes the file now (only when something changed since the last flush). False on failure, and
+    /// when the entries would make a file over kMaxFileBytes (logged; the old file stays).
     bool Flush();
     bool Dirty() const { return dirty_; }
     const std::string& FilePath() const { return path_; }

@@ -1,6 +1,8 @@
 // Frame clock: scaled and unscaled frame time, time scale, frame count, requested frame rate.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -17,6 +19,23 @@ struct Time {
     int targetFrameRate = -1;
     /// Longest step a single frame may take, so a stall does not fast-forward the game.
     float maximumDeltaTime = 1.f / 3.f;
+
+    /// Freezes game time while `holder` holds it (the pause menu, a full-screen ad, an offer over a
+    /// level); several holders may hold at once and time runs again when the last lets go. Holding
+    /// twice or letting go of what was not held changes nothing.
+    void Hold(const void* holder, bool hold) {
+        const auto at = std::find(holders_.begin(), holders_.end(), holder);
+        if (hold && at == holders_.end()) holders_.push_back(holder);
+        if (!hold && at != holders_.end()) holders_.erase(at);
+        timeScale = holders_.empty() ? 1.f : 0.f;
+    }
+    bool Held() const { return !holders_.empty(); }
+    bool HeldBy(const void* holder) const {
+        return std::find(holders_.begin(), holders_.end(), holder) != holders_.end();
+    }
+
+  private:
+    std::vector<const void*> holders_;
 };
 
 }  // namespace eng

@@ -45,6 +45,7 @@ void GameplayControl::InitNewGameModeChallenger() {
     }
     if (TopAdsBar) TopAdsBar->SetActive(true);
     PlayServices::ShowTopBarMode(false);
+    ShowLevelOnTopBar();
     if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(false);
 
     CreateBoardModeChallenger();
@@ -71,6 +72,15 @@ void GameplayControl::InitNewGameModeChallenger() {
         bar->Count = -1;
         bar->Init();
     }
+}
+
+void GameplayControl::ShowLevelOnTopBar() {
+    PlayServices::ShowTopBarLevel(Level);
+    // The indicators and quests of the level before go; this level's make their entrance once it starts.
+    for (eng::GameObject* info : {PlayServices::TopBarMoveIndicator(), PlayServices::TopBarTimeIndicator()})
+        if (info) info->SetActive(false);
+    for (eng::GameObject* icon : QuestIcons(*this))
+        if (icon && icon->parent()) icon->parent()->SetActive(false);
 }
 
 eng::Routine GameplayControl::InfoTopBarChallenger() {

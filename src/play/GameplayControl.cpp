@@ -38,8 +38,10 @@ void GameplayControl::Start() {
         // The tips panel starts the level when it closes.
         IsFailed = true;
         Level = PlayServices::SavedLevel();
-        // Behind the tips the bar already wears its Challenge halves, not an empty Classic score.
+        // Behind the tips the bar already wears its Challenge halves, not an empty Classic score, and
+        // tells the level about to be played.
         PlayServices::ShowTopBarMode(false);
+        ShowLevelOnTopBar();
         if (PanelTips)
             PanelTips->SetActive(true);
         else if (StartLevelWithoutTips)
@@ -173,6 +175,8 @@ eng::Routine GameplayControl::OutAnimation(EndOutAnimationType type) {
 }
 
 void GameplayControl::ShowTipsThenStart() {
+    // The level is chosen: from its tip on the bar tells that level, not the one just played.
+    if (PlayServices::IsChallengeMode()) ShowLevelOnTopBar();
     if (PanelTips) {
         PanelTips->SetActive(true);
         return;

@@ -255,6 +255,11 @@ class GameplayControl : public eng::Component {
 
     // ------------------------------------------------------------ stored game and weights (GameplaySave.cpp)
     void InitDataAndSave();
+    /// Classic: stores the game as the player sees it now (settled blocks and the drop just made; a
+    /// breaking cell or a preview is free), for the moments the app may be killed next: going to the
+    /// background and opening the pause menu. Nothing while a lesson has the board, nor in Challenge
+    /// mode, which keeps no board.
+    void SaveBoardAsItStands();
     void InitDataAndSaveReset();
     void ClearDataSave();
     void LoadDataBlockMove();
@@ -262,6 +267,9 @@ class GameplayControl : public eng::Component {
 
     // ------------------------------------------------------------ Challenge mode (GameplayChallenge.cpp)
     void InitNewGameModeChallenger();
+    /// The top bar tells the level about to be played: its number, and none of the indicators of the
+    /// level before (this level's appear when it starts). From the level's tip on.
+    void ShowLevelOnTopBar();
     eng::Routine InfoTopBarChallenger();
     void CountTimeGame();
     eng::Routine SoundWarning();

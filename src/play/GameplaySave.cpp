@@ -37,6 +37,11 @@ void GameplayControl::InitDataAndSave() {
     PlayServices::StoreClassicGame(rec);
 }
 
+void GameplayControl::SaveBoardAsItStands() {
+    if (PlayServices::IsChallengeMode() || PlayServices::IsShowingTutorial() || grids.empty()) return;
+    InitDataAndSave();
+}
+
 void GameplayControl::InitDataAndSaveReset() {
     _score = 0;
     InitDataAndSave();

@@ -215,16 +215,13 @@ void GameplayControl::OnStartBlockDown(Block* piece) {
         if (piece) BoosterHammerOnPiece(piece);
         return;
     }
-    if (IsFailed || !piece || !moveBlock || moveBlock->gameObject()->activeSelf() || !Shown(piece) ||
-        !piece->haveMatchPos())
+    // The open pause menu holds the game: the tray waits until the player continues.
+    if (IsFailed || PlayServices::TopBarIsPause() || !piece || !moveBlock ||
+        moveBlock->gameObject()->activeSelf() || !Shown(piece) || !piece->haveMatchPos())
         return;
     SetstartBlock(piece);
     piece->gameObject()->SetActive(false);
     PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_TAKE_BLOCK" : "BlockSelect");
-    if (PlayServices::TopBarIsPause()) {
-        PlayServices::SetTopBarIsPause(false);
-        PlayServices::PlayTopBarPauseAnimation("TopHidePause");
-    }
 }
 
 void GameplayControl::MoveBlockMoveOut() {
@@ -339,6 +336,9 @@ eng::Routine GameplayControl::OnMouseRelease() {
         else
             CreateNewStartBlockModeClassic();
     }
+    // Kept as soon as it lands, with the tray it leaves: a switch away and a kill inside the drop's
+    // animation must not lose it. The check below stores it again once the clears have settled.
+    if (placed && !PlayServices::IsChallengeMode()) InitDataAndSave();
 
     co_await eng::WaitForSeconds{0.45};
 

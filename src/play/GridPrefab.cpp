@@ -187,7 +187,8 @@ eng::GameObject* MakeGridPrefab(eng::World& w) {
     g->Balloon = b.Add("Balloon", "balloon", kLayerItem);
     g->BoxColor = b.Add("BoxColor", "red_box", kLayerItem);
     g->_highlightGrid = b.Add("HighlightGrid", "cell_highlight", kLayerHighlight);
-    g->_loseGrid = b.Add("LoseGrid", "dim", kLayerDim);
+    // Rounded like the blocks and never opaque: the darkest cell still shows its block.
+    g->_loseGrid = b.Add("LoseGrid", "cell_dim", kLayerDim);
     g->ResetGrid();
     return root;
 }

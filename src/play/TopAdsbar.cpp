@@ -62,6 +62,7 @@ void TopAdsbar::OnDestroy() {
 
 void TopAdsbar::Init() {
     initDone_ = true;
+    offerHeld_ = taken_ = false;
     if (Count == 0) {
         MaxScoreAds = kSecondAmount;
         Count = 1;
@@ -104,6 +105,8 @@ void TopAdsbar::ShowIcon(const std::vector<std::string>& sprites) {
 // ---------------------------------------------------------------- the bar
 
 void TopAdsbar::Update() {
+    if (const bool locked = IsLocked(); locked != lockedShown_) ShowLocked(locked);
+    if (offerHeld_ && !AnotherLessonWaits()) ActiveBooster();
     if (!BarAds || MaxScoreAds <= 0 || ValueBarAds >= MaxScoreAds) return;
     // The value may run below 0 while an offered booster waits; the bar just stays empty.
     const float target = ValueBarAds / MaxScoreAds;
@@ -115,8 +118,33 @@ bool TopAdsbar::IsAvailable() const {
     return Shown(IconAds);
 }
 
+bool TopAdsbar::IsLocked() const {
+    const GameplayControl* gc = GameplayControl::instance;
+    if (!gc || gc->Level >= kOpensAtLevel || !PlayServices::IsChallengeMode()) return false;
+    const TutorialModuleBooster& lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
+    return !(lesson.IsTutorialBoosterNinja || lesson.IsTutorialBoosterTnt || lesson.IsTutorialBoosterSwitch);
+}
+
+void TopAdsbar::ShowLocked(bool locked) {
+    lockedShown_ = locked;
+    if (LockedLook) LockedLook->SetActive(locked);
+    // Without its words the bar keeps its fill: an empty track alone would say nothing.
+    if (BarAds && LockedLook) BarAds->gameObject()->SetActive(!locked);
+}
+
+bool TopAdsbar::AnotherLessonWaits() const {
+    if (!PlayServices::IsShowingTutorial()) return false;
+    const GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return false;
+    const TutorialModuleBooster& lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
+    return !(lesson.IsTutorialBoosterNinja || lesson.IsTutorialBoosterTnt || lesson.IsTutorialBoosterSwitch);
+}
+
 void TopAdsbar::ActiveBooster() {
     if (IsAvailable() || ValueBarAds > 0) return;
+    // A booster on offer in the middle of another lesson would pull the player two ways at once.
+    offerHeld_ = AnotherLessonWaits();
+    if (offerHeld_) return;
     PlayServices::PlaySound("BoosterActive");
     if (BtnBooster) BtnBooster->interactable = true;
     ShowIcon(LstActiveBooster);
@@ -136,8 +164,16 @@ void TopAdsbar::ActiveBooster() {
 
 void TopAdsbar::ButtonBooster() {
     GameplayControl* gc = GameplayControl::instance;
-    if (gc && (gc->IsBoosterBomb || gc->IsBoosterHammer || gc->IsBoosterTnt)) return;
+    if (gc && (gc->IsBoosterBomb || gc->IsBoosterHammer || gc->IsBoosterTnt)) {
+        // A change of mind costs nothing; a lesson still waits for its target.
+        if (!PlayServices::IsShowingTutorial()) Disarm();
+        return;
+    }
     PlayServices::PlaySound("Tap");
+    if (taken_ && !PlayServices::IsShowingTutorial()) {
+        SetActionBooster();  // put back unused: it is the player's still
+        return;
+    }
     const bool tutorial = PlayServices::IsShowingTutorial();
     if (tutorial && gc) {
         const TutorialModuleBooster& lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
@@ -168,6 +204,7 @@ void TopAdsbar::SetActionBooster() {
     GameplayControl* gc = GameplayControl::instance;
     if (!gc || gc->IsFailed) return;
     gc->IsFailed = true;  // no dragging while the booster waits for its target
+    taken_ = true;
     switch (_rdBooster) {
         case kHammer:
             gc->IsBoosterHammer = true;
@@ -201,6 +238,19 @@ void TopAdsbar::ResetBooster() {
     ShowOverlays(false, false);
 }
 
+void TopAdsbar::Disarm() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
+    const bool hammer = gc->IsBoosterHammer;
+    gc->IsBoosterBomb = gc->IsBoosterHammer = gc->IsBoosterTnt = false;
+    gc->ReleasePlayLock();
+    PlayServices::PlaySound("Tap_back");
+    ShowOverlays(false, false);
+    SetIconInFront(false);
+    // The hammer had marked every piece as one to strike; each shows again whether it fits.
+    if (hammer) gc->CheckHaveStartBlockMatch();
+}
+
 // ---------------------------------------------------------------- looks
 
 void TopAdsbar::ShowOverlays(bool board, bool bottom) {
@@ -213,6 +263,7 @@ void TopAdsbar::SetIconInFront(bool front) {
     if (!IconBooster || !IconFront || !iconHome_) return;
     eng::GameObject* icon = IconBooster->gameObject();
     eng::GameObject* to = front ? IconFront : iconHome_;
+    if (auto* b = IconFront->GetComponent<eng::Button>()) b->SetEnabled(front);
     // Both parents cover the same rectangle, so the icon keeps its place on screen.
     if (icon->parent() != to) icon->SetParent(to, false);
 }

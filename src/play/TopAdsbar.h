@@ -24,6 +24,8 @@ class TopAdsbar : public eng::Component {
     static constexpr int kBomb = 0;
     static constexpr int kHammer = 1;
     static constexpr int kTnt = 2;
+    /// Boosters open at this level (earlier levels have only their booster lessons).
+    static constexpr int kOpensAtLevel = 10;
 
     // ------------------------------------------------------------ scene references
     /// The bar; its fill shows ValueBarAds / MaxScoreAds.
@@ -46,6 +48,8 @@ class TopAdsbar : public eng::Component {
     /// Where the icon goes to draw above the overlays: an empty rectangle laid over the button,
     /// standing after the overlays. Without one the icon stays where it is.
     eng::GameObject* IconFront = nullptr;
+    /// Shown instead of the fill while boosters are not open yet: says from which level they are.
+    eng::GameObject* LockedLook = nullptr;
 
     // ------------------------------------------------------------ state
     /// Score still to earn before the booster is offered, and the amount the bar started from.
@@ -68,7 +72,8 @@ class TopAdsbar : public eng::Component {
     void SetTypeBooster(int typeBooster);
     /// Offers the booster when the bar is empty (nothing when it is already offered).
     void ActiveBooster();
-    /// The button's press: free in a tutorial, after the watch-video offer otherwise.
+    /// The button's press: free in a tutorial, after the watch-video offer otherwise. Pressed again while
+    /// the booster waits for its target, it puts the booster back unused (taken again later for free).
     void ButtonBooster();
     /// Arms the booster: its flag on the controller, play held, overlays up.
     void SetActionBooster();
@@ -77,6 +82,8 @@ class TopAdsbar : public eng::Component {
 
     /// Whether the booster is offered (the badge is up).
     bool IsAvailable() const;
+    /// Boosters are not open yet on this level: the bar shows it plainly.
+    bool IsLocked() const;
     /// Puts the icon in front of the overlays (true) or back on its button.
     void SetIconInFront(bool front);
 
@@ -87,6 +94,16 @@ class TopAdsbar : public eng::Component {
     eng::GameObject* iconHome_ = nullptr;
     eng::Vec3 iconRestScale_{1, 1, 1};
     bool initDone_ = false;
+    /// The bar ran empty while another lesson's step waited: the offer comes when that lesson ends.
+    bool offerHeld_ = false;
+    /// The booster was taken (its ad watched or its lesson begun) and put back before it struck.
+    bool taken_ = false;
+    /// A lesson other than a booster lesson is showing (its step waits for something else).
+    bool AnotherLessonWaits() const;
+    /// Puts an armed booster back: play goes on, the booster stays offered.
+    void Disarm();
+    void ShowLocked(bool locked);
+    bool lockedShown_ = false;
     void ShowIcon(const std::vector<std::string>& sprites);
     void ShowOverlays(bool board, bool bottom);
 };

@@ -333,7 +333,8 @@ std::shared_ptr<const eng::AnimatorController> VideoOfferController() {
 void BuildVideoOffer(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* root = ui::Fill(w, "PanelShowVideoAds", canvas);
     root->SetActive(false);
-    ui::AddAnimator(ui::Dim(w, root)->gameObject(), "Dim");
+    // Game time stands still while the offer is up: its animations run on real time.
+    ui::AddAnimator(ui::Dim(w, root)->gameObject(), "Dim")->useUnscaledTime = true;
     eng::Image* card = ui::Picture(w, "PopupShowVideoAds", root, "panel_small", {0, 40}, {860, 720});
     card->raycastTarget = true;
     card->preserveAspect = false;
@@ -341,6 +342,7 @@ void BuildVideoOffer(eng::World& w, eng::GameObject* canvas, Lang lang) {
     auto* pop = c->AddComponent<PopupShowVideoAds>();
     auto* anim = c->AddComponent<eng::Animator>();
     anim->controller = VideoOfferController();
+    anim->useUnscaledTime = true;
     pop->Animator = anim;
 
     ui::Picture(w, "GlowBooster", c, "fx_flash", {0, 200}, {360, 360})->color =
@@ -353,10 +355,10 @@ void BuildVideoOffer(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::Button* watch = ui::MakeButton(w, "ButtonWatchVideo", "ButtonWatchVideo", c, "btn_pill_green",
                                         {0, -160}, {440, 136}, [pop] { pop->ButtonWatchVideo(); });
     ui::Picture(w, "IconWatchVideo", watch->gameObject(), "booster_ad_badge", {0, 6}, {88, 88});
-    eng::Button* no = ui::MakeButton(w, "ButtonNoThank", "ButtonNoThank", c, "", {0, -290}, {420, 90},
+    eng::Button* no = ui::MakeButton(w, "ButtonNoThank", "ButtonNoThank", c, "", {0, -290}, {420, 110},
                                      [pop] { pop->ButtonNoThank(); });
     ui::Label(w, "TxtNoThanks", no->gameObject(), Localized(lang, "NoThanks"), 42, ui::kLavender, {0, 0},
-              {420, 90});
+              {420, 110});
 }
 
 /// The ready badge keeps beating gently so the offer is noticed.
@@ -428,6 +430,13 @@ void BuildBoosterBar(eng::World& w, eng::GameObject* canvas) {
         ui::Picture(w, "IconAds", btn->gameObject(), "booster_ad_badge", {46, -44}, {58, 58})->gameObject();
     bar->IconAds->AddComponent<eng::Animator>()->controller = BadgeController();
     bar->IconAds->SetActive(false);
+    // Before boosters open the track says from which level, in place of a full bar that cannot be used.
+    eng::GameObject* locked = ui::Node(w, "BoosterLocked", barGo, kTrackPos, kTrackSize);
+    ui::OutlinedLabel(w, "TxtBoosterLocked", locked, Word(lang, "FromLevel10"), 40, ui::kLavender, {0, 2},
+                      {kTrackSize.x - 24, 56}, nullptr);
+    ui::FitOneLine(locked);
+    locked->SetActive(false);
+    bar->LockedLook = locked;
     bar->LstHiddenBooster = {"booster_bomb_locked", "booster_hammer_locked", "booster_tnt_locked"};
     bar->LstActiveBooster = {"booster_bomb", "booster_hammer", "booster_tnt"};
     // HandTutorial is the lesson's own hand; the tutorial's builder hands it over.
@@ -440,6 +449,12 @@ void BuildBoosterBar(eng::World& w, eng::GameObject* canvas) {
     eng::GameObject* frontColumn = ui::Fill(w, "SafeColumnFront", canvas);
     eng::GameObject* front = ui::Node(w, "TopAdsBarFront", frontColumn, {0, -kBarTop}, kBarSize, {0.5f, 1});
     bar->IconFront = ui::Node(w, "IconFront", front, kButtonPos, kButtonSize);
+    // While the booster waits for its target the icon stands here, over the overlays, and a press on it
+    // puts the booster back.
+    auto* frontButton = bar->IconFront->AddComponent<eng::Button>();
+    frontButton->handlerName = "ButtonBooster";
+    frontButton->AddListener([bar] { bar->ButtonBooster(); });
+    frontButton->SetEnabled(false);
 
     BuildVideoOffer(w, canvas, lang);
     barGo->SetActive(true);

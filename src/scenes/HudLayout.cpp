@@ -179,21 +179,22 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     hl->SetActive(false);
     hr->SetActive(false);
 
-    // The pause button and the menu that drops down under it, held to the bar's right edge so narrow
-    // canvases keep them on screen.
-    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {-26, 8}, {124, 124},
-                   [top] { top->ShowPauseMenu(); }, {1, 0.5f});
-    // While the menu is open the game behind it dims and says it is paused. The veil only shows: the
-    // buttons under it keep working as before.
+    // While the menu is open the game behind it dims and says it is paused. The veil takes every touch
+    // that misses the menu, so the board, the tray and the booster bar wait; only the pause button (in
+    // front of it) and the menu's own buttons act.
     eng::GameObject* veilHolder = ui::Node(w, "PauseVeilHolder", bar, {0, 0}, {0, 0});
     eng::Image* veil = ui::Picture(w, "PauseVeil", veilHolder, "", {0, -2000}, {8000, 8000});
     veil->color = eng::Color::Hex(0x05061A);
     veil->color.a = 0.55f;
-    veil->raycastTarget = false;
+    veil->raycastTarget = true;
     veil->preserveAspect = false;
     ui::OutlinedLabel(w, "TxtPaused", veil->gameObject(), Word(lang, "Paused"), 96, ui::kWhite, {0, 1520},
                       {900, 130}, nullptr);
     veil->gameObject()->SetActive(false);
+    // The pause button and the menu that drops down under it, held to the bar's right edge so narrow
+    // canvases keep them on screen.
+    ui::MakeButton(w, "BtnPause", "ShowPauseMenu", bar, "btn_pause", {-26, 8}, {130, 130},
+                   [top] { top->ShowPauseMenu(); }, {1, 0.5f});
     eng::GameObject* menu = ui::Node(w, "PauseMenu", bar, {-88, -64}, {140, 600}, {1, 0.5f});
     menu->GetComponent<eng::RectTransform>()->pivot = {0.5f, 1};
     top->Animator = ui::AddAnimator(menu, "PauseMenu");
@@ -202,16 +203,16 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     top->PausePanel = panel;
     veilHolder->AddComponent<ShowWhileShown>()->Bind(veil->gameObject(), panel);
     const float firstY = 230;
-    ui::MakeButton(w, "BtnContinue", "ButtonContinue", panel, "btn_play", {0, firstY}, {128, 128},
+    ui::MakeButton(w, "BtnContinue", "ButtonContinue", panel, "btn_play", {0, firstY}, {130, 130},
                    [top] { top->ButtonContinue(); });
     ui::MakeButton(w, "BtnRestart", "ButtonRestart", panel, "btn_restart_orange", {0, firstY - 142},
-                   {120, 120}, [top] { top->ButtonRestart(); });
-    ui::MakeButton(w, "BtnHome", "ButtonHome", panel, "btn_home", {0, firstY - 284}, {120, 120},
+                   {130, 130}, [top] { top->ButtonRestart(); });
+    ui::MakeButton(w, "BtnHome", "ButtonHome", panel, "btn_home", {0, firstY - 284}, {130, 130},
                    [top] { top->ButtonHome(); });
     eng::Button* audio = ui::MakeButton(w, "BtnAudio", "ButtonAudio", panel, "", {0, firstY - 426},
-                                        {120, 120}, [top] { top->ButtonAudio(); });
-    ui::Picture(w, "IconSoundOn", audio->gameObject(), "btn_sound_on", {0, 0}, {120, 120});
-    ui::Picture(w, "IconSoundOff", audio->gameObject(), "btn_sound_off", {0, 0}, {120, 120});
+                                        {130, 130}, [top] { top->ButtonAudio(); });
+    ui::Picture(w, "IconSoundOn", audio->gameObject(), "btn_sound_on", {0, 0}, {130, 130});
+    ui::Picture(w, "IconSoundOff", audio->gameObject(), "btn_sound_off", {0, 0}, {130, 130});
     top->BtnAudio = audio->gameObject();
     panel->SetActive(false);
 
@@ -249,6 +250,8 @@ void WireHud(eng::World& w) {
     m->BlockBgMove2 = w.FindObject("BlockBgMove2", true);
     m->BlockBgMove3 = w.FindObject("BlockBgMove3", true);
     managerGo->SetActive(true);
+    // The booster bar stands under the top bar in the drawing order, so the pause menu's veil covers it too.
+    if (eng::GameObject* booster = w.FindObject("SafeColumnBooster", true)) booster->SetAsFirstSibling();
 }
 
 }  // namespace game

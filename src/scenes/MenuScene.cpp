@@ -83,7 +83,7 @@ eng::GameObject* BuildQuitGamePanel(eng::World& w, eng::GameObject* canvas, Lang
                       ui::CaptionBox({400, 136}), nullptr);
     ui::FitOneLine(yes->gameObject());
     // Cancel is blue: only the way out is red.
-    ui::MakeButton(w, "BNo", "BNo", c, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
+    ui::MakeButton(w, "BNo", "BNo", c, "btn_close_blue", {372, 242}, {130, 130}, [quit] { quit->BNo(); });
     return root;
 }
 
@@ -160,7 +160,7 @@ void BuildMenuScene(eng::World& w) {
     eng::GameObject* quitPanel = BuildQuitGamePanel(w, canvas, lang);
     // In the corner of the safe area, within a phone's width.
     eng::GameObject* corner = ui::Fill(w, "SafeColumnHome", homeGo);
-    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-70, -90}, {110, 110},
+    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-80, -100}, {130, 130},
                    [quitPanel] { quitPanel->SetActive(true); }, {1, 1});
 
     loader->PanelHome = homeGo;

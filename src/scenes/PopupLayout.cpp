@@ -89,11 +89,11 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
     ui::AddAnimator(play->gameObject(), "ButtonPlay");
     pop->ButtonPlay = play->gameObject();
 
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -452}, {124, 124},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -452}, {130, 130},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -452}, {124, 124},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -452}, {130, 130},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -452}, {124, 124},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -452}, {130, 130},
                    [pop] { pop->ButtonRate(); });
 }
 
@@ -156,7 +156,7 @@ std::array<eng::GameObject*, kQuestKindCount> BuildGoalRows(eng::World& w, eng::
         eng::GameObject* row = ui::Node(w, std::string("Quest") + k.name, strip, {0, 0}, {180, 240});
         eng::Image* tile = ui::Picture(w, "Tile", row, "cell_empty", {0, 20}, {170, 170});
         tile->color.a = 0.85f;
-        ui::Picture(w, "Icon", row, k.sprite, {0, 20}, {124, 124});
+        ui::Picture(w, "Icon", row, k.sprite, {0, 20}, {130, 130});
         // A ticked badge on a won quest; a lost level shows what was asked.
         if (won) ui::Picture(w, "Done", row, "icon_star", {58, 80}, {64, 64});
         // A lost level says how far each quest got ("18/24"); the score row says it in its own number.
@@ -195,11 +195,11 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
 
 template <class Popup>
 void BuildRoundButtons(eng::World& w, eng::GameObject* card, Popup* pop) {
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -420}, {124, 124},
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-220, -420}, {130, 130},
                    [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -420}, {124, 124},
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {0, -420}, {130, 130},
                    [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -420}, {124, 124},
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {220, -420}, {130, 130},
                    [pop] { pop->ButtonRate(); });
 }
 
@@ -264,7 +264,7 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     PictureCaption(w, updating->gameObject(), "Updating", ShippedText(lang, "Updating"), 60, ui::kWhite,
                    {0, -60}, {720, 110}, true);
     ui::MakeButton(w, "ButtonClosePanelUpdating", "ButtonClosePanelUpdating", updating->gameObject(),
-                   "btn_close", {372, 200}, {104, 104}, [pop] { pop->ButtonClosePanelUpdating(); });
+                   "btn_close", {372, 200}, {130, 130}, [pop] { pop->ButtonClosePanelUpdating(); });
     pop->PanelUpdating = updating->gameObject();
     pop->PanelUpdating->SetActive(false);
 }
@@ -309,18 +309,18 @@ void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
                    {0, 40}, {700, 150}, true);
 
     // Right-to-left readers meet the main choice first on the right.
-    const float rateX = lang == Lang::Arab ? 175.f : -175.f;
+    const float rateX = lang == Lang::Arab ? 205.f : -205.f;
     eng::Button* rateBtn = ui::MakeButton(w, "BtnRate", "Rate", card, "btn_pill_orange", {rateX, -170},
-                                          {330, 128}, [rate] { rate->Rate(); });
+                                          {390, 136}, [rate] { rate->Rate(); });
     PictureCaption(w, rateBtn->gameObject(), "Rate", ShippedText(lang, "Rate"), 48, ui::kWhite, {0, 4},
-                   ui::CaptionBox({330, 128}), true);
+                   ui::CaptionBox({390, 136}), true);
     ui::FitOneLine(rateBtn->gameObject());
     eng::Button* later = ui::MakeButton(w, "BtnLater", "Later", card, "btn_pill_blue", {-rateX, -170},
-                                        {330, 128}, [rate] { rate->Later(); });
-    ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {-112, 4}, {64, 64});
-    ui::OutlinedLabel(w, "TxtLater", later->gameObject(), Word(lang, "Later"), 44, ui::kWhite, {28, 4},
-                      {230, 90}, nullptr);
-    ui::MakeButton(w, "BtnCloseRate", "CloseRate", card, "btn_close", {380, 270}, {104, 104},
+                                        {390, 136}, [rate] { rate->Later(); });
+    ui::Picture(w, "IconLater", later->gameObject(), "icon_clock", {-134, 4}, {64, 64});
+    ui::OutlinedLabel(w, "TxtLater", later->gameObject(), Word(lang, "Later"), 44, ui::kWhite, {30, 4},
+                      {270, 90}, nullptr);
+    ui::MakeButton(w, "BtnCloseRate", "CloseRate", card, "btn_close", {380, 270}, {130, 130},
                    [rate] { rate->CloseRate(); });
 }
 
@@ -329,6 +329,9 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* root =
         PopupRoot(w, canvas, "PanelQuitLevelMap", &card, "panel_small", {0, 0}, {820, 560}, "Popup");
     auto* quit = root->AddComponent<PanelQuitLevelMap>();
+    // Asked from the pause menu, the question opens while the game's time is held.
+    for (eng::GameObject* g : {root->Find("Dim"), card})
+        if (auto* a = g ? g->GetComponent<eng::Animator>() : nullptr) a->useUnscaledTime = true;
 
     ui::Picture(w, "IconHome", card, "btn_home", {0, 160}, {130, 130});
     PictureCaption(w, card, "AreYouSure", ShippedText(lang, "AreYouSure"), 62, ui::kWhite, {0, 25},
@@ -339,7 +342,7 @@ void BuildQuitLevelMap(eng::World& w, eng::GameObject* canvas, Lang lang) {
                    ui::CaptionBox({400, 136}), true);
     ui::FitOneLine(yes->gameObject());
     // Cancel is blue: only the way out is red.
-    ui::MakeButton(w, "BNo", "BNo", card, "btn_close_blue", {372, 242}, {104, 104}, [quit] { quit->BNo(); });
+    ui::MakeButton(w, "BNo", "BNo", card, "btn_close_blue", {372, 242}, {130, 130}, [quit] { quit->BNo(); });
 }
 
 void BuildNotWifi(eng::World& w, eng::GameObject* canvas) {

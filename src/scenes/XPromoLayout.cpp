@@ -85,7 +85,7 @@ void BuildCrossAds(eng::World& w) {
     Rect(content, {920, 320}, {0, -30});
 
     eng::GameObject* close = w.CreateObject("BtnCloseCrossAds", popup);
-    Rect(close, {100, 100}, {440, 270});
+    Rect(close, {130, 130}, {430, 260});
     close->AddComponent<eng::Image>()->sprite = "btn_close";
     auto* closeButton = close->AddComponent<eng::Button>();
     closeButton->handlerName = "Click_Close";

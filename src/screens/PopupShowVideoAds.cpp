@@ -3,6 +3,7 @@
 
 #include "engine/Animator.h"
 #include "engine/UI.h"
+#include "engine/World.h"
 #include "play/TopAdsbar.h"
 #include "screens/ScreenServices.h"
 
@@ -15,6 +16,7 @@ void PopupShowVideoAds::Awake() {
 }
 
 void PopupShowVideoAds::OnEnable() {
+    world().time.Hold(this, true);
     _isShowVideoAds = false;
     closing_ = false;
     if (const TopAdsbar* bar = TopAdsbar::instance; bar && ImageBooster) {
@@ -22,6 +24,14 @@ void PopupShowVideoAds::OnEnable() {
         if (k < bar->LstActiveBooster.size()) ImageBooster->sprite = bar->LstActiveBooster[k];
     }
     if (Animator && Animator->HasState("ShowVideo")) Animator->Play("ShowVideo");
+}
+
+void PopupShowVideoAds::OnDisable() {
+    world().time.Hold(this, false);
+}
+
+void PopupShowVideoAds::OnDestroy() {
+    world().time.Hold(this, false);
 }
 
 void PopupShowVideoAds::ButtonWatchVideo() {

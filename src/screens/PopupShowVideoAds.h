@@ -23,7 +23,11 @@ class PopupShowVideoAds : public eng::Component {
     eng::Image* ImageBooster = nullptr;
 
     void Awake() override;
+    /// While the offer is up game time stands still (its own animations run on real time), so a timed
+    /// level does not run out behind it.
     void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void ButtonWatchVideo();
     void ButtonNoThank();
     /// The end of "HideVideo": the panel closes and, after watching, the booster is armed.

@@ -531,6 +531,19 @@ void TutorialControl::FocusOnBooster(float size) {
     }
 }
 
+void TutorialControl::FocusOnWorld(eng::Vec3 centre, float side) {
+    if (!FocusTus) return;
+    FocusTus->SetPosition(centre);
+    auto* rt = FocusTus->GetComponent<eng::RectTransform>();
+    const eng::GameObject* parent = FocusTus->parent();
+    const float perUnit = parent ? std::fabs(parent->lossyScale().x) : 0.f;
+    if (!rt || !(perUnit > 0)) return;
+    rt->hasPendingAnchored = false;
+    // The window is the ring's inside: the side asked for plus the insets the dimming frame keeps.
+    const float s = side / perUnit + (SuperImage ? SuperImage->margin.x + SuperImage->margin.z : 0.f);
+    rt->sizeDelta = {s, s};
+}
+
 void TutorialControl::ShowTrayAgain() {
     trayHiddenByLesson_ = false;
     GameplayControl* gc = GameplayControl::instance;
@@ -581,13 +594,22 @@ eng::Routine TutorialControl::TutorialBoosterCoroutine() {
                 ShowLine("LessonBooster");
             } else {
                 TutorialHand* hand = ShowHandOf(tutorialHand);
+                // The spotlight moves from the button to what the step points at: the middle tray piece
+                // for the hammer, the target cell for the bomb, the TNT's square around it.
                 if (kind == 1) {
                     // The hammer strikes a tray piece: point at the middle one.
                     ShowTrayAgain();
-                    if (hand && gc->listStartBlock.size() > 1 && gc->listStartBlock[1])
-                        hand->Click(SlotPosition(gc->listStartBlock[1]));
+                    if (gc->listStartBlock.size() > 1 && gc->listStartBlock[1]) {
+                        if (hand) hand->Click(SlotPosition(gc->listStartBlock[1]));
+                        FocusOnWorld(SlotPosition(gc->listStartBlock[1]), kSlotHalf * 2.f);
+                    }
                 } else {
                     TutorialGridPos = gc->GridAt(lesson.endBlockMovePosX, lesson.andBlockMovePosY);
+                    if (TutorialGridPos) {
+                        const eng::GameObject* cell = TutorialGridPos->gameObject();
+                        const float unit = std::fabs(cell->lossyScale().x);
+                        FocusOnWorld(cell->position(), unit * (kind == 2 ? 3.2f : 1.4f));
+                    }
                     if (hand && TutorialGridPos) {
                         hand->Click(TutorialGridPos->gameObject()->position());
                         MarkTarget();

@@ -107,6 +107,8 @@ class TutorialControl : public eng::Component {
     void StopLesson();
     /// Puts FocusTus over the booster button at `size` x `size` canvas units.
     void FocusOnBooster(float size);
+    /// Puts the spotlight's window around a square of the world: its centre and side in world units.
+    void FocusOnWorld(eng::Vec3 centre, float side);
     eng::RoutineHandle lesson_;
 };
 

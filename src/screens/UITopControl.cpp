@@ -71,8 +71,21 @@ bool UITopControl::PauseMenuOpen() const {
 }
 
 void UITopControl::Update() {
-    // Every way the menu closes (its button, continue, a piece picked up, a new game) ends up here.
-    HoldGameTime(PauseMenuOpen());
+    // Every way the menu closes (its button, continue, a new game) ends up here. The question whether to
+    // leave the level, asked from the menu, keeps the game held until it is answered.
+    if (quitAskedFromPause_ && !QuitPanelShown()) quitAskedFromPause_ = false;
+    HoldGameTime(PauseMenuOpen() || quitAskedFromPause_);
+}
+
+bool UITopControl::QuitPanelShown() const {
+    const eng::GameObject* panel = QuitPanel();
+    return panel && panel->activeInHierarchy();
+}
+
+eng::GameObject* UITopControl::QuitPanel() const {
+    eng::GameObject* panel =
+        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    return panel ? panel : world().FindObject("PanelQuitLevelMap", true);
 }
 
 void UITopControl::OnDisable() {
@@ -82,7 +95,7 @@ void UITopControl::OnDisable() {
 void UITopControl::HoldGameTime(bool hold) {
     if (hold == holdingTime_) return;
     holdingTime_ = hold;
-    world().time.timeScale = hold ? 0.f : 1.f;
+    world().time.Hold(this, hold);
 }
 
 void UITopControl::ShowPauseMenu() {
@@ -95,6 +108,8 @@ void UITopControl::ShowPauseMenu() {
         PausePanel->SetActive(!IsPause);
     ScreenServices::PlaySound("Tap");
     IsPause = !IsPause;
+    // From the menu the player may leave the app; the game is kept as they see it.
+    if (IsPause && GameplayControl::instance) GameplayControl::instance->SaveBoardAsItStands();
 }
 
 void UITopControl::ButtonContinue() {
@@ -103,6 +118,8 @@ void UITopControl::ButtonContinue() {
         Ani->Play(kPanelPauseIn);
     else
         CallHandler("PausePanelIn");
+    // The menu is closed, so the next press of the pause button opens it again.
+    IsPause = false;
 }
 
 void UITopControl::ButtonRestart() {
@@ -112,10 +129,19 @@ void UITopControl::ButtonRestart() {
 
 void UITopControl::ButtonHome() {
     ScreenServices::PlaySound("Tap");
-    eng::GameObject* panel =
-        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
-    if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
-    if (panel) panel->SetActive(true);
+    eng::GameObject* panel = QuitPanel();
+    if (!panel) return;
+    // The question stands alone: the menu's column folds away under it, and the game stays held until
+    // the player answers (staying goes straight back to the game).
+    if (PauseMenuOpen() || IsPause) {
+        quitAskedFromPause_ = true;
+        if (CanPlay(Animator, kHidePause))
+            Animator->Play(kHidePause);
+        else if (PausePanel)
+            PausePanel->SetActive(false);
+        IsPause = false;
+    }
+    panel->SetActive(true);
 }
 
 void UITopControl::ButtonAudio() {

@@ -73,7 +73,8 @@ class UITopControl : public eng::Component {
     void Awake() override;
     /// The sound-off icon follows the saved switch.
     void Start() override;
-    /// While the pause menu is open the game's time stands still (the clock, spawns, countdowns).
+    /// While the pause menu (or the quit question asked from it) is open the game's time stands still
+    /// (the clock, spawns, countdowns).
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -105,6 +106,11 @@ class UITopControl : public eng::Component {
     /// Holds or gives back the game's time; only a hold of its own is ever given back.
     void HoldGameTime(bool hold);
     bool holdingTime_ = false;
+    /// The quit-to-menu panel (the play controller's reference, or found by name).
+    eng::GameObject* QuitPanel() const;
+    bool QuitPanelShown() const;
+    /// The quit question was asked from the open pause menu and is still on show.
+    bool quitAskedFromPause_ = false;
 };
 
 }  // namespace game

@@ -144,7 +144,11 @@ void API::OnApplicationPause(bool pauseStatus) {
         IsPauseSystem = false;
         return;
     }
-    ShowFull(admobManager ? admobManager->_onFullClosed : nullptr);
+    // An ad still on the screen keeps its own callback: that runs once, when the ad closes. Handing a
+    // copy to ShowFull would run it now as well (inside the interval it runs at once), and a win
+    // waiting for its ad would advance the level again on every return to the app.
+    if (admobManager && admobManager->IsFullShowing()) return;
+    ShowFull(nullptr);
 }
 
 }  // namespace game

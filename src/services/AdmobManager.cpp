@@ -106,11 +106,14 @@ void AdmobManager::RequestFull() {
         Record("interstitial", "load_failed", message);
     };
     Interstitial->OnAdLeavingApplication = [this] {
+        // The player follows the ad elsewhere: the return is our own doing and shows no other ad.
+        API::IsPauseSystem = true;
         eng::Log::Info("Full Clicked");
         Analytics::LogEvent("Ads", "Full", "Clicked");
         Record("interstitial", "click");
     };
     Interstitial->OnAdClosed = [this] {
+        SetShowing(fullShowing_, false);
         StartCoroutine(RunFullClosedNextFrame());
         eng::Log::Info("Full Closed");
         Analytics::LogEvent("Ads", "Full", "Closed");
@@ -141,11 +144,13 @@ void AdmobManager::AttachVideoHandlers() {
         Record("rewarded", "rewarded");
     };
     RewardBasedVideo->OnAdLeavingApplication = [this] {
+        API::IsPauseSystem = true;
         eng::Log::Info("Video Clicked");
         Analytics::LogEvent("Ads", "Video", "Clicked");
         Record("rewarded", "click");
     };
     RewardBasedVideo->OnAdClosed = [this] {
+        SetShowing(videoShowing_, false);
         if (_isRewarded) {
             StartCoroutine(RunVideoRewardedNextFrame());
             _isRewarded = false;
@@ -176,8 +181,14 @@ void AdmobManager::HideBanner() {
 }
 
 void AdmobManager::ShowFull(std::function<void()> closedCallback) {
+    if (fullShowing_) {
+        // One is up already: it keeps its own callback (and its card); this caller goes on at once.
+        if (closedCallback) closedCallback();
+        return;
+    }
     if (Interstitial && Interstitial->IsLoaded()) {
         _onFullClosed = std::move(closedCallback);
+        SetShowing(fullShowing_, true);
         Interstitial->Show();
         return;
     }
@@ -189,6 +200,7 @@ void AdmobManager::ShowFull(std::function<void()> closedCallback) {
 void AdmobManager::ShowVideo(std::function<void()> rewardedCallback) {
     if (RewardBasedVideo && RewardBasedVideo->IsLoaded()) {
         _onVideoRewarded = std::move(rewardedCallback);
+        SetShowing(videoShowing_, true);
         RewardBasedVideo->Show();
         return;
     }
@@ -217,7 +229,13 @@ void AdmobManager::Update() {
     if (network_) network_->Poll();
 }
 
+void AdmobManager::SetShowing(bool& flag, bool on) {
+    flag = on;
+    world().time.Hold(this, IsFullShowing());
+}
+
 void AdmobManager::OnDestroy() {
+    world().time.Hold(this, false);
     if (BannerView) BannerView->Destroy();
     if (Interstitial) Interstitial->Destroy();
 }

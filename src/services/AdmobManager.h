@@ -51,16 +51,23 @@ class AdmobManager : public eng::Component {
     void ShowVideo(std::function<void()> rewardedCallback);
     /// Whether a full-screen ad is loaded and waiting.
     bool IsFullLoaded() const { return Interstitial && Interstitial->IsLoaded(); }
+    /// Whether a full-screen ad (interstitial or video) is on the screen: from its show to its close.
+    /// Game time stands still meanwhile, so a timed level does not run out behind it.
+    bool IsFullShowing() const { return fullShowing_ || videoShowing_; }
 
     void Update() override;
     void OnDestroy() override;
 
   private:
     AdNetwork& EnsureNetwork();
+    void SetShowing(bool& flag, bool on);
     void AttachVideoHandlers();
     void Record(const char* format, const char* action, const std::string& message = "");
     eng::Routine RunFullClosedNextFrame();
     eng::Routine RunVideoRewardedNextFrame();
+
+    bool fullShowing_ = false;
+    bool videoShowing_ = false;
 };
 
 }  // namespace game

@@ -9,12 +9,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <system_error>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Storage.h"
 #include "engine/World.h"
 
 namespace game {
@@ -164,7 +166,56 @@ void Analytics::Record(const std::string& name, const eng::Json* parameter, cons
         }
         // Whatever happened, the file's size on disk is the truth the next post reads from.
         fileBytes_ = FileBytes(*path);
+        if (fileBytes_ > maxFileBytes) Trim();
     }
+}
+
+void Analytics::Trim() {
+    if (posting_) return;
+    const eng::DataFolder* folder = world().dataFolder();
+    const auto path = folder ? folder->Resolve(fileName) : std::nullopt;
+    if (!path) return;
+    const bool collector = !collectorUrl.empty();
+    if (collector && !sentLoaded_) LoadSentMark();
+    const std::uintmax_t size = FileBytes(*path);
+    // Without a collector nothing is ever delivered; the file is only capped.
+    const std::uintmax_t delivered = collector ? std::min(sent_, size) : 0;
+    if (delivered == 0 && size <= maxFileBytes) {
+        fileBytes_ = size;
+        return;
+    }
+    std::string rest;
+    if (delivered < size) {
+        std::ifstream in(*path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(delivered));
+        rest.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int dropped = 0;
+    if (rest.size() > maxFileBytes) {
+        // Whole lines only, the oldest first, down to three quarters of the cap.
+        const std::size_t keep = static_cast<std::size_t>(maxFileBytes / 4 * 3);
+        std::size_t cut = rest.size() - keep;
+        const std::size_t nl = rest.find('\n', cut == 0 ? 0 : cut - 1);
+        cut = nl == std::string::npos ? rest.size() : nl + 1;
+        dropped =
+            static_cast<int>(std::count(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut), '\n'));
+        rest.erase(0, cut);
+    }
+    // The mark goes first: a crash between the two then sends some events again, never loses any.
+    if (collector) {
+        sent_ = 0;
+        SaveSentMark();
+    }
+    if (!eng::WriteFileAtomic(*path, rest)) {
+        eng::Log::Warning("analytics: cannot rewrite " + *path);
+        fileBytes_ = FileBytes(*path);
+        return;
+    }
+    fileBytes_ = rest.size();
+    if (dropped > 0)
+        eng::Log::Warning("analytics: " + std::to_string(dropped) +
+                          " event(s) never delivered were dropped, " + "the oldest first, to keep " +
+                          fileName + " under " + std::to_string(maxFileBytes) + " bytes");
 }
 
 void Analytics::LoadSentMark() {
@@ -217,6 +268,10 @@ void Analytics::SaveSentMark(std::uintmax_t inFlightEnd) {
 }
 
 void Analytics::Update() {
+    if (!trimmedAtStart_) {
+        trimmedAtStart_ = true;
+        Trim();
+    }
     if (collectorUrl.empty()) return;
     if (!sentLoaded_) LoadSentMark();
     if (web_) web_->Poll();
@@ -295,6 +350,8 @@ void Analytics::OnPosted(bool ok, const std::string& error, std::uintmax_t end, 
     if (ok) {
         sent_ = std::max(sent_, end);
         SaveSentMark();
+        // Everything the file holds has arrived: it starts again from nothing.
+        if (sent_ >= fileBytes_) Trim();
         if (failures_ > 0)
             eng::Log::Info("analytics: the collector at " + collectorUrl + " accepts events again");
         failures_ = 0;

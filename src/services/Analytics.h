@@ -58,6 +58,10 @@ class Analytics : public eng::Component {
     double retryMaxSeconds = 300.0;
     /// Most bytes of event lines in one post.
     std::size_t batchBytes = 64 * 1024;
+    /// Most bytes `fileName` keeps (about two hundred hours of play). What the collector has taken is
+    /// dropped from the file (at start and whenever everything has been delivered); past this size the
+    /// oldest events not yet delivered go first, with one log line.
+    std::uintmax_t maxFileBytes = 1024 * 1024;
 
     static void LogEvent(const std::string& name);
     static void LogEvent(const std::string& name, const std::string& parameter, int value);
@@ -93,11 +97,15 @@ class Analytics : public eng::Component {
     void SaveSentMark(std::uintmax_t inFlightEnd = 0);
     void StartPost();
     void OnPosted(bool ok, const std::string& error, std::uintmax_t end, int events);
+    /// Drops the delivered part of the file and caps the rest at `maxFileBytes` (to three quarters of
+    /// it, so the next events do not trim again at once). Not while a post is out.
+    void Trim();
 
     bool collectionEnabled_ = true;
     std::string userId_;
     std::map<std::string, std::string> userProperties_;
     bool warnedNoFolder_ = false;
+    bool trimmedAtStart_ = false;
 
     // Delivery to the collector.
     std::unique_ptr<eng::WebClient> web_;

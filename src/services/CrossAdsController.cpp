@@ -200,6 +200,14 @@ bool CrossAdsController::CheckIcon(const std::string& bytes, std::string& error)
         error = "icon PNG is cut short";
         return false;
     }
+    // The header and the end may be whole around a broken body, which would show as an empty slot on
+    // every start: the picture is decoded once before it is kept or shown.
+    // (A controller outside any world, as the fuzz target makes, checks the header only.)
+    const eng::SpriteCatalog* sprites = gameObject() ? world().sprites() : nullptr;
+    if (sprites && !sprites->Decodes(bytes, error)) {
+        error = "icon " + error;
+        return false;
+    }
     return true;
 }
 
@@ -217,7 +225,9 @@ std::string CrossAdsController::LoadIconGame(const std::string& name) {
         return "";
     }
     if (!CheckIcon(*bytes, error)) {
-        eng::Log::Warning("cross ads: cached icon " + *path + " is not used: " + error);
+        // Dropped, so the slot downloads it again instead of keeping a picture that never shows.
+        folder->Remove(file);
+        eng::Log::Warning("cross ads: cached icon " + *path + " is not used and dropped: " + error);
         return "";
     }
     eng::SpriteCatalog* sprites = world().sprites();
@@ -476,12 +486,20 @@ void CrossAdsController::ShowCrossAds() {
 }
 
 void CrossAdsController::Click_Close() {
-    StartCoroutine(CloseCrossAds());
+    // The player asked: the popup goes now, whether or not the trip to the store has come back (on a
+    // desktop or in a browser the store opens beside the game and no return ever clears the flag).
+    StopCoroutine(closeAfterStore_);
+    SlideOut();
 }
 
 eng::Routine CrossAdsController::CloseCrossAds() {
     // Sliding out while the store is in front would be lost on the player; wait for the return.
     co_await eng::WaitUntil{[] { return !API::IsPauseSystem; }};
+    SlideOut();
+}
+
+void CrossAdsController::SlideOut() {
+    if (crossAdsOverlay && !crossAdsOverlay->activeSelf()) return;
     auto* rt = crossAdsPopup ? crossAdsPopup->GetComponent<eng::RectTransform>() : nullptr;
     const float x = rt ? rt->anchoredPosition().x : 0.f;
     Slide(x, slideDistance, [this] {
@@ -496,7 +514,8 @@ void CrossAdsController::GoToStore(const std::string& bundleId, int indexInPopup
     if (eng::IDevice* device = world().device()) device->OpenUrl(url);
     Record("store", {{"bundleId", bundleId}, {"slot", indexInPopup}});
     RotateSlot(indexInPopup);
-    Click_Close();
+    StopCoroutine(closeAfterStore_);
+    closeAfterStore_ = StartCoroutine(CloseCrossAds());
 }
 
 void CrossAdsController::KeepSlotIndexes() {

@@ -81,12 +81,14 @@ class CrossAdsController : public eng::Component {
 
     /// Slides the popup in, once per run and only when it is ready.
     void ShowCrossAds();
-    /// Closes the popup once the player is back in the game.
+    /// The close button: slides the popup out now, also while a store visit is still pending.
     void Click_Close();
-    /// Opens the store page of `bundleId`, moves slot `indexInPopup` on to its next game, closes.
+    /// Opens the store page of `bundleId`, moves slot `indexInPopup` on to its next game, and closes
+    /// once the player is back in the game (or at once when they press close).
     void GoToStore(const std::string& bundleId, int indexInPopup);
 
     eng::Routine InitCrossAdsDatas();
+    /// Waits for the return from the store, then slides out.
     eng::Routine CloseCrossAds();
     /// Fetches one icon into the cache as `<name>.png`; logs and gives up on any fault.
     eng::Routine DownloadIconGame(std::string name, std::string url);
@@ -99,7 +101,8 @@ class CrossAdsController : public eng::Component {
     std::string IconFile(const std::string& name) const;
     /// Loads a cached icon into the sprite catalogue; the sprite key, or empty when there is none.
     std::string LoadIconGame(const std::string& name);
-    /// Checks icon bytes before they are used or kept: a PNG of sensible size.
+    /// Checks icon bytes before they are used or kept: a PNG of sensible size that decodes whole (with the
+    /// sprite catalogue's decoder, when the platform gave it one).
     bool CheckIcon(const std::string& bytes, std::string& error) const;
     /// This game's own identifier (the setting, else the device's).
     std::string OwnApplicationId() const;
@@ -110,6 +113,10 @@ class CrossAdsController : public eng::Component {
     static void ResetStatics();
 
   private:
+    void SlideOut();
+    /// The close that waits for the return from the store.
+    eng::RoutineHandle closeAfterStore_;
+
     /// Gives the record's remembered game of every slot an entry (-1: none yet), in memory.
     static void KeepSlotIndexes();
     // The steps of InitCrossAdsDatas once the remote settings are done.

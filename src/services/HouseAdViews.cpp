@@ -125,7 +125,7 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     const std::string action = InLanguage(lang, settings.callToAction, shipped.callToAction, "AdPlayNow");
     TextAt(world, "AdCallToAction", cta, action, OneLineSize(action, 440, 60), {480, 110}, {0, 6});
 
-    eng::GameObject* close = ImageAt(world, kCloseButtonName, panel, "btn_close", {110, 110}, {372, 456});
+    eng::GameObject* close = ImageAt(world, kCloseButtonName, panel, "btn_close", {130, 130}, {362, 446});
     MakeButton(close, kCloseButtonName, std::move(onClose));
     return card;
 }

@@ -419,7 +419,7 @@ void LocalGameServices::BuildScreen() {
     }
 
     auto* close = w.CreateObject("BtnCloseLeaderboard", panel);
-    Place(close, {100, 100}, {400, top - 55});
+    Place(close, {130, 130}, {390, top - 60});
     close->AddComponent<eng::Image>()->sprite = "btn_close";
     auto* button = close->AddComponent<eng::Button>();
     button->handlerName = "BtnCloseLeaderboard";

@@ -39,6 +39,18 @@ TEST(DriverE2E, OneReplyPerCommandAndBadLinesGetErrors) {
     EXPECT_EQ(r.replies[7]["ok"], true);
 }
 
+// A record stored as plain JSON (as older versions kept it; the loader takes it unchanged) reads in the
+// state's "saved" as the Base64 form does, not as null until the first save.
+TEST(DriverE2E, SavedReadsAPlainJsonRecordToo) {
+    e2e::TempDir dir;
+    e2e::SeedSave(dir.path, {{"Level", 12}, {"LevelMax", 12}, {"ModeGame", 2}});
+    const auto r = e2e::RunScript(dir.path, {R"({"cmd":"state"})", R"({"cmd":"quit"})"});
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_GE(r.replies.size(), 1u);
+    ASSERT_TRUE(r.replies[0]["saved"].is_object()) << r.replies[0]["saved"].dump();
+    EXPECT_EQ(r.replies[0]["saved"]["Level"], 12);
+}
+
 TEST(DriverE2E, ScreenshotWritesARealPicture) {
     e2e::TempDir dir;
     const auto png = dir.path / "shots" / "frame.png";

@@ -1,7 +1,11 @@
 // Hostile data through the real executable: broken recordings, overflowing and oversized levels, a save
 // past the file-size limit, an endless driver line. None may crash the game, hang it or lose the save.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +104,28 @@ TEST(HostileDataE2E, ARecordingWithoutASaveReplaysWithoutOne) {
     EXPECT_EQ(r.err.find("unreadable"), std::string::npos) << r.err;
 }
 
+// Two games on one data folder replaced each other's prefs.json through one temp file and lost saves
+// without a word. The second one now says so in one line and exits; once the first has gone, it runs.
+TEST(HostileDataE2E, ASecondGameOnTheSameDataFolderSaysSoAndLeaves) {
+    e2e::TempDir dir;
+    const std::string flags = "--headless --data-dir '" + dir.path.string() + "' --screenshot '" +
+                              (dir.path / "shot.png").string() + "' --frames 2";
+    const int fd = ::open((dir.path / "blockwise.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the first game holds the folder";
+    const Ran second = RunGame(dir.path, flags);
+    EXPECT_EQ(second.exitCode, 3) << second.err;
+    EXPECT_NE(second.err.find("another Blockwise is already running on " + dir.path.string()),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.json")) << "the second game touched the save";
+    ::close(fd);
+    const Ran alone = RunGame(dir.path, flags);
+    EXPECT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_TRUE(fs::exists(dir.path / "shot.png"));
+}
+
 // --check-levels once died with exit 134 and no word on a number that overflows.
 TEST(HostileDataE2E, CheckLevelsNamesAnOverflowingLevel) {
     e2e::TempDir dir;
@@ -114,6 +140,29 @@ TEST(HostileDataE2E, CheckLevelsNamesAnOverflowingLevel) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("level_002.json: not valid JSON: number overflow"), std::string::npos) << r.out;
+}
+
+// A level that only breaks a design rule (three moves) passes the check with a warning; --strict, as CI
+// runs it on the shipped levels, fails on it.
+TEST(HostileDataE2E, CheckLevelsFailsOnWarningsOnlyWhenStrict) {
+    e2e::TempDir dir;
+    const fs::path levels = dir.path / "levels";
+    fs::create_directories(levels);
+    fs::copy(fs::path(BW_ASSETS_DIR) / "levels" / "level_000.json", levels / "level_000.json");
+    std::string board;
+    for (int i = 0; i < 64; ++i) board += i ? ",{}" : "{}";
+    WriteText(
+        levels / "level_001.json",
+        R"({"CountX": 8, "CountY": 8, "CountQuestBlock": 5, "MaxMovePlay": 3, "ListTile": [)" + board + "]}");
+    for (const bool strict : {false, true}) {
+        const Ran r =
+            RunGame(dir.path, "--check-levels '" + levels.string() + "'" + (strict ? " --strict" : ""));
+        EXPECT_EQ(r.exitCode, strict ? 1 : 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("warning: level_001.json: MaxMovePlay 3 is outside the usual 5 to 300"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("0 error(s), 1 warning(s)"), std::string::npos) << r.out;
+    }
 }
 
 // The game plays the stand-in (8 x 8, a score quest) for a level the checker turns down, and says why.

@@ -346,4 +346,37 @@ TEST_F(StorageTest, AFileWithManyKeysLoadsWhole) {
     EXPECT_EQ(s.GetInt("k19999"), 19999);
 }
 
+TEST_F(StorageTest, AFileOverTheLimitIsKeptAsideAndNoWriteGoesPastIt) {
+    // Valid entries, just too many bytes of them: every later flush would rewrite it whole.
+    const std::string big = "{\"blob\":{\"s\":\"" + std::string(eng::Storage::kMaxFileBytes, 'x') + "\"}}";
+    ASSERT_TRUE(eng::WriteFile(path_, big));
+    eng::Storage s = Reloaded();
+    EXPECT_TRUE(s.Entries().empty());
+    EXPECT_EQ(eng::ReadFile(path_ + ".corrupt-1"), big) << "kept byte for byte";
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("is larger than 1048576 bytes"), std::string::npos) << warnings_[0];
+
+    s.SetInt("level", 7);
+    ASSERT_TRUE(s.Flush());
+    s.SetString("blob", std::string(eng::Storage::kMaxFileBytes, 'y'));
+    EXPECT_FALSE(s.Flush()) << "a write past the limit is refused";
+    EXPECT_EQ(Reloaded().GetInt("level"), 7) << "the old file stays";
+    EXPECT_LE(fs::file_size(path_), eng::Storage::kMaxFileBytes);
+}
+
+TEST_F(StorageTest, AFolderWhereTheTempFileGoesIsMovedAsideAtLoad) {
+    // Left by anything at all (a tool, a bad restore): every write of every run failed on it.
+    fs::create_directories(path_ + ".tmp/inside");
+    ASSERT_TRUE(eng::WriteFile(path_ + ".tmp/inside/file", "x"));
+    eng::Storage s = Reloaded();
+    s.SetInt("level", 3);
+    ASSERT_TRUE(s.Flush());
+    EXPECT_EQ(Reloaded().GetInt("level"), 3);
+    EXPECT_EQ(eng::ReadFile(path_ + ".tmp.corrupt-1/inside/file"), "x") << "kept, not deleted";
+    // A plain leftover temp file is simply removed.
+    ASSERT_TRUE(eng::WriteFile(path_ + ".tmp", "torn"));
+    Reloaded();
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
 }  // namespace

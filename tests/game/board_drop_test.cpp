@@ -131,30 +131,32 @@ TEST_F(DropTest, PreviewFollowsTheAnchorAndLightsTheLinesItWouldComplete) {
     EXPECT_EQ(Cell(5, 5)->TypeId, game::Code::Block);
 }
 
-TEST_F(DropTest, TheGameIsStoredOnlyWhenTheDropsWindowEndsUndisturbed) {
+// Each drop is stored as it lands (a switch away and a kill inside its animation must not lose it), also
+// when the next piece is taken before the drop's own check 0.45 s later.
+TEST_F(DropTest, EachDropIsStoredAsItLandsAlsoWhenTheNextPieceIsTakenAtOnce) {
     StartClassic();
     SetTray(kSingle, kSingle, kSingle);
     Drag(0, 5, 5);
-    Run(0.4f);
-    EXPECT_EQ(SavedBoard(5, 5), 0);
-    Run(0.1f);
     EXPECT_EQ(SavedBoard(5, 5), 1);
     EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 1);
     EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0);
     EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(1, -9), 1);
+    Run(0.5f);
+    EXPECT_EQ(SavedBoard(5, 5), 1) << "the check after the drop stores the same";
 
-    // The next piece is taken within 0.45 s: this drop's checks and store wait for the next drop.
     Drag(1, 7, 7);
     Run(0.2f);
     FingerDownOnSlot(2);
+    EXPECT_EQ(SavedBoard(7, 7), 1);
     Run(0.4f);
-    EXPECT_EQ(SavedBoard(7, 7), 0);
+    EXPECT_EQ(SavedBoard(7, 7), 1);
     for (int i = 0; i < 3; ++i) FingerToCell(2, 2);
     FingerUp();
+    EXPECT_EQ(SavedBoard(2, 2), 1);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 3);
     Run(0.5f);
     EXPECT_EQ(SavedBoard(7, 7), 1);
     EXPECT_EQ(SavedBoard(2, 2), 1);
-    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 3);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The stored Classic game holds only settled blocks: no cell of a clear still breaking, no drag preview.
+#include "app/GameHooks.h"
 #include "board_test_fixture.h"
+#include "screens/UITopControl.h"
 
 namespace boardtest {
 namespace {
@@ -48,6 +50,36 @@ TEST_F(SaveTest, APieceHeldOverTheBoardAtTheSaveStaysInItsSlotAndLeavesNoBlock) 
     EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 1)
         << "the held piece is lost";
     EXPECT_EQ(game::GameManager::RecordForTests().startIds.Get(0, -9), kSquare2);
+}
+
+// What a kill right after leaves: the record in memory is what every save writes whole.
+TEST_F(SaveTest, ADropIsKeptAsItLandsAndLeavingOrPausingKeepsTheBoardAsItStands) {
+    StartClassic();
+    DrawBoard({"#........."});
+    SetTray(kSquare2, kSingle, kSingle);
+    Drag(0, 6, 6);
+    // No time for the check 0.45 s after the drop: the drop itself was stored.
+    for (auto [x, y] : {std::pair{6, 6}, {7, 6}, {6, 7}, {7, 7}}) EXPECT_EQ(Stored(x, y), 1) << x << "," << y;
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0) << "its slot is used";
+
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        int x;  // the block drawn since the last save, on (x, 1)
+    } cases[] = {
+        {"the app goes to the background", [this] { app::OnAppPause(*world, true); }, 1},
+        {"the pause menu opens", [] { game::UITopControl::instance->ShowPauseMenu(); }, 3},
+    };
+    for (const auto& c : cases) {
+        // The board changed since the last save (as between a drop and its later check).
+        std::string row = "..........";
+        row[static_cast<size_t>(c.x)] = '#';
+        DrawBoard({"..........", row.c_str()});
+        ASSERT_EQ(Stored(c.x, 1), 0);
+        c.leave();
+        EXPECT_EQ(Stored(c.x, 1), 1) << c.how;
+        EXPECT_EQ(Stored(0, 0), 0) << c.how;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Boosters: the bar's amounts within a level and after a hammer, the TNT and bomb footprints, the button
 // while armed, and the watch-video offer.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,59 @@ TEST_F(BoosterTest, LevelsFromTenButSixteenStartWithTheFirstBoosterOffered) {
                   (c.offered ? bar->LstActiveBooster
                              : bar->LstHiddenBooster)[static_cast<size_t>(bar->_rdBooster)]);
     }
+}
+
+TEST_F(BoosterTest, BeforeLevelTenTheBarSaysWhenBoostersOpenInsteadOfShowingAFullBar) {
+    game::MapInfor lesson = EmptyLevel(8, 8);
+    lesson.TutorialModuleBooster.IsTutorialBoosterNinja = true;
+    const struct {
+        const char* name;
+        game::MapInfor level;
+        int index;
+        bool locked;
+    } cases[] = {{"level 3", EmptyLevel(8, 8), 3, true},
+                 {"level 9", EmptyLevel(8, 8), 9, true},
+                 {"a booster lesson before level 10", lesson, 5, false},
+                 {"level 10", EmptyLevel(8, 8), 10, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevelAt(c.level, c.index);
+        ASSERT_NE(bar->LockedLook, nullptr);
+        EXPECT_EQ(bar->LockedLook->activeInHierarchy(), c.locked);
+        EXPECT_EQ(bar->BarAds->gameObject()->activeSelf(), !c.locked);
+        if (c.locked) {
+            EXPECT_FALSE(bar->BtnBooster->interactable);
+        }
+        game::PlayServices::StopTutorial();
+    }
+}
+
+TEST_F(BoosterTest, TheTntLessonsSpotlightMovesFromTheButtonToTheTargetsSquare) {
+    game::MapInfor L = EmptyLevel(8, 8);
+    L.TutorialModuleBooster.IsTutorialBoosterTnt = true;
+    L.TutorialModuleBooster.endBlockMovePosX = 3;
+    L.TutorialModuleBooster.andBlockMovePosY = 4;
+    StartLevelAt(L, 10);
+    Run(1.f);  // the spotlight closes on the button
+    eng::GameObject* focus = world->FindObject("FocusTus", true);
+    ASSERT_NE(focus, nullptr);
+    auto contains = [](const eng::Rect& outer, eng::Vec2 p) {
+        return p.x > outer.x && p.x < outer.x + outer.w && p.y > outer.y && p.y < outer.y + outer.h;
+    };
+    const eng::Rect button = world->UiScreenRect(world->FindObject("BtnBooster", true));
+    EXPECT_TRUE(contains(world->UiScreenRect(focus), {button.x + button.w / 2, button.y + button.h / 2}));
+
+    Press("BtnBooster");
+    Run(0.5f);
+    ASSERT_TRUE(gc->IsBoosterTnt);
+    const eng::Rect ring = world->UiScreenRect(focus);
+    const float cellPx =
+        std::fabs(Screen({1, 0}).x - Screen({0, 0}).x) * Cell(0, 0)->gameObject()->lossyScale().x;
+    // Around the target cell, about the TNT's three cells wide: not the whole screen.
+    EXPECT_TRUE(contains(ring, Screen(Cell(3, 4)->gameObject()->position().xy())));
+    EXPECT_GT(ring.w, cellPx * 3);
+    EXPECT_LT(ring.w, cellPx * 5);
+    EXPECT_LT(ring.w, static_cast<float>(world->camera.screenWidth));
 }
 
 TEST_F(BoosterTest, AHammerAsTheFirstBoosterSetsTheBarUpTwice) {
@@ -185,7 +239,7 @@ TEST_F(BoosterTest, ACharactersStrikeRunsAPendingActionAndResetsTheBar) {
 
 // ---------------------------------------------------------------- the button
 
-TEST_F(BoosterTest, ButtonIsIgnoredWhileABoosterIsArmed) {
+TEST_F(BoosterTest, ASecondPressPutsAnArmedBoosterBackAndItIsTakenAgainForFree) {
     SetUpLevel(EmptyLevel(8, 8));
     SetTray(kSingle, kSingle, kSingle);
     bar->SetTypeBooster(TopAdsbar::kBomb);
@@ -198,20 +252,50 @@ TEST_F(BoosterTest, ButtonIsIgnoredWhileABoosterIsArmed) {
     EXPECT_FALSE(AnyArmed());
     notWifi->SetActive(false);
 
-    bar->SetActionBooster();
+    bar->SetActionBooster();  // as after its ad
     ASSERT_TRUE(gc->IsBoosterBomb);
     ASSERT_TRUE(gc->IsFailed);
-    bar->ButtonBooster();
-    EXPECT_FALSE(notWifi->activeSelf());
-    EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
-    EXPECT_TRUE(gc->IsBoosterBomb);
-    EXPECT_FALSE(gc->IsBoosterHammer);
-    EXPECT_FALSE(gc->IsBoosterTnt);
-
     // Armed, the pieces cannot be dragged.
     Drag(0, 0, 0);
     EXPECT_TRUE(Slot(0)->IsShownPiece());
     EXPECT_FALSE(Cell(0, 0)->haveBlockCell);
+
+    // The icon stands over the overlays; a press on it puts the booster back: play goes on, nothing
+    // is spent and no ad is asked for.
+    Press("IconFront");
+    EXPECT_FALSE(AnyArmed());
+    EXPECT_FALSE(gc->IsFailed);
+    EXPECT_TRUE(bar->IsAvailable());
+    EXPECT_EQ(bar->MaxScoreAds, 2000);
+    for (eng::GameObject* o : bar->FullBlackBoard) EXPECT_FALSE(o->activeSelf());
+    EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
+    Drag(0, 0, 0);
+    EXPECT_TRUE(Cell(0, 0)->haveBlockCell);
+
+    // Taken again, it arms at once: it was paid for.
+    Press("BtnBooster");
+    EXPECT_TRUE(gc->IsBoosterBomb);
+    EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
+    EXPECT_FALSE(notWifi->activeSelf());
+    TapCell(3, 3);
+    Run(0.5f);
+    EXPECT_FALSE(AnyArmed());
+    EXPECT_FALSE(bar->IsAvailable()) << "used: the next booster is set up";
+}
+
+TEST_F(BoosterTest, NoBoosterIsOfferedWhileADragLessonWaitsAndItComesWhenTheLessonEnds) {
+    game::MapInfor L = EmptyLevel(8, 8);
+    L.LstTutorialPlays = {{{kSingle, -1, -1}, 1, 3, 3}};
+    StartLevelAt(L, 20);
+    Run(1.5f);
+    ASSERT_TRUE(game::PlayServices::IsShowingTutorial());
+    EXPECT_FALSE(bar->IsAvailable());
+    EXPECT_FALSE(bar->BtnBooster->interactable);
+
+    Drag(0, 3, 3);
+    Run(1.f);
+    ASSERT_FALSE(game::PlayServices::IsShowingTutorial());
+    EXPECT_TRUE(bar->IsAvailable());
 }
 
 TEST_F(BoosterTest, InTheBombLessonOnlyTheLessonsCellTakesTheFreeBooster) {
@@ -232,6 +316,8 @@ TEST_F(BoosterTest, InTheBombLessonOnlyTheLessonsCellTakesTheFreeBooster) {
     EXPECT_FALSE(gc->PanelShowVideoAds->activeSelf());
     EXPECT_FALSE(notWifi->activeSelf());
     ASSERT_TRUE(gc->IsBoosterBomb);
+    Press("IconFront");
+    EXPECT_TRUE(gc->IsBoosterBomb) << "the lesson waits for its cell: the booster stays armed";
 
     TapCell(2, 6);
     Run(0.4f);

@@ -9,11 +9,13 @@
 
 #include "challenge_test_fixture.h"
 #include "engine/UI.h"
+#include "play/QuestKinds.h"
 #include "scenes/HudLayout.h"
 #include "scenes/PlayBoardLayout.h"
 #include "scenes/PopupLayout.h"
 #include "screens/LosePopupControl.h"
 #include "screens/ScreenServices.h"
+#include "screens/UITopControl.h"
 #include "screens/WinPopupControl.h"
 #include "services/Analytics.h"
 
@@ -639,10 +641,14 @@ TEST_F(FlowTest, ThePauseMenuHoldsTheClockAndTheBoardUntilItCloses) {
     EXPECT_EQ(gc->TimePlay, left);
     EXPECT_TRUE(Cell(0, 0)->haveBlockCell) << "the row's far end broke behind the menu";
 
-    // Picking up a piece closes the menu, and the game goes on from where it stood.
+    // A finger on a piece does not close the menu: only continuing does, and the game goes on from where
+    // it stood.
     FingerDownOnSlot(1);
-    EXPECT_FALSE(top->IsPause);
+    EXPECT_TRUE(top->IsPause);
     FingerUp();
+    Run(0.3f);
+    EXPECT_TRUE(Cell(0, 0)->haveBlockCell);
+    top->ButtonContinue();
     Run(0.3f);
     EXPECT_FALSE(Cell(0, 0)->haveBlockCell);
     Run(1.8f);
@@ -696,6 +702,47 @@ TEST_F(FlowTest, TheEndPopupsOfALaterLevelShowItsNumberWithoutAStrayCopy) {
         EXPECT_EQ(number->text, "3");
         EXPECT_EQ(MismatchedOutlines(*world), std::vector<std::string>{});
         popup->SetActive(false);
+    }
+}
+
+TEST_F(FlowTest, FromTheNextLevelsTipOnTheTopBarTellsThatLevelAndNotTheOneBefore) {
+    AddQuestBar();
+    game::UITopControl* top = game::UITopControl::instance;
+    ASSERT_NE(top, nullptr);
+    const struct {
+        const char* name;
+        int moves, seconds;
+    } cases[] = {{"moves", 30, 0}, {"clock", 0, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::MapInfor L = OpenLevel();
+        L.MaxMovePlay = c.moves;
+        L.MaxTimePlay = c.seconds;
+        StartAt(L, 3, 6);
+        gc->ListMap[4] = OpenLevel();  // no limit at all
+        Run(5.f);
+        eng::GameObject* info = c.moves > 0 ? top->InfoMove : top->InfoTime;
+        ASSERT_TRUE(info->activeSelf());
+        gc->QuestBlock = L.CountQuestBlock;
+        gc->CheckWin();
+        gc->ShowWin();
+        Run(6.f);
+        ASSERT_TRUE(adClosed);
+        adClosed();
+        adClosed = nullptr;
+        Frames(2);
+        gc->ShowTipsThenStart();  // the win popup's next button
+        EXPECT_EQ(top->TxtLevel->text, "4");
+        EXPECT_EQ(top->TxtLevelOutLine->text, "4");
+        EXPECT_FALSE(info->activeSelf());
+        for (const game::QuestKindInfo& k : game::QuestKinds()) {
+            const eng::GameObject* icon = gc->*k.icon;
+            if (icon && icon->parent()) {
+                EXPECT_FALSE(icon->parent()->activeSelf()) << k.name;
+            }
+        }
+        gc->PanelVictory->SetActive(false);
+        if (gc->PanelTips) gc->PanelTips->SetActive(false);
     }
 }
 

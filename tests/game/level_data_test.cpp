@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -325,7 +326,7 @@ TEST_F(LevelDataTest, ListMapKeepsEveryLevelAtItsNumber) {
     EXPECT_TRUE(AnyContains(problems, "level_002.json: ListTile[0].TypeId: expected an integer"))
         << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "level_003.json: CountX is 12")) << Joined(problems);
-    EXPECT_TRUE(AnyContains(problems, "level_003.json: fails the level check (1 problem(s)); a stand-in"))
+    EXPECT_TRUE(AnyContains(problems, "level_003.json: fails the level check (1 error(s)); a stand-in"))
         << Joined(problems);
     EXPECT_TRUE(
         AnyContains(problems,
@@ -364,9 +365,10 @@ TEST_F(LevelDataTest, AnEmptyOrMissingFolderStillGivesAClassicEntryAndOneLevel) 
 
 TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
     const std::vector<BlockGrid> shapes = Shapes();
-    ASSERT_EQ(game::CheckLevel(Plain(), "base.json", &shapes), std::vector<std::string>{});
+    ASSERT_TRUE(game::CheckLevel(Plain(), "base.json", &shapes).empty());
 
-    // Each case breaks the plain level one way; the checker must name it.
+    // Each case breaks the plain level one way; the checker must name it, as an error when the level
+    // cannot be played safely, else as a warning (a design rule: the game plays it as written).
     const struct {
         const char* what;
         std::function<void(MapInfor&)> breakIt;
@@ -521,19 +523,48 @@ TEST_F(LevelDataTest, CheckLevelFindsEachKindOfProblem) {
          "all holes"},
         {"shift both ways", [](MapInfor& m) { m.IsBlockDown = m.IsBlockUp = true; },
          "IsBlockDown and IsBlockUp"},
-        {"moves too few", [](MapInfor& m) { m.MaxMovePlay = 2; }, "MaxMovePlay 2 is outside 5 to 300"},
+        {"moves too few", [](MapInfor& m) { m.MaxMovePlay = 2; },
+         "MaxMovePlay 2 is outside the usual 5 to 300"},
         {"negative clock", [](MapInfor& m) { m.MaxTimePlay = -1; }, "MaxTimePlay is negative"},
         {"floating bubbles without kittens", [](MapInfor& m) { m.AutoSpawnBubble = true; },
          "only come with a kitten quest"},
         {"two clocks", [](MapInfor& m) { m.IsHaveBlockTime15 = m.IsHaveBlockTime20 = true; },
          "more than one of IsHaveBlockTime, IsHaveBlockTime15 and IsHaveBlockTime20"},
     };
+    const std::set<std::string> designRules = {"grey block placed",
+                                               "layer on a hole",
+                                               "chain on a free cell",
+                                               "no quest",
+                                               "negative quest",
+                                               "quest without its item",
+                                               "quest beyond the items",
+                                               "chains without blasts",
+                                               "too many quests",
+                                               "watermelon with no exit",
+                                               "exit a watermelon falls past",
+                                               "balloon spawn cells without the flag",
+                                               "stones shut a free cell",
+                                               "row full at the start",
+                                               "board all stones",
+                                               "edge of holes",
+                                               "shift both ways",
+                                               "moves too few",
+                                               "negative clock",
+                                               "floating bubbles without kittens",
+                                               "two clocks"};
     for (const auto& c : cases) {
         MapInfor m = Plain();
         c.breakIt(m);
-        const std::vector<std::string> problems = game::CheckLevel(m, "level_005.json", &shapes);
-        EXPECT_TRUE(AnyContains(problems, c.problem)) << c.what << ":" << Joined(problems);
-        for (const std::string& p : problems) EXPECT_EQ(p.rfind("level_005.json: ", 0), 0u) << p;
+        const game::LevelProblems problems = game::CheckLevel(m, "level_005.json", &shapes);
+        const bool warning = designRules.count(c.what) > 0;
+        EXPECT_TRUE(AnyContains(warning ? problems.warnings : problems.errors, c.problem))
+            << c.what << (warning ? " (warning)" : " (error)") << ": errors " << Joined(problems.errors)
+            << " warnings " << Joined(problems.warnings);
+        if (warning) {
+            EXPECT_TRUE(problems.errors.empty()) << c.what << ": " << Joined(problems.errors);
+        }
+        for (const auto* list : {&problems.errors, &problems.warnings})
+            for (const std::string& p : *list) EXPECT_EQ(p.rfind("level_005.json: ", 0), 0u) << p;
     }
 }
 
@@ -550,22 +581,22 @@ TEST_F(LevelDataTest, CheckLevelAcceptsWhatTheMechanicsAllow) {
     m.CountQuestCakeCream = 1;
     m.CountQuestWaterMelon = 1;
     m.LstTutorialPlays = {{{1, 0, 0}, 1, 6, 7}, {{0, 0, 1}, 3, 6, 6}};
-    EXPECT_EQ(game::CheckLevel(m, "ok.json", &shapes), std::vector<std::string>{});
+    EXPECT_TRUE(game::CheckLevel(m, "ok.json", &shapes).empty());
 
     // The second guided drop lands where the first one's line was cleared; without the clear it would not
     // fit.
     m.LstTutorialPlays[1] = {{0, 0, 1}, 3, 6, 7};
-    EXPECT_EQ(game::CheckLevel(m, "ok.json", &shapes), std::vector<std::string>{});
+    EXPECT_TRUE(game::CheckLevel(m, "ok.json", &shapes).empty());
 }
 
 TEST_F(LevelDataTest, TheClassicEntryMustStayEmpty) {
-    EXPECT_EQ(game::CheckClassicEntry(game::ClassicEntry(), "level_000.json"), std::vector<std::string>{});
+    EXPECT_TRUE(game::CheckClassicEntry(game::ClassicEntry(), "level_000.json").empty());
 
     MapInfor m = game::ClassicEntry();
     m.MaxMovePlay = 20;
     m.IsBlockDown = true;
     m.ListTile[5].TypeId = 1;
-    const auto problems = game::CheckClassicEntry(m, "level_000.json");
+    const auto problems = game::CheckClassicEntry(m, "level_000.json").errors;
     EXPECT_TRUE(AnyContains(problems, "level_000.json: MaxMovePlay must stay empty")) << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "level_000.json: IsBlockDown must stay empty")) << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "100 empty tiles")) << Joined(problems);
@@ -575,10 +606,10 @@ TEST_F(LevelDataTest, TheClassicEntryMustStayEmpty) {
     withTutorial.LstTutorial.resize(1);
     withTutorial.LstTutorial[0].startBlock = {0, 0, 0};
     withTutorial.LstTutorial[0].startBlockMovePos = 1;
-    EXPECT_TRUE(AnyContains(game::CheckClassicEntry(withTutorial, "level_000.json"),
+    EXPECT_TRUE(AnyContains(game::CheckClassicEntry(withTutorial, "level_000.json").errors,
                             "LstTutorial[0].ListTile has 64 tiles"));
     withTutorial.LstTutorial[0].ListTile.resize(100);
-    EXPECT_EQ(game::CheckClassicEntry(withTutorial, "level_000.json"), std::vector<std::string>{});
+    EXPECT_TRUE(game::CheckClassicEntry(withTutorial, "level_000.json").empty());
 }
 
 TEST_F(LevelDataTest, CheckLevelFolderReportsNamesGapsAndLoadErrors) {
@@ -588,11 +619,57 @@ TEST_F(LevelDataTest, CheckLevelFolderReportsNamesGapsAndLoadErrors) {
     Write("level_003.json", R"({"CountX": "8"})");
     Write("level_1.json", "{}");
     const auto problems = game::CheckLevelFolder(dir_);
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "level_1.json: not a level file name (level_NNN.json); the game ignores it",
-                            "level_002.json: missing, so the levels end at 1; 1 level file(s) numbered after "
-                            "it are not played",
-                            "level_003.json: CountX: expected an integer"}));
+    EXPECT_EQ(problems.errors, (std::vector<std::string>{"level_003.json: CountX: expected an integer"}));
+    EXPECT_EQ(problems.warnings,
+              (std::vector<std::string>{
+                  "level_1.json: not a level file name (level_NNN.json); the game ignores it",
+                  "level_002.json: missing, so the levels end at 1; 1 level file(s) numbered after "
+                  "it are not played"}));
+}
+
+// What the format allows plays as written: short limits, a quest the start board cannot meet, a full
+// row (a column clear opens it). Such levels once played the stand-in instead.
+TEST_F(LevelDataTest, LevelsThatOnlyBreakDesignRulesPlayAsWritten) {
+    Folder();
+    Write("level_000.json", game::FormatLevel(game::ClassicEntry()));
+    const struct {
+        const char* what;
+        std::function<void(MapInfor&)> make;
+        const char* warning;
+    } cases[] = {
+        {"three moves", [](MapInfor& m) { m.MaxMovePlay = 3; }, "MaxMovePlay 3 is outside the usual"},
+        {"a 25-second clock", [](MapInfor& m) { m.MaxTimePlay = 25; }, "MaxTimePlay 25 is outside the usual"},
+        {"more iron boxes asked than the board holds",
+         [](MapInfor& m) {
+             At(m, 1, 1) = {10, 0, 0, 2};
+             m.CountQuestIronBox = 4;
+         },
+         "CountQuestIronBox asks for 4 iron boxes; the board holds 1"},
+        {"a row full at the start",
+         [](MapInfor& m) {
+             for (int x = 0; x < 8; ++x) At(m, x, 6).TypeId = 1;
+         },
+         "row 6 is full at the start; it clears as a row only after a column clear opens one of its cells"},
+    };
+    std::vector<MapInfor> written;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        MapInfor m = Plain();
+        cases[i].make(m);
+        written.push_back(m);
+        Write(game::LevelFileName(static_cast<int>(i) + 1), game::FormatLevel(m));
+    }
+    std::vector<std::string> errors;
+    const std::vector<MapInfor> list = game::LoadListMap(dir_, &errors);
+    EXPECT_TRUE(errors.empty()) << Joined(errors);
+    const game::LevelProblems checked = game::CheckLevelFolder(dir_);
+    EXPECT_TRUE(checked.errors.empty()) << Joined(checked.errors);
+    ASSERT_EQ(list.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(list[i + 1] == written[i]) << cases[i].what << " was not played as written";
+        EXPECT_TRUE(AnyContains(checked.warnings, cases[i].warning))
+            << cases[i].what << Joined(checked.warnings);
+    }
+    EXPECT_FALSE(AnyContains(checked.warnings, "can never clear"));
 }
 
 // Hostile level files: each is refused with a named problem, never thrown out of the loader (the overflows
@@ -633,7 +710,7 @@ TEST_F(LevelDataTest, HostileFilesAreRefusedWithANamedProblem) {
     Write("level_002.json", manyTiles);
     Write("level_003.json", R"({"CountX": 1000, "CountY": 1000})");
     std::vector<std::string> checked;
-    EXPECT_NO_THROW(checked = game::CheckLevelFolder(dir_));
+    EXPECT_NO_THROW(checked = game::CheckLevelFolder(dir_).errors);
     EXPECT_TRUE(AnyContains(checked, "level_001.json: not valid JSON: number overflow")) << Joined(checked);
     EXPECT_TRUE(AnyContains(checked, "level_002.json: ListTile: 10000 entries")) << Joined(checked);
     EXPECT_TRUE(AnyContains(checked, "level_003.json: CountX is 1000")) << Joined(checked);
@@ -650,8 +727,9 @@ TEST_F(LevelDataTest, ShippedLevelsLoadAndPassTheChecker) {
     const std::string dir = std::string(BW_ASSETS_DIR) + "/levels";
     const auto shapes = game::LoadShapeGrids(std::string(BW_ASSETS_DIR) + "/data/shapes.json");
     ASSERT_TRUE(shapes);
-    const std::vector<std::string> problems = game::CheckLevelFolder(dir, &*shapes);
-    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    const game::LevelProblems problems = game::CheckLevelFolder(dir, &*shapes);
+    EXPECT_TRUE(problems.errors.empty()) << Joined(problems.errors);
+    EXPECT_TRUE(problems.warnings.empty()) << Joined(problems.warnings);
 
     std::vector<std::string> loadProblems;
     const std::vector<MapInfor> list = game::LoadListMap(dir, &loadProblems);

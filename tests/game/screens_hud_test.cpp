@@ -18,7 +18,9 @@
 #include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "play/Block.h"
 #include "play/GameplayControl.h"
+#include "play/Grid.h"
 #include "play/PlayServices.h"
 #include "scenes/Scenes.h"
 #include "screens/LoadingControl.h"
@@ -50,6 +52,8 @@ class HudTest : public gametest::FreshGameTest {
     std::unique_ptr<eng::World> w;
     std::vector<std::string> sounds;
     bool tutorial = false;
+    /// The first Classic lesson has been played (the tray is dealt at once).
+    bool lessonDone = false;
     float bannerHeight = 0;
     bool bannerLoaded = false;
     UITopControl* top = nullptr;
@@ -82,6 +86,7 @@ class HudTest : public gametest::FreshGameTest {
         w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
         w->CreateObject("GameManager")->AddComponent<GameManager>();
         game::ClassicFill(GameManager::RecordForTests());
+        GameManager::RecordForTests().IsShowTutorialClassic = lessonDone;
         game::RegisterScenes(*w);
         w->RegisterScene("main_menu", [](eng::World&) {});  // only whether it is asked for matters here
         w->LoadSceneNow("scn_play");
@@ -150,24 +155,92 @@ TEST_F(HudTest, PauseDoesNothingWhileFailedOrDuringATutorial) {
     }
 }
 
-TEST_F(HudTest, ContinueFoldsTheMenuButLeavesIsPause) {
+TEST_F(HudTest, ContinueFoldsTheMenuAndOnePressOfPauseOpensItAgain) {
     Open();
     top->ShowPauseMenu();
     Run(0.3f);
     sounds.clear();
     top->ButtonContinue();
     EXPECT_EQ(top->Ani->CurrentState(), "PanelPauseIn");
-    EXPECT_TRUE(top->IsPause);
+    EXPECT_FALSE(top->IsPause);
     Run(0.4f);
     EXPECT_FALSE(Shown("BtnRestart"));
     EXPECT_EQ(sounds, (std::vector<std::string>{"Tap_back"}));
+    top->ShowPauseMenu();
+    Run(0.3f);
+    EXPECT_TRUE(Shown("BtnRestart"));
+}
+
+TEST_F(HudTest, WhileThePauseMenuIsOpenTouchesOnTheBoardAndTrayDoNothing) {
+    lessonDone = true;
+    Open();
+    top->ShowPauseMenu();
+    Run(0.3f);
+    ASSERT_TRUE(Shown("PauseVeil"));
+    const int score = gc->Score();
+    // A real finger: down on a tray piece, across the board, up over a cell; then a tap on the board.
+    game::Block* piece = gc->listStartBlock[0];
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(piece->gameObject()->activeSelf());
+    auto screen = [this](const eng::GameObject* g) {
+        const eng::Vec3 p = g->position();
+        return w->camera.WorldToScreenPoint({p.x, p.y});
+    };
+    const eng::Vec2 from = screen(piece->gameObject());
+    const eng::Vec2 to = screen(gc->GridAt(4, 4)->gameObject());
+    w->input.Push(eng::FingerPhase::Down, from);
+    Run(kFrame);
+    for (int i = 1; i <= 10; ++i) {
+        w->input.Push(eng::FingerPhase::Move, from + (to - from) * (static_cast<float>(i) / 10.f));
+        Run(kFrame);
+    }
+    w->input.Push(eng::FingerPhase::Up, to);
+    Run(kFrame);
+    w->input.Push(eng::FingerPhase::Down, to);
+    w->input.Push(eng::FingerPhase::Up, to);
+    Run(0.5f);
+    EXPECT_EQ(gc->Score(), score);
+    EXPECT_FALSE(gc->moveBlock->gameObject()->activeSelf());
+    EXPECT_TRUE(piece->gameObject()->activeSelf());
+    EXPECT_TRUE(top->IsPause);
+    EXPECT_TRUE(Shown("BtnRestart"));
+    // Nor does a piece picked up by the play code itself.
+    gc->OnStartBlockDown(piece);
+    EXPECT_FALSE(gc->moveBlock->gameObject()->activeSelf());
+}
+
+TEST_F(HudTest, HomeFromThePauseMenuClosesItAndHoldsTheGameUntilTheQuestionIsAnswered) {
+    Open();
+    top->ShowPauseMenu();
+    Run(0.3f);
+    top->ButtonHome();
+    Run(0.5f);
+    EXPECT_TRUE(Shown("PanelQuitLevelMap"));
+    EXPECT_FALSE(top->IsPause);
+    EXPECT_FALSE(Shown("BtnRestart"));
+    EXPECT_FALSE(Shown("PauseVeil"));
+    // The question pops open in real time, whole, while the game's time stands still.
+    eng::GameObject* card = w->FindObject("PanelQuitLevelMap", true)->Find("Panel");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FLOAT_EQ(card->GetComponent<eng::Image>()->color.a, 1.f);
+    EXPECT_NEAR(card->localScale.x, 1.f, 1e-3);
+    const double held = w->time.time;
+    Run(1.f);
+    EXPECT_DOUBLE_EQ(w->time.time, held);
+    // Staying goes back to the game, not to the menu.
+    w->FindObject("PanelQuitLevelMap", true)->Find("BNo")->GetComponent<eng::Button>()->Click();
+    Run(0.5f);
+    EXPECT_GT(w->time.time, held);
+    EXPECT_FALSE(Shown("BtnRestart"));
+    top->ShowPauseMenu();
+    Run(0.3f);
+    EXPECT_TRUE(Shown("BtnRestart"));
 }
 
 TEST_F(HudTest, TheOpenPauseMenuHoldsGameTimeUntilItIsClosed) {
     Open();
     for (const bool byContinue : {false, true}) {
         SCOPED_TRACE(byContinue ? "continue" : "pause button");
-        top->IsPause = false;  // continuing leaves the flag set
         top->ShowPauseMenu();
         Run(0.3f);
         ASSERT_TRUE(Shown("BtnRestart"));

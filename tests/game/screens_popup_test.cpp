@@ -336,8 +336,13 @@ TEST_F(PopupTest, TheBoardDimsAndSaysPausedWhileThePauseMenuIsOpen) {
     EXPECT_TRUE(top->PausePanel->activeInHierarchy());
     EXPECT_TRUE(veil->activeSelf());
     EXPECT_EQ(w->FindObject("TxtPaused", true)->GetComponent<eng::Text>()->text, "Paused");
-    EXPECT_FALSE(veil->GetComponent<eng::Image>()->raycastTarget)
-        << "the veil only shows; the buttons still work";
+    // The veil takes the touches that miss the menu; the menu and the pause button stand in front of it.
+    EXPECT_TRUE(veil->GetComponent<eng::Image>()->raycastTarget);
+    for (const char* name : {"BtnContinue", "BtnPause"}) {
+        eng::GameObject* b = w->FindObject(name, true);
+        const eng::Rect r = w->UiScreenRect(b);
+        EXPECT_EQ(w->UiAt({r.x + r.w / 2, r.y + r.h / 2}), b) << name;
+    }
     top->ButtonContinue();
     Run(1.0f);
     EXPECT_FALSE(top->PausePanel->activeInHierarchy());

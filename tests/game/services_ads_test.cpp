@@ -121,6 +121,56 @@ TEST_F(AdsTest, ReturningToTheForegroundShowsAnAdOnlyAfterLeavingOnItsOwn) {
     EXPECT_FALSE(CardShown()) << "10 s after the last ad";
 }
 
+TEST_F(AdsTest, AnAdsClosedCallbackRunsOnceWhenItClosesWhateverHappensMeanwhile) {
+    Build(true);
+    Run(31);
+    int runs = 0;
+    Api().ShowFull([&runs] { ++runs; });
+    ASSERT_TRUE(CardShown());
+    // Home screen and back, again and again, inside the interval and past it; a press on the call to
+    // action takes the player to its page and back.
+    for (double away : {0.0, 5.0, 40.0}) {
+        Api().OnApplicationPause(true);
+        Run(away);
+        Api().OnApplicationPause(false);
+        Frame();
+    }
+    Press("BtnAdInstall");
+    EXPECT_TRUE(API::IsPauseSystem) << "a press on the ad is a trip away, as the banner's";
+    Api().OnApplicationPause(true);
+    Api().OnApplicationPause(false);
+    EXPECT_FALSE(API::IsPauseSystem);
+    Frame();
+    EXPECT_EQ(runs, 0) << "the callback ran while its ad was still up";
+    ASSERT_TRUE(CardShown());
+    // Another flow asking for an ad meanwhile goes on at once and leaves this one alone.
+    Run(31);
+    bool other = false;
+    Api().ShowFull([&other] { other = true; });
+    EXPECT_TRUE(other);
+    ASSERT_TRUE(CardShown());
+    Press("BtnCloseAd");
+    Run(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(w->time.Held()) << "game time runs again";
+    Api().OnApplicationPause(false);
+    Run(1);
+    EXPECT_EQ(runs, 1) << "a later return ran it again";
+}
+
+TEST_F(AdsTest, GameTimeStandsStillWhileAFullScreenAdIsUp) {
+    Build(true);
+    Run(31);
+    const double before = w->time.time;
+    Api().ShowFull({});
+    ASSERT_TRUE(CardShown());
+    Run(20);
+    EXPECT_DOUBLE_EQ(w->time.time, before);
+    Press("BtnCloseAd");
+    Run(1);
+    EXPECT_GT(w->time.time, before + 0.9);
+}
+
 TEST_F(AdsTest, TheCardSwallowsTouchesUntilItCloses) {
     Build(true);
     eng::GameObject* target = w->CreateObject("Target");

@@ -253,7 +253,7 @@ TEST_F(CollectorTest, EventsKeptWhileTheCollectorFailsAreSentOnceWhenItAnswers) 
         EXPECT_EQ(std::vector<std::string>(accepted.begin() + static_cast<long>(before), accepted.end()),
                   (std::vector<std::string>{"first", "second", "third"}))
             << "each event once, in order";
-        EXPECT_EQ(Kept().size(), 3u) << "the file still holds every event";
+        EXPECT_TRUE(Kept().empty()) << "what the collector has taken is dropped from the file";
     }
 }
 
@@ -282,6 +282,40 @@ TEST_F(CollectorTest, ALaterRunSendsWhatAnEarlierRunCouldNotAndNothingTwice) {
     EXPECT_EQ(collector.Accepted(),
               (std::vector<std::string>{"sent in run 1", "kept by run 1", "sent in run 2"}));
     EXPECT_GE(Logged("analytics: skipped 1 unreadable event line(s)"), 1);
+}
+
+TEST_F(CollectorTest, TheEventFileStaysBoundedDeliveredOrNot) {
+    // No collector: nothing is ever delivered, so the file is capped, the oldest events going first.
+    Restart();
+    std::filesystem::remove(dir / "analytics.jsonl");
+    auto* a = w->CreateObject("Analytics")->AddComponent<Analytics>();
+    a->maxFileBytes = 4000;
+    Frame();
+    for (int i = 0; i < 200; ++i) Analytics::LogEvent("e" + std::to_string(i));
+    EXPECT_LE(std::filesystem::file_size(dir / "analytics.jsonl"), 4000u);
+    const std::vector<std::string> kept = Kept();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), "e199") << "the newest events stay";
+    EXPECT_NE(kept.front(), "e0");
+    EXPECT_TRUE(LoggedPart("never delivered were dropped, the oldest first")) << "said in the log";
+
+    // A file a collector has partly taken (as an older run left it) loses that part at the next start.
+    Restart();
+    const std::string taken = R"({"name":"taken"})"
+                              "\n";
+    {
+        std::ofstream(dir / "analytics.jsonl", std::ios::trunc) << taken << R"({"name":"waiting"})"
+                                                                << "\n";
+    }
+    { std::ofstream(dir / "analytics.sent", std::ios::trunc) << taken.size() << "\n"; }
+    collector.Down();
+    a = Start();
+    Frame();
+    EXPECT_EQ(Kept(), (std::vector<std::string>{"waiting"}));
+    EXPECT_EQ(a->SentBytes(), 0u) << "the mark now counts from the new start of the file";
+    collector.Answer(200);
+    ASSERT_TRUE(FramesUntil([&] { return collector.Accepted().size() == 1; }));
+    EXPECT_EQ(collector.Accepted(), (std::vector<std::string>{"waiting"})) << "nothing sent twice";
 }
 
 TEST_F(CollectorTest, AStalledCollectorHoldsUpNoFrame) {

@@ -30,6 +30,7 @@
 #include "engine/World.h"
 #include "fresh_game_fixture.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "platform/sdl/ImageDecode.h"
 #include "scenes/XPromoLayout.h"
 #include "services/API.h"
 #include "services/CrossAdsController.h"
@@ -60,6 +61,13 @@ std::string HugePng() {
     const std::string side("\x00\x00\xea\x60", 4);
     p.replace(16, 4, side);
     p.replace(20, 4, side);
+    return p;
+}
+
+// The same PNG with its pixel data broken: the header and the end are whole, the body decodes to nothing.
+std::string BrokenBodyPng() {
+    std::string p = kPng;
+    p.replace(43, 8, "xxxxxxxx");
     return p;
 }
 
@@ -224,6 +232,7 @@ class CrossAdsTest : public gametest::FreshGameTest {
         cfg.storage->Load();
         cfg.dataFolder = std::make_unique<eng::DataFolder>((dir / "data").string());
         cfg.sprites = std::make_unique<eng::SpriteCatalog>();
+        cfg.sprites->SetImageDecoder(plat::DecodesAsImage);
         cfg.web = std::make_unique<eng::WebClient>();
         w = std::make_unique<eng::World>(std::move(cfg));
         w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, deviceLang, kOwnId));
@@ -447,6 +456,26 @@ TEST_F(CrossAdsTest, TappingAnIconOpensTheStoreRotatesTheSlotAndClosesAfterTheRe
               (std::vector<std::string>{"com.example.alpha", "com.example.echo", "com.example.charlie"}));
 }
 
+TEST_F(CrossAdsTest, CloseClosesAlsoWhileAStoreVisitHasNotComeBack) {
+    StartRun(Doc("1", games, starts));
+    StartRun(Doc("1", games, starts));
+    controller->ShowCrossAds();
+    Run(0.6f);
+    Press("CrossAdsItem1");
+    ASSERT_TRUE(game::API::IsPauseSystem);
+    // The store opened beside the game (a desktop, a browser tab): no return clears the flag.
+    Run(1.f);
+    Press("BtnCloseCrossAds");
+    Run(0.6f);
+    EXPECT_FALSE(controller->crossAdsOverlay->activeInHierarchy());
+    EXPECT_FLOAT_EQ(PopupX(), 1000.f);
+    // The later return does not slide it in or out again.
+    game::API::IsPauseSystem = false;
+    Run(0.6f);
+    EXPECT_FALSE(controller->crossAdsOverlay->activeInHierarchy());
+    EXPECT_EQ(Events("close").size(), 1u);
+}
+
 TEST_F(CrossAdsTest, RotationSkipsNumbersHeldByTheOtherSlots) {
     struct Case {
         std::vector<int> indexes;
@@ -507,6 +536,11 @@ TEST_F(CrossAdsTest, HostileIconsAreLoggedAndSkippedAndNothingLeavesTheCache) {
          {Http(200, HugePng()), false},
          "pixels, more than",
          false},
+        {"broken body",
+         {"Broken", "com.example.broken", 1, "/broken.png"},
+         {Http(200, BrokenBodyPng()), false},
+         "does not decode",
+         false},
         {"cut short",
          {"Cut", "com.example.cut", 1, "/cut.png"},
          {Http(200, kPng.substr(0, 50)), false},
@@ -561,6 +595,29 @@ TEST_F(CrossAdsTest, HostileIconsAreLoggedAndSkippedAndNothingLeavesTheCache) {
         EXPECT_EQ(fetched, c.readyNextRun || c.game.link.find(':') != std::string::npos ? 0 : 2);
         EXPECT_EQ(CachedIcons(), std::set<std::string>{"Good_pos2.png"});
     }
+}
+
+// An icon cached by an earlier version (which checked only the header) whose body is broken showed as an
+// empty slot on every start. It is dropped and fetched again; the popup waits for the good copy.
+TEST_F(CrossAdsTest, ACachedIconThatDoesNotDecodeIsDroppedAndFetchedAgain) {
+    const std::vector<Game> two{{"Alpha", "com.example.alpha", 1, "/alpha.png"},
+                                {"Charlie", "com.example.charlie", 2, "/charlie.png"}};
+    const std::vector<std::string> starts{"com.example.alpha", "com.example.charlie"};
+    StartRun(Doc("1", two, starts));
+    ASSERT_EQ(CachedIcons(), (std::set<std::string>{"Alpha_pos1.png", "Charlie_pos2.png"}));
+    const fs::path alpha = dir / "data" / "crossads" / "Alpha_pos1.png";
+    ASSERT_TRUE(eng::WriteFile(alpha.string(), BrokenBodyPng()));
+
+    StartRun(Doc("1", two, starts));
+    EXPECT_TRUE(LoggedWith("is not used and dropped")) << "the broken copy is named";
+    EXPECT_FALSE(controller->IsReadyToShow) << "a slot would show nothing";
+    EXPECT_EQ(server.Requests("/alpha.png"), 2) << "fetched again";
+    ASSERT_TRUE(StepUntil([this] { return w->web()->Pending() == 0; }));
+    EXPECT_EQ(eng::ReadFile(alpha.string()), kPng);
+
+    StartRun(Doc("1", two, starts));
+    EXPECT_TRUE(controller->IsReadyToShow);
+    EXPECT_EQ(controller->items.size(), 2u);
 }
 
 TEST_F(CrossAdsTest, BrokenDocumentsGiveNoPopupAndNeverCrash) {

@@ -25,6 +25,7 @@
 #include "engine/WebClient.h"
 #include "engine/World.h"
 #include "platform/sdl/FontSet.h"
+#include "platform/sdl/ImageDecode.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlRasterizer.h"
 #include "platform/sdl/SdlWindow.h"
@@ -311,6 +312,7 @@ int main(int argc, char** argv) {
     cfg.storage->Load();
     cfg.dataFolder = std::make_unique<eng::DataFolder>(dataDir);
     cfg.sprites = std::make_unique<eng::SpriteCatalog>();
+    cfg.sprites->SetImageDecoder(plat::DecodesAsImage);
     cfg.sprites->LoadDir(game::AssetsRoot() + "/sprites");
     cfg.web = std::make_unique<eng::WebClient>();
     g->fonts = std::make_unique<plat::FontSet>(std::vector<std::string>{kFontDir});
