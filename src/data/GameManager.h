@@ -47,9 +47,8 @@ class GameManager : public eng::Component {
     /// Makes sure the record holds a complete Classic game; saves when it had to fill it.
     void CreatDataNewModeClassic();
 
-    /// Draws a shape id for the mode in the save record, with the play controller's score and level
-    /// (defined with the tray, play/GameplayTray.cpp: the game in play is above this folder).
-    static int GetRandomBlockId();
+    /// Draws a shape id for the mode in the save record at this score and level (the play layer asks
+    /// PlayServices::GetRandomBlockId, which passes the game in play's).
     static int GetRandomBlockId(int score, int level);
 
     /// Back to a fresh app start (tests build a new world each time).

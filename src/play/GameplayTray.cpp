@@ -381,9 +381,4 @@ eng::Routine GameplayControl::MoveBlockMoveIn() {
     _startBlock->gameObject()->SetActive(true);
 }
 
-int GameManager::GetRandomBlockId() {
-    GameplayControl* gc = GameplayControl::instance;
-    return GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
-}
-
 }  // namespace game

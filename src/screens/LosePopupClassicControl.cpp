@@ -14,6 +14,7 @@
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
@@ -90,7 +91,7 @@ void LosePopupClassicControl::ClearGameData() {
         Block* b = gc->listStartBlock[i];
         if (!b) continue;
         b->gameObject()->SetActive(true);
-        b->InitBlock(GameManager::GetRandomBlockId());
+        b->InitBlock(PlayServices::GetRandomBlockId());
         b->SetPossBlock();
         b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
         b->SethaveMatchPos(true);

@@ -10,6 +10,7 @@
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
+#include "play/GameplayControl.h"
 #include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
 #include "screens/LosePopupControl.h"
@@ -124,7 +125,8 @@ void SaveData() {
 // ---------------------------------------------------------------- pieces
 
 int GetRandomBlockId() {
-    return GameManager::GetRandomBlockId();
+    const GameplayControl* gc = GameplayControl::instance;
+    return GameManager::GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
 }
 
 const BlockGrid* Shape(int id) {
