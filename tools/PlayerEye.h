@@ -51,36 +51,29 @@ inline std::vector<std::string> ButtonSizeProblems(const eng::Json& ui, const st
 }
 
 /// A popup on show has its card drawn whole: opaque and at the size it was designed at (its open
-/// animation over). Popups are the canvas objects named "...Popup..." or "Panel..." that hold a card
-/// named "Panel" or ending in "Card".
+/// animation over). A card is any shown picture on a panel sprite ("panel_small", "panel_popup" ...).
 inline std::vector<std::string> PanelProblems(eng::World& w, const std::string& where) {
     std::vector<std::string> problems;
     const float scale = game::ScreenFit::CanvasScale(w);
     std::vector<eng::GameObject*> todo = w.Roots();
     while (!todo.empty()) {
-        eng::GameObject* g = todo.back();
+        eng::GameObject* card = todo.back();
         todo.pop_back();
-        if (!g->activeSelf()) continue;
-        todo.insert(todo.end(), g->children().begin(), g->children().end());
-        const bool popup = g->name.find("Popup") != std::string::npos || g->name.rfind("Panel", 0) == 0;
-        if (!popup || !g->GetComponent<eng::RectTransform>()) continue;
-        for (eng::GameObject* card : g->children()) {
-            const std::string& n = card->name;
-            const bool isCard = n == "Panel" || (n.size() > 4 && n.compare(n.size() - 4, 4, "Card") == 0);
-            auto* img = card->GetComponent<eng::Image>();
-            auto* rt = card->GetComponent<eng::RectTransform>();
-            if (!isCard || !img || !rt || !card->activeSelf()) continue;
-            const eng::Rect drawn = w.UiScreenRect(card);
-            const eng::Vec2 design = rt->RectSize();
-            const float dw = design.x * scale, dh = design.y * scale;
-            const std::string what = where + ": " + g->name + "/" + n;
-            if (img->color.a < 0.98f)
-                problems.push_back(what + ": card not drawn whole (opacity " + Num(img->color.a * 100) +
-                                   "%)");
-            if (std::fabs(drawn.w - dw) > dw * 0.03f || std::fabs(drawn.h - dh) > dh * 0.03f)
-                problems.push_back(what + ": card at " + Num(drawn.w) + "x" + Num(drawn.h) +
-                                   " px, designed " + Num(dw) + "x" + Num(dh));
-        }
+        if (!card->activeSelf()) continue;
+        todo.insert(todo.end(), card->children().begin(), card->children().end());
+        auto* img = card->GetComponent<eng::Image>();
+        auto* rt = card->GetComponent<eng::RectTransform>();
+        if (!img || !rt || !img->isActiveAndEnabled() || img->sprite.rfind("panel_", 0) != 0) continue;
+        const eng::Rect drawn = w.UiScreenRect(card);
+        const eng::Vec2 design = rt->RectSize();
+        const float dw = design.x * scale, dh = design.y * scale;
+        const std::string what =
+            where + ": " + (card->parent() ? card->parent()->name + "/" : std::string()) + card->name;
+        if (img->color.a < 0.98f)
+            problems.push_back(what + ": card not drawn whole (opacity " + Num(img->color.a * 100) + "%)");
+        if (std::fabs(drawn.w - dw) > dw * 0.03f || std::fabs(drawn.h - dh) > dh * 0.03f)
+            problems.push_back(what + ": card at " + Num(drawn.w) + "x" + Num(drawn.h) + " px, designed " +
+                               Num(dw) + "x" + Num(dh));
     }
     return problems;
 }

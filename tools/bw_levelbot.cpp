@@ -27,6 +27,7 @@
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 #include "app/Options.h"
+#include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "data/MapInfor.h"
 #include "engine/Json.h"
@@ -47,7 +48,7 @@ using game::GameplayControl;
 
 constexpr const char* kUsage =
     "usage: bw_levelbot [--levels LIST] [--seeds N] [--seed S] [--policy search|greedy] [--jobs J]\n"
-    "                   [--epilogue S] [--max-moves M] [--json FILE] [--quiet] [--trace]\n"
+    "                   [--epilogue S] [--max-moves M] [--assets DIR] [--json FILE] [--quiet] [--trace]\n"
     "  Plays Challenge levels headless through the driver's drag command, one fresh world per level and\n"
     "  seed, and prints a table per level.\n"
     "  --levels LIST  levels to play: all (default), 7, 3-9, 1,4,10-12\n"
@@ -58,6 +59,7 @@ constexpr const char* kUsage =
     "  --jobs J       games played in J processes at once (default 1, at most 16)\n"
     "  --epilogue S   seconds played on after a win or a loss (default 6: the end popups' log lines count)\n"
     "  --max-moves M  a game reaching M drops ends as capped (default 400)\n"
+    "  --assets DIR   the assets folder to play (default: this checkout's), e.g. a copy kept unchanged\n"
     "  --json FILE    also writes every game and the per-level summary as JSON\n"
     "  --quiet        no line per game while playing\n"
     "  --trace        prints the board (content codes) and the chosen move before every drop\n";
@@ -71,6 +73,7 @@ struct BotOptions {
     bool greedy = false;
     int jobs = 1;
     std::string jsonFile;
+    std::string assetsDir;  ///< empty: the built-in assets
     bool quiet = false;
     bool trace = false;
 };
@@ -158,6 +161,12 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.jsonFile = argv[++i];
+        } else if (a == "--assets") {
+            if (!hasValue) {
+                error = "--assets needs a folder";
+                return std::nullopt;
+            }
+            o.assetsDir = argv[++i];
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--trace") {
@@ -1007,6 +1016,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     BotOptions opt = *parsed;
+    if (!opt.assetsDir.empty()) game::SetAssetsRoot(opt.assetsDir);
     if (opt.levels.empty()) opt.levels = ShippedLevels();
     if (opt.levels.empty()) {
         std::cerr << "bw_levelbot: no level files under " << game::AssetPath("levels") << "\n";

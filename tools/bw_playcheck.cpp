@@ -124,13 +124,9 @@ class Check {
         for (std::string& p : eye::PanelProblems(w_, where_ + " " + moment)) problems.push_back(std::move(p));
     }
 
-    /// Brightness of the board's cells as drawn (fresh painter): the median of the cells' means, so the
-    /// "Paused" caption over a few cells does not count.
-    double BoardBrightness() {
-        Painters p(w_.camera.screenWidth, w_.camera.screenHeight, *w_.sprites(), fonts_);
-        if (p.all.size() < 2) return 0;
-        p.Draw(w_.BuildDrawList());
-        SDL_Surface* s = p.all[1].surface.get();
+    /// Brightness of the board's cells as `s` shows them: the median of the cells' means, so the "Paused"
+    /// caption over a few cells does not count.
+    double BoardBrightness(SDL_Surface* s) {
         std::vector<double> cells;
         for (const eye::CellBox& c : eye::BoardCells(w_)) {
             const SDL_Rect in = eye::Inner(c.box);
@@ -151,6 +147,14 @@ class Check {
         if (cells.empty()) return 0;
         std::nth_element(cells.begin(), cells.begin() + static_cast<long>(cells.size() / 2), cells.end());
         return cells[cells.size() / 2];
+    }
+    /// Plays `seconds`, every painter drawing the frames as a window would.
+    void PlayPainted(Painters& p, double seconds) {
+        for (int f = 0; f < static_cast<int>(seconds * 120 + 0.5); f += 6) {
+            p.Draw(w_.BuildDrawList());
+            d_.StepFrames(6);
+        }
+        p.Draw(w_.BuildDrawList());
     }
 
     /// Plays `seconds` with every painter drawing the frames, and checks the board's cells every `every`
@@ -255,16 +259,22 @@ class Check {
         Advance(4);
         Press("BtnClassic");
         Advance(3);
-        const double lit = BoardBrightness();
+        // The veil dims the board on every way the software painter draws (the partial redraw too).
+        Painters painters(w_.camera.screenWidth, w_.camera.screenHeight, *w_.sprites(), fonts_);
+        PlayPainted(painters, 0.3);
+        std::vector<double> lit;
+        for (Painter& p : painters.all) lit.push_back(BoardBrightness(p.surface.get()));
         const int score = d_.State()["Score"].get<int>();
         Press("BtnPause");
-        Advance(0.8);
+        PlayPainted(painters, 0.8);
         Look("pause");
         Shot("pause");
-        const double dimmed = BoardBrightness();
-        if (!(dimmed < lit * 0.75))
-            Problem("pause: the board behind the menu is not dimmed (" + eye::Num(lit) + " -> " +
-                    eye::Num(dimmed) + ")");
+        for (size_t i = 0; i < painters.all.size(); ++i) {
+            const double dimmed = BoardBrightness(painters.all[i].surface.get());
+            if (!(dimmed < lit[i] * 0.75))
+                Problem("pause: the board behind the menu is not dimmed by the " + painters.all[i].name +
+                        " painter (" + eye::Num(lit[i]) + " -> " + eye::Num(dimmed) + ")");
+        }
         // A drag from the tray and a tap on the board go to the veil, not the game.
         Cmd(R"({"cmd":"drag","slot":1,"cell":[4,5]})", true);
         Cmd(R"({"cmd":"tap_cell","cell":[2,2]})", true);

@@ -3,7 +3,7 @@
 
 Every folder has a rank; a folder may include folders of a lower rank only (platform/sdl, platform/headless
 and platform/web count as one folder, platform, which sits beside the game's folders: it may include engine,
-and only app includes it). An include that reaches up, or sideways to a folder of the same rank, fails. So
+and only app includes it; the server's folder may include engine and data, and nothing includes it). An include that reaches up, or sideways to a folder of the same rank, fails. So
 does a member function defined in another folder than the header of its class (a class's members live
 with its header; a lower folder reaches a higher one through an interface the higher one implements).
 
@@ -27,9 +27,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/', re.M)
 CHAIN = ["engine", "data", "rules", "services", "play", "screens", "scenes", "app"]
 RANK = {name: i for i, name in enumerate(CHAIN)}
 # Beside the chain: the folders each of these may include.
-BESIDE = {"platform": {"engine"}}
+BESIDE = {"platform": {"engine"}, "server": {"engine", "data"}}
 # Who may include the folders beside the chain.
-BESIDE_USERS = {"platform": {"app"}}
+BESIDE_USERS = {"platform": {"app"}, "server": set()}
 # A platform backend may define members of an engine class in place of the engine's own file (the
 # browser's web client is the engine's WebClient built over the page's fetch).
 DEFINES_FOR = {"platform": {"engine"}}

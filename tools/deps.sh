@@ -4,7 +4,8 @@
 set -euo pipefail
 PKGS=(cmake g++ make pkg-config clang-format libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
       nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-comfortaa fonts-noto-core fonts-noto-cjk python3 python3-matplotlib xvfb xauth xdotool imagemagick)
+      fonts-comfortaa fonts-noto-core fonts-noto-cjk python3 python3-matplotlib xvfb xauth xdotool imagemagick
+      libpqxx-dev libcpp-httplib-dev libssl-dev postgresql-15)
 # How long to wait for another package manager to let go of the lock, in seconds.
 LOCK_WAIT="${BW_APT_LOCK_WAIT:-300}"
 LOCK_POLL="${BW_APT_LOCK_POLL:-5}"

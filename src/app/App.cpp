@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "scenes/Scenes.h"
 #include "screens/ScreenServices.h"
+#include "services/OnlineBoards.h"
 
 namespace app {
 namespace {
@@ -381,6 +382,12 @@ int RunApp(const Options& o) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr);
         return kExitFolderInUse;
     }
+    // The window uses the online boards named in services.json; headless runs (tests, bots, the server's
+    // own replays) reach none unless told to.
+    if (o.onlineGiven)
+        game::OnlineBoards::urlOverride = o.online;
+    else if (!o.headless && o.replay.empty())
+        game::OnlineBoards::urlOverride.reset();
     if (!lock->Held())
         std::cerr << "blockwise: " << lockError << "; running without the one-game-per-folder lock\n";
     if (!o.replay.empty()) return RunReplay(o);

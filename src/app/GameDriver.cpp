@@ -2,6 +2,8 @@
 #include "app/GameDriver.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
@@ -148,6 +150,57 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
     return {{"ok", true}, {"Level", played}};
 }
 
+/// {"cmd":"classic","seed":S}: a fresh Classic game whose run is dealt from seed S (a number or a decimal
+/// string, for seeds past what a double holds), the lesson skipped; how a verifier replays a run. Without
+/// a seed the game takes its run as a player's game would (the one the online boards issued, if any).
+eng::Json StartClassic(Driver& d, eng::World& w, const eng::Json& cmd) {
+    uint64_t seed = 0;
+    bool ok = !cmd.contains("seed");
+    if (cmd.contains("seed")) {
+        const eng::Json& v = cmd["seed"];
+        if (v.is_number_unsigned()) {
+            seed = v.get<uint64_t>();
+            ok = true;
+        } else if (v.is_string()) {
+            const std::string& t = v.get_ref<const std::string&>();
+            const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), seed);
+            ok = !t.empty() && ec == std::errc{} && end == t.data() + t.size();
+        }
+    }
+    if (!ok) return {{"error", "classic needs \"seed\": a non-negative integer (or its decimal string)"}};
+    if (!game::GameManager::IsDataLoaded())
+        return {
+            {"error", "classic: the save record is not loaded yet (advance past the loading panel first)"}};
+    if (!w.HasScene("scn_play")) return {{"error", "classic: no play scene in this build"}};
+    game::GameManager::ChangeInMemory([](game::DataSaveModule& save) {
+        save.ModeGame = game::kModeClassic;
+        save.IsShowTutorialClassic = true;
+        game::ClearClassicGame(save);
+    });
+    game::GameManager::DropClassicRun();
+    if (cmd.contains("seed")) game::GameManager::forcedRunSeed = seed;
+    game::GameManager::SaveData();
+    w.LoadSceneNow("scn_play");
+    d.StepFrames(1);
+    return {{"ok", true}};
+}
+
+/// The run recording in play, else the last one that ended (with its score), else null.
+eng::Json RunState() {
+    if (const game::ClassicRun* run = game::GameManager::Run()) {
+        eng::Json j = run->ToJson(false);
+        j["ended"] = false;
+        return j;
+    }
+    if (const auto& last = game::GameManager::LastRun()) {
+        eng::Json j = last->ToJson(false);
+        j["ended"] = true;
+        j["score"] = game::GameManager::LastRunScore();
+        return j;
+    }
+    return nullptr;
+}
+
 eng::Json CellState(const Grid& g) {
     return {{"X", g.X},
             {"Y", g.Y},
@@ -233,6 +286,7 @@ void EffectsState(eng::Json& s, eng::World& w) {
 }
 
 void BoardState(eng::Json& s) {
+    s["run"] = RunState();
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
     s["Score"] = gc->Score();
@@ -276,6 +330,8 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     driver.AddCommand("tap_cell",
                       [&driver, &world](const eng::Json& cmd) { return TapCell(driver, world, cmd); });
     driver.AddCommand("set_tray", [](const eng::Json& cmd) { return SetTray(cmd); });
+    driver.AddCommand("classic",
+                      [&driver, &world](const eng::Json& cmd) { return StartClassic(driver, world, cmd); });
     driver.AddCommand("level",
                       [&driver, &world](const eng::Json& cmd) { return StartLevel(driver, world, cmd); });
     driver.AddStateField([&world](eng::Json& s) {

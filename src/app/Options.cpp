@@ -22,6 +22,8 @@ const char* UsageText() {
            "  --script FILE|-        driver script: one JSON command per line (see docs/driver.md)\n"
            "  --data-dir DIR         saves and cached files (default: the per-user data folder)\n"
            "  --seed N               seed of the game's random generator\n"
+           "  --online URL           the online boards' server (\"\" for none); headless runs use none "
+           "unless given\n"
            "  --lang TAG             device language, e.g. en, ja, es, pt, zh, de, ar, ko, fr\n"
            "  --screen WxH           screen size in pixels (headless default 1080x1920, window 540x960)\n"
            "  --assets DIR           assets folder (default: the built-in assets)\n"
@@ -55,6 +57,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.script = *v;
             o.headless = true;
+        } else if (a == "--online") {
+            auto v = need(i, a);
+            if (!v) return std::nullopt;
+            o.online = *v;
+            o.onlineGiven = true;
         } else if (a == "--data-dir") {
             auto v = need(i, a);
             if (!v) return std::nullopt;

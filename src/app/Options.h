@@ -24,6 +24,8 @@ struct Options {
     std::string record;         ///< windowed: write every frame's time step and touches here
     std::string replay;         ///< headless: play a recording back frame by frame
     bool frameTimes = false;    ///< windowed: print frames per second and frame times every two seconds
+    std::string online;         ///< the online boards' server (overrides assets/data/services.json)
+    bool onlineGiven = false;
     bool help = false;
 };
 

@@ -1,6 +1,7 @@
 // The game holder: one per run, survives scene loads, loads and saves the record.
 #include "data/GameManager.h"
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -10,6 +11,12 @@ namespace game {
 GameManager* GameManager::instance = nullptr;
 DataSaveModule GameManager::dataSave;
 bool GameManager::dataLoaded_ = false;
+std::function<bool(uint64_t&, std::string&, std::string&)> GameManager::issueRun;
+std::function<void(const ClassicRun&, int)> GameManager::runFinished;
+std::optional<uint64_t> GameManager::forcedRunSeed;
+std::optional<ClassicRun> GameManager::run_;
+std::optional<ClassicRun> GameManager::lastRun_;
+int GameManager::lastRunScore_ = 0;
 
 namespace {
 eng::Storage* g_storage = nullptr;
@@ -74,8 +81,65 @@ void GameManager::CreatDataNewModeClassic() {
 }
 
 int GameManager::GetRandomBlockId(int score, int level) {
-    eng::Random& rnd = g_random ? *g_random : Fallback();
+    // A Classic run deals from its own generator, so its pieces depend on its seed and drops alone.
+    eng::Random& rnd = run_ && dataSave.ModeGame != PieceData::kModeChallenger ? run_->deal
+                       : g_random                                              ? *g_random
+                                                                               : Fallback();
     return Pieces().GetRandomBlockId(dataSave.ModeGame, score, level, rnd);
+}
+
+ClassicRun* GameManager::Run() {
+    return run_ ? &*run_ : nullptr;
+}
+
+void GameManager::BeginClassicRun() {
+    uint64_t seed = 0;
+    std::string runId, board = "classic";
+    if (forcedRunSeed) {
+        seed = *forcedRunSeed;
+        forcedRunSeed.reset();
+    } else if (!issueRun || !issueRun(seed, runId, board)) {
+        seed = (g_random ? *g_random : Fallback()).NextU64();
+        runId.clear();
+        board = "classic";
+    }
+    run_ = ClassicRun::Begin(seed, std::move(runId), std::move(board));
+    StoreClassicRun();
+}
+
+void GameManager::ResumeClassicRun() {
+    run_.reset();
+    if (!g_storage || !g_storage->HasKey(ClassicRun::kStorageKey)) return;
+    const std::optional<eng::Json> j = eng::ParseJson(g_storage->GetString(ClassicRun::kStorageKey));
+    if (j) run_ = ClassicRun::FromJson(*j);
+    if (!run_)
+        eng::Log::Warning("classic run: the stored recording is unreadable; this game is not recorded");
+}
+
+void GameManager::DropClassicRun() {
+    run_.reset();
+    if (g_storage) g_storage->DeleteKey(ClassicRun::kStorageKey);
+}
+
+void GameManager::RecordClassicDrop(int slot, int x, int y) {
+    if (run_) run_->drops.push_back({slot, x, y});
+}
+
+void GameManager::StoreClassicRun() {
+    if (!g_storage) return;
+    if (run_)
+        g_storage->SetString(ClassicRun::kStorageKey, run_->ToJson().dump());
+    else
+        g_storage->DeleteKey(ClassicRun::kStorageKey);
+}
+
+void GameManager::EndClassicRun(int score) {
+    if (!run_) return;
+    lastRun_ = std::move(run_);
+    lastRunScore_ = score;
+    run_.reset();
+    if (g_storage) g_storage->DeleteKey(ClassicRun::kStorageKey);
+    if (runFinished) runFinished(*lastRun_, score);
 }
 
 void GameManager::ResetStatics() {
@@ -85,6 +149,12 @@ void GameManager::ResetStatics() {
     g_storage = nullptr;
     g_random = nullptr;
     Fallback().Seed(1);
+    issueRun = nullptr;
+    runFinished = nullptr;
+    forcedRunSeed.reset();
+    run_.reset();
+    lastRun_.reset();
+    lastRunScore_ = 0;
     Pieces().Reset();
 }
 

@@ -1,5 +1,11 @@
 // The global game holder: the save record, the piece catalogue and the per-run start-up flags.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/ClassicRun.h"
 #include "data/DataSaveModule.h"
 #include "data/PieceData.h"
 #include "engine/Component.h"
@@ -51,12 +57,42 @@ class GameManager : public eng::Component {
     /// PlayServices::GetRandomBlockId, which passes the game in play's).
     static int GetRandomBlockId(int score, int level);
 
+    // --- the Classic run recording (seed + drops; see data/ClassicRun.h)
+
+    /// What a new run is seeded with: a run the online boards issued (its id and seed) when one is at
+    /// hand, or false to play on a seed of the game's own (such a run is not submitted).
+    static std::function<bool(uint64_t& seed, std::string& runId, std::string& board)> issueRun;
+    /// Told of every run that ended in a lost game, with its final score (the online boards queue it).
+    static std::function<void(const ClassicRun& run, int score)> runFinished;
+    /// A seed the next run must use instead (the driver's "classic" command: how a verifier replays).
+    static std::optional<uint64_t> forcedRunSeed;
+
+    /// The run in play, or null (a Challenge level, a game begun before recordings, the lesson game).
+    static ClassicRun* Run();
+    /// Starts a new run for the game being dealt now; its tray is drawn from the run's own generator.
+    static void BeginClassicRun();
+    /// Picks up the stored run of a saved game (after closing the app); none when nothing is stored.
+    static void ResumeClassicRun();
+    /// Leaves the game unrecorded (a saved game from before recordings).
+    static void DropClassicRun();
+    /// The hook where a drop is decided: a piece from tray `slot` was placed with its anchor on (x, y).
+    static void RecordClassicDrop(int slot, int x, int y);
+    /// Writes the run beside the Classic game (the caller's save flushes the storage).
+    static void StoreClassicRun();
+    /// The game was lost with `score`: hands the run to `runFinished` and forgets it.
+    static void EndClassicRun(int score);
+    /// The last run that ended in this process and its score (the driver's state shows it).
+    static const std::optional<ClassicRun>& LastRun() { return lastRun_; }
+    static int LastRunScore() { return lastRunScore_; }
+
     /// Back to a fresh app start (tests build a new world each time).
     static void ResetStatics();
 
   private:
     static DataSaveModule dataSave;
     static bool dataLoaded_;
+    static std::optional<ClassicRun> run_, lastRun_;
+    static int lastRunScore_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/GameManager.h"
 #include "data/GameMode.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
@@ -104,6 +105,7 @@ void GameplayControl::InitNewGameModeClassic() {
     PlayServices::ShowTopBarMode(true);
     if (Board && Board->childCount() > 0) Board->GetChild(0)->SetActive(true);
     _score = PlayServices::SavedCurrentScore();
+    GameManager::ResumeClassicRun();
     LoadDataBlockMoveModeClassic();
     InfoTopBarModeClassic();
     CreateBoardClassic();

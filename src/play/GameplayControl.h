@@ -230,6 +230,8 @@ class GameplayControl : public eng::Component {
     /// a blast went off): refreshes which tray pieces fit and runs the lose test, as a drop does. Skipped
     /// while a piece is in the finger or flying back, or no tray piece is shown: that drop's check follows.
     void RecheckTray();
+    /// Adds the drop just placed (slot of the piece in hand, anchor cell) to the Classic run recording.
+    void RecordDrop() const;
     /// Pick-up of a tray piece by the finger.
     void OnStartBlockDown(Block* piece);
     /// World point of the finger at depth 0.

@@ -1,5 +1,6 @@
 // The Classic game in the save record (stored after every drop, read back at the next start) and piece
 // weights.
+#include "data/GameManager.h"
 #include "engine/GameObject.h"
 #include "play/Block.h"
 #include "play/GameplayControl.h"
@@ -11,6 +12,7 @@ namespace game {
 void GameplayControl::InitDataAndSave() {
     // A finished game is not kept: the next start deals a fresh board.
     if (IsFailed) {
+        GameManager::EndClassicRun(_score);
         ClearDataSave();
         return;
     }
@@ -34,6 +36,8 @@ void GameplayControl::InitDataAndSave() {
         rec.startBlockColor[i] = static_cast<int>(b->blockColor());
         rec.startBlockVisible[i] = b->IsShownPiece() || (inHand && b == _startBlock) ? 1 : 0;
     }
+    // The run goes into the storage first, so the save's flush writes both together.
+    GameManager::StoreClassicRun();
     PlayServices::StoreClassicGame(rec);
 }
 

@@ -28,6 +28,8 @@ bool Shown(const Block* b) {
 // ---------------------------------------------------------------- Classic tray
 
 void GameplayControl::SpawnBlockMoveModeClassic() {
+    // The first tray of a game (nothing placed yet) opens its run recording.
+    if (_score == 0) GameManager::BeginClassicRun();
     ShuffleListColorBlock();
     for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
         Block* b = listStartBlock[i];
@@ -54,6 +56,10 @@ void GameplayControl::CreateNewStartBlockModeClassic() {
 eng::Routine GameplayControl::LoadStartBlockClassic() {
     co_await eng::WaitForSeconds{0.3};
     const ClassicGameRecord rec = PlayServices::SavedClassicGame();
+    // A fresh game (no score, no tray yet) opens its run recording; a saved game goes on with its own.
+    const bool freshTray =
+        std::all_of(rec.startIds.begin(), rec.startIds.end(), [](int id) { return id < 0; });
+    if (_score == 0 && freshTray) GameManager::BeginClassicRun();
     for (size_t i = 0; i < listStartBlock.size() && i < 3; ++i) {
         Block* b = listStartBlock[i];
         if (!b) continue;
@@ -319,6 +325,7 @@ eng::Routine GameplayControl::OnMouseRelease() {
         const Grid::PlaceResult result = nearlestGrid->Place(moveBlock->id);
         placed = result.placed;
         if (placed) {
+            if (!PlayServices::IsChallengeMode()) RecordDrop();
             moveBlock->gameObject()->SetActive(false);
             if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
             if (tutorial) PlayServices::TutorialCountUp();
@@ -350,6 +357,14 @@ eng::Routine GameplayControl::OnMouseRelease() {
     CheckLose();
     co_await eng::NextFrame{};
     if (!PlayServices::IsChallengeMode()) InitDataAndSave();
+}
+
+void GameplayControl::RecordDrop() const {
+    // The run recording keeps what the player decided: which slot, which anchor cell.
+    const auto at = std::find(listStartBlock.begin(), listStartBlock.end(), _startBlock);
+    if (at == listStartBlock.end() || !nearlestGrid) return;
+    GameManager::RecordClassicDrop(static_cast<int>(at - listStartBlock.begin()), nearlestGrid->X,
+                                   nearlestGrid->Y);
 }
 
 void GameplayControl::RecheckTray() {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "services/API.h"
+#include "services/ServicesSettings.h"
 
 namespace game {
 
@@ -65,6 +66,11 @@ LocalGameServicesSettings GPG_LeaderboardManager::LoadSettings(const std::string
     s.screenTitle = Text(j, "screenTitle", s.screenTitle);
     s.noScoresText = Text(j, "noScoresText", s.noScoresText);
     s.signedOutText = Text(j, "signedOutText", s.signedOutText);
+    s.onlineTitle = Text(j, "onlineTitle", s.onlineTitle);
+    s.onlineLine = Text(j, "onlineLine", s.onlineLine);
+    s.localLine = Text(j, "localLine", s.localLine);
+    s.waitingLine = Text(j, "waitingLine", s.waitingLine);
+    s.yourRankText = Text(j, "yourRankText", s.yourRankText);
     if (j.contains("screenRows") && j.at("screenRows").is_number_integer())
         s.screenRows = std::clamp(j.at("screenRows").get<int>(), 0, 10);
     return s;
@@ -81,10 +87,48 @@ void GPG_LeaderboardManager::Awake() {
     LocalGameServicesSettings settings =
         LoadSettings(AssetPath("data/leaderboards.json"), Leaderboard_hightScore, Leaderboard_hightLevel);
     UsePlatform(std::make_unique<LocalGameServices>(world(), std::move(settings)));
+
+    const std::string url = OnlineBoards::urlOverride
+                                ? *OnlineBoards::urlOverride
+                                : ServicesSettings::Load(AssetPath("data/services.json")).onlineBoards;
+    online_ = std::make_unique<OnlineBoards>(world().storage(), url);
+    onlineState_.configured = online_->Enabled();
+    if (online_->Enabled()) {
+        OnlineBoards* online = online_.get();
+        GameManager::issueRun = [online](uint64_t& seed, std::string& runId, std::string& board) {
+            return online->TakeIssuedRun(seed, runId, board);
+        };
+        GameManager::runFinished = [online](const ClassicRun& run, int score) {
+            online->Finished(run, score);
+        };
+    }
 }
 
 void GPG_LeaderboardManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        if (online_ && online_->Enabled()) {
+            GameManager::issueRun = nullptr;
+            GameManager::runFinished = nullptr;
+        }
+    }
+}
+
+void GPG_LeaderboardManager::FetchOnlineBoard() {
+    if (!online_ || !online_->Enabled()) return;
+    onlineState_.waiting = true;
+    online_->FetchBoard([this](const OnlineBoardView* view) {
+        onlineState_.waiting = false;
+        if (view)
+            onlineView_ = *view;
+        else
+            onlineView_.reset();
+        onlineState_.view = onlineView_ ? &*onlineView_ : nullptr;
+        Record("online_board", {{"ok", view != nullptr}, {"rows", view ? view->top.size() : 0}});
+        // The screen that is open shows the answer at once.
+        if (LocalGameServices* local = Local())
+            if (local->Screen()) local->ShowLeaderboardUI();
+    });
 }
 
 void GPG_LeaderboardManager::ResetStatics() {
@@ -100,11 +144,14 @@ void GPG_LeaderboardManager::UsePlatform(std::unique_ptr<GameServices> platform)
     if (LocalGameServices* local = Local()) {
         // Our screen sits inside the game, so closing it is the player's return from the boards.
         local->onScreenClosed = [] { API::IsPauseSystem = false; };
+        local->onlineState = &onlineState_;
     }
 }
 
 void GPG_LeaderboardManager::Update() {
-    if (platform_ && !duplicate_) platform_->Poll();
+    if (duplicate_) return;
+    if (platform_) platform_->Poll();
+    if (online_) online_->Poll();
 }
 
 void GPG_LeaderboardManager::Record(const std::string& action, eng::Json fields) {
@@ -143,6 +190,7 @@ void GPG_LeaderboardManager::OnShowLeaderBoard() {
         LogIn(true);
     }
     Record("show");
+    FetchOnlineBoard();
     if (platform_) platform_->ShowLeaderboardUI();
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Json.h"
 #include "services/GameServices.h"
 #include "services/LocalGameServices.h"
+#include "services/OnlineBoards.h"
 
 namespace game {
 
@@ -57,12 +59,20 @@ class GPG_LeaderboardManager : public eng::Component {
                                                   std::string& highLevelBoard);
     static void ResetStatics();
 
+    /// The online boards' client (switched off when no server is named).
+    OnlineBoards* Online() const { return online_.get(); }
+
   private:
     void Post(const std::string& board, int64_t score, bool showAfter);
     void Load(const std::string& board);
     void Record(const std::string& action, eng::Json fields = eng::Json::object());
 
+    void FetchOnlineBoard();
+
     std::unique_ptr<GameServices> platform_;
+    std::unique_ptr<OnlineBoards> online_;
+    OnlineScreenState onlineState_;
+    std::optional<OnlineBoardView> onlineView_;
     bool duplicate_ = false;
 };
 

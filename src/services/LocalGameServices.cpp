@@ -366,20 +366,36 @@ void LocalGameServices::BuildScreen() {
     dimImage->color = {1, 1, 1, 0.7f};
 
     // The card is as tall as its rows, so a short board does not float in an empty panel.
-    constexpr float kTitle = 170, kHeader = 70, kRow = 60, kGap = 30, kFoot = 50;
+    constexpr float kTitle = 170, kHeader = 70, kRow = 60, kGap = 30, kFoot = 50, kSource = 70;
     const std::size_t rowLimit = static_cast<std::size_t>(std::max(0, settings_.screenRows));
+    // The online Classic board, when the server sent one; the boards on this device otherwise.
+    const OnlineBoardView* online = onlineState && onlineState->view ? onlineState->view : nullptr;
+    std::vector<LocalBoard> titles;
     std::vector<std::vector<LeaderboardEntry>> boards;
-    float height = kTitle + kFoot;
-    if (!signedIn_) {
-        height += kHeader;
-    } else {
+    if (online) {
+        titles.push_back({"online", settings_.onlineTitle});
+        std::vector<LeaderboardEntry> rows;
+        for (const OnlineBoardRow& r : online->top) {
+            LeaderboardEntry e;
+            e.rank = static_cast<int>(r.rank);
+            e.playerName = online->you && online->you->player == r.player ? settings_.playerName : r.name;
+            e.score = r.score;
+            rows.push_back(std::move(e));
+        }
+        boards.push_back(std::move(rows));
+    } else if (signedIn_) {
         for (const LocalBoard& board : settings_.boards) {
             std::vector<LeaderboardEntry> entries = Entries(board.id);
             if (entries.size() > rowLimit) entries.resize(rowLimit);
-            height += kHeader + kRow * static_cast<float>(std::max<std::size_t>(1, entries.size())) + kGap;
+            titles.push_back(board);
             boards.push_back(std::move(entries));
         }
     }
+    const bool showSource = onlineState && onlineState->configured;
+    float height = kTitle + kFoot + (showSource ? kSource : 0) + (online && online->you ? kRow : 0);
+    if (!signedIn_ && !online) height += kHeader;
+    for (const auto& rows : boards)
+        height += kHeader + kRow * static_cast<float>(std::max<std::size_t>(1, rows.size())) + kGap;
     height = std::clamp(height, 480.f, 1500.f);
     const float top = height / 2;
 
@@ -392,12 +408,19 @@ void LocalGameServices::BuildScreen() {
 
     int rows = 0;
     float y = top - kTitle - kHeader / 2;
-    if (!signedIn_)
+    if (showSource) {
+        const std::string& line = online                 ? settings_.onlineLine
+                                  : onlineState->waiting ? settings_.waitingLine
+                                                         : settings_.localLine;
+        AddText(w, panel, online ? "LeaderboardSourceOnline" : "LeaderboardSourceLocal", line, {780, 56},
+                {0, y + kHeader / 2 - kSource / 2 + 10}, 34, eng::TextAlign::Center);
+        y -= kSource;
+    }
+    if (!signedIn_ && !online)
         AddText(w, panel, "LeaderboardSignedOut", settings_.signedOutText, {780, 70}, {0, y}, 46,
                 eng::TextAlign::Center);
     for (std::size_t b = 0; b < boards.size(); ++b) {
-        AddText(w, panel, "LeaderboardBoard", settings_.boards[b].title, {780, 70}, {0, y}, 50,
-                eng::TextAlign::Center);
+        AddText(w, panel, "LeaderboardBoard", titles[b].title, {780, 70}, {0, y}, 50, eng::TextAlign::Center);
         y -= (kHeader + kRow) / 2;
         if (boards[b].empty()) {
             AddText(w, panel, "LeaderboardEmpty", settings_.noScoresText, {780, 56}, {0, y}, 38,
@@ -408,12 +431,21 @@ void LocalGameServices::BuildScreen() {
             // Name, score and date columns with room between them and inside the card's rim.
             AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + e.playerName, {380, 56},
                     {-190, y}, 38, eng::TextAlign::Left);
-            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {170, 56}, {95, y}, 38,
-                    eng::TextAlign::Right);
-            AddText(w, panel, "LeaderboardRowDate", FormatDate(e.postedAt), {170, 56}, {295, y}, 32,
-                    eng::TextAlign::Right);
+            // The online board has no dates: its scores take the right-hand column.
+            AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {170, 56},
+                    {online ? 295.f : 95.f, y}, 38, eng::TextAlign::Right);
+            if (!online)
+                AddText(w, panel, "LeaderboardRowDate", FormatDate(e.postedAt), {170, 56}, {295, y}, 32,
+                        eng::TextAlign::Right);
             y -= kRow;
             ++rows;
+        }
+        if (online && online->you) {
+            AddText(w, panel, "LeaderboardYourRank",
+                    settings_.yourRankText + ": " + std::to_string(online->you->rank) + "   " +
+                        std::to_string(online->you->score),
+                    {780, 56}, {0, y}, 40, eng::TextAlign::Center);
+            y -= kRow;
         }
         y -= kGap + (kHeader - kRow) / 2;
     }
@@ -433,6 +465,7 @@ void LocalGameServices::BuildScreen() {
         CloseScreen();
     });
     Record("screen_open", rows);
+    if (online) world_.events.Add("leaderboard", {{"action", "screen_online"}, {"rows", rows}});
 }
 
 }  // namespace game

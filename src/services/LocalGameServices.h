@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/GameServices.h"
+#include "services/OnlineBoards.h"
 
 struct sqlite3;
 
@@ -17,6 +18,14 @@ class World;
 }  // namespace eng
 
 namespace game {
+
+/// What the board screen knows of the online boards: whether a server is named, whether its answer is
+/// awaited, and the Classic board it sent (null when it did not answer).
+struct OnlineScreenState {
+    bool configured = false;
+    bool waiting = false;
+    const OnlineBoardView* view = nullptr;
+};
 
 /// One board the platform knows.
 struct LocalBoard {
@@ -37,6 +46,11 @@ struct LocalGameServicesSettings {
     std::string screenTitle = "Leaderboards";
     std::string noScoresText = "No scores yet";
     std::string signedOutText = "Not signed in";
+    std::string onlineTitle = "Best score";
+    std::string onlineLine = "Online board: scores checked by the server";
+    std::string localLine = "Local board: the online board is not answering";
+    std::string waitingLine = "Local board: asking the online board...";
+    std::string yourRankText = "Your rank";
 };
 
 /// Answers come one frame later, from Poll, as a remote platform's would. Sign-in succeeds unless the
@@ -75,6 +89,9 @@ class LocalGameServices : public GameServices {
     void SetClock(std::function<int64_t()> now) { now_ = std::move(now); }
     /// Runs when the player closes the screen (the game is in front again).
     std::function<void()> onScreenClosed;
+    /// The online boards' state, owned by the manager (null: no online boards). The screen shows the
+    /// online Classic board when it has one, else the local boards, with a line saying which.
+    const OnlineScreenState* onlineState = nullptr;
 
     /// Rows of a board, best first; empty for an unknown board or when the store cannot be read.
     std::vector<LeaderboardEntry> Entries(const std::string& boardId) const;

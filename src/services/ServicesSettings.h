@@ -14,6 +14,8 @@ struct ServicesSettings {
     std::string analyticsFile = "analytics.jsonl";
     /// Where analytics events would also be posted; empty = nowhere.
     std::string analyticsCollector;
+    /// The online boards' server ("http://127.0.0.1:8787"); empty = the local boards only.
+    std::string onlineBoards;
     /// Remote settings source: an http(s) address, an absolute path, or a path under the assets folder.
     std::string remoteSettingsSource = "data/remote_settings.json";
     long remoteSettingsTimeoutMs = 8000;
@@ -29,7 +31,7 @@ struct ServicesSettings {
     /// Reads the file; a missing or broken file is logged and gives the defaults, as do missing fields.
     static ServicesSettings Load(const std::string& path);
 };
-BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector,
+BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector, onlineBoards,
                remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop,
                musicPlayOnStart, editor)
 

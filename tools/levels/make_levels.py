@@ -75,7 +75,7 @@ level(42, [
     ".    .    .    .    .    .    .    .",
     ".    10l1 .    .    .    .    10l1 .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuestIronBox": 8}, ["AutoSpawnBoxIron3"], seconds=360)
+], {"CountQuestIronBox": 8}, ["AutoSpawnBoxIron3"], seconds=255)
 
 level(43, [
     "#    #    .    .    .    .    .    #    #",
@@ -135,7 +135,7 @@ level(47, [
     ".    .    2    .    2    .    .",
     ".    .    .    .    .    .    .",
     "#    .    .    .    .    .    #",
-], {"CountQuest": 10}, ["AutoSpawnBubble"], moves=53)
+], {"CountQuest": 10}, ["AutoSpawnBubble"], moves=64)
 
 level(48, [
     ".    .    .    .    .    .    .    .",
@@ -170,7 +170,7 @@ level(50, [
     ".    .    2    .    .    .    .    2    .    .",
     ".    .    .    .    .    .    .    .    .    .",
     "#    #    .    .    .    .    .    .    #    #",
-], {"CountQuest": 5, "CountQuestGosh": 2}, ["AutoSpawnGosh", "AutoSpawnBubbleInBlockLv1"], moves=75)
+], {"CountQuest": 4, "CountQuestGosh": 1}, ["AutoSpawnBubbleInBlockLv1"], moves=96)
 
 # ---- 51-55: ice that forms by itself, ice bombs on short and long fuses -------------------------------------
 
@@ -194,7 +194,7 @@ level(52, [
     ".    .    .    .    .    .    .    .",
     ".    .    1i1  .    .    1i1  .    .",
     "#    .    .    .    .    .    .    #",
-], {"CountQuestIce": 6}, ["AutoSpawnIceNormalLv2"], seconds=300)
+], {"CountQuestIce": 6}, ["AutoSpawnIceNormalLv2"], seconds=165)
 
 level(53, [
     ".    .    .    .    .    .    .    .",
@@ -254,7 +254,7 @@ level(57, [
     ".    20   .    .    .    .    24   .",
     ".    .    .    .    .    .    .    .",
     "#    .    .    .    .    .    .    #",
-], {"CountQuestBrick": 5, "CountQuestBlock": 20}, ["AutoSpawnBrickLv2"], moves=43)
+], {"CountQuestBrick": 5, "CountQuestBlock": 20}, ["AutoSpawnBrickLv2"], moves=34)
 
 level(58, [
     "#    .    .    .    .    .    #",
@@ -264,7 +264,7 @@ level(58, [
     ".    .    .    .    .    .    .",
     "1    1    .    .    .    1    1",
     "#    1    1    .    1    1    #",
-], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=14)
+], {"CountQuestBlock": 36}, ["IsHaveBlockTime"], moves=12)
 
 level(59, [
     ".    .    .    .    .    .    .    .",
@@ -275,7 +275,7 @@ level(59, [
     ".    .    .    .    .    1    1    .",
     ".    .    .    .    .    20   21   .",
     ".    .    .    .    .    .    .    .",
-], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=50)
+], {"CountQuestBrick": 5, "CountQuestBlock": 24}, ["IsHaveBlockTime20"], moves=18)
 
 level(60, [
     "#    .W   .    .    .    .    .    .    #",
@@ -324,7 +324,7 @@ level(63, [
     ".    .    .    .    23   .    .    .",
     ".    .    .    .    .    .    .    .",
     ".    .    #    .    .    #    .    .",
-], {"CountQuestScore": 250}, seconds=200)
+], {"CountQuestScore": 250}, seconds=155)
 
 level(64, [
     ".    .    .    .    .    .    .    .",
@@ -383,7 +383,7 @@ level(68, [
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     ".A   .    .    .    .    .    .    .F",
-], {"CountQuestWaterMelon": 2, "CountQuestBalloon": 2}, ["AutoSpawnWaterMelon", "AutoSpawnBalloon"], moves=75)
+], {"CountQuestWaterMelon": 2, "CountQuestBalloon": 2}, ["AutoSpawnWaterMelon", "AutoSpawnBalloon"], moves=102)
 
 level(69, [
     ".    #    #    .    .    #    #    .",
@@ -393,7 +393,7 @@ level(69, [
     "#    .    .    .    .    .    .    #",
     "#    #    .    .    .    .    #    #",
     "#    #    #    .    .    #    #    #",
-], {"CountQuestBlock": 30}, seconds=150)
+], {"CountQuestBlock": 30}, seconds=80)
 
 level(70, [
     ".    .    .    .    .    .    .    .",
@@ -501,7 +501,7 @@ level(78, [
     ".    .    .    .    .    .    .    .",
     ".    .    .    .    .    .    .    .",
     "21   1c1  .    .    .    .    .    .",
-], {"CountQuestCakeCream": 1, "CountQuestBrick": 3}, ["IsSpawnChocolate"], moves=55)
+], {"CountQuestCakeCream": 1, "CountQuestBrick": 3}, ["IsSpawnChocolate"], moves=34)
 
 level(79, [
     ".    .    .    .    .    .    .    .",
@@ -527,7 +527,7 @@ level(80, [
     "#    .    .    10l2 .    .    10l2 .    .    #",
     "#    #    .    .    .    .    .    .    #    #",
 ], {"CountQuestIronBox": 8, "CountQuestIce": 4, "CountQuestChainIron": 4, "CountQuestBoomSp1": 2},
-    ["AutoSpawnRocket"], moves=70)
+    ["AutoSpawnRocket"], moves=93)
 
 
 # ---- 81-400: the themed pack, built in pack.py ---------------------------------------------------------

@@ -2,14 +2,15 @@
 
 Every ten levels follow one plan: the first level brings the theme's new mechanic in gently (alone, few of
 it, a generous limit), levels 2-9 mix it with what came before and tighten step by step, and the tenth is
-a breather. Where a theme comes back to an old mechanic it combines it with others it has not met yet.
-What a level holds is decided here; where its items stand is drawn from a generator seeded with the
-level number, always in mirror-image pairs, so writing a level again gives the same file.
+a breather, except level 400, the finale, which meets all of its ten's mechanics at the peak's share.
+Where a theme comes back to an old mechanic it combines it with others it has not met yet. What a level
+holds is decided here; where its items stand is drawn from a generator seeded with the level number,
+always in mirror-image pairs, so writing a level again gives the same file.
 
 How hard each level is comes from its place in the ten and from one number per level in tuning.json
 (`ease`: each step up gives more moves, fewer starting blocks and a smaller target), and where a
-measurement has set one, a move limit of its own (`moves`). tools/levels/rebalance.py moves both after a
-measurement; change them by hand to nudge a level. A level may also have, where the plan of its ten does
+measurement has set one, a move limit or clock of its own (`moves`, `seconds`). tools/levels/rebalance.py
+moves them after a measurement; change them by hand to nudge a level. A level may also have, where the plan of its ten does
 not suit it: its own mix (`mix`, the mechanics it meets, and `heavy`, how much arrives), smaller targets
 (`quests`), items it goes without (`drop`, cell tokens) and a board of its own (`board`); see build().
 
@@ -274,8 +275,11 @@ def load_tuning():
     return {}
 
 
+FINALE = 400
+
+
 def role_of(n):
-    return ROLES[(n - 1) % 10]
+    return "finale" if n == FINALE else ROLES[(n - 1) % 10]
 
 
 def place(r, grid, w, h, blocked, token, count):
@@ -388,14 +392,17 @@ def build(n, tuning):
     grid = [["#" if (x, y) in holes else "." for x in range(w)] for y in range(h)]
     role = role_of(n)
     # Intensity 0 (first and breather) to 1 (peak); later themes start a little higher.
-    step = {"first": 0.0, "breather": 0.1}.get(role, pos / 8.0)
+    step = {"first": 0.0, "breather": 0.1, "finale": 1.0}.get(role, pos / 8.0)
     late = (n - 81) / 320.0
     amount = max(2, round(3 + 5 * step + 2 * late - 0.7 * ease))
     heavy = 0 if role in ("first", "breather") else (1 if step < 0.6 else 2)
     if n in FIXED and role == "first":
         heavy = 1
     mix = []
-    if role == "rising" or role == "peak":
+    if role == "finale":
+        # The last level meets every mechanic of its ten at the peak's share.
+        mix = list(others)
+    elif role == "rising" or role == "peak":
         mix = [others[(pos - 1) % len(others)]]
         if step >= 0.5 and len(others) > 1:
             mix.append(others[pos % len(others)])
@@ -461,13 +468,15 @@ def build(n, tuning):
     # Keep to four quests: the score quest goes first, then the smallest.
     while len(quests) > 4:
         drop = "CountQuestScore" if "CountQuestScore" in quests else min(quests, key=quests.get)
+        if role == "finale" and "CountQuestBlock" in quests:
+            drop = "CountQuestBlock"  # the finale's quests are its mechanics, not plain blocks
         del quests[drop]
     # Starting blocks: the busier the level, the more of them; rows of two or three make lines nearer.
     clutter = max(0, round(2 + 10 * step + 4 * late - 3 * ease)) if role not in ("first", "breather") else 2
     place(r, grid, w, h, set(), "1", clutter)
     open_full_lines(r, grid, w, h)
     # Bubbles that float beside the board need a narrow, tall enough board and a kitten quest.
-    if "CountQuest" in quests and w <= 8 and h >= 6 and role == "peak":
+    if "CountQuest" in quests and w <= 8 and h >= 6 and role in ("peak", "finale"):
         flags.append("AutoSpawnBubble")
         if main == "kitten":
             flags.append("AutoSpawnPositionBubble")
@@ -483,7 +492,8 @@ def build(n, tuning):
     moves = tuning.get(n, {}).get("moves", moves)
     seconds = 0
     if k % 4 == 2 and pos % 2 == 1 and role != "first":
-        seconds, moves = max(60, min(600, moves * 5)), 0
+        # A clock fitted to the drops of measured wins at a person's pace (`seconds`) wins over the formula.
+        seconds, moves = own.get("seconds", max(60, min(600, moves * 5))), 0
     rows = [" ".join(c for c in row) for row in grid]
     name = note or "%s: %s" % (title, ", ".join(mechanics))
     return rows, quests, flags, moves, seconds, name, role
