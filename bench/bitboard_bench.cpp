@@ -45,7 +45,7 @@ struct FitBench {
         game::UiManager::ResetStatics();
         game::PlayServices::Reset();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
-        game::ClassicFill(game::GameManager::dataSave);
+        game::ClassicFill(game::GameManager::RecordForTests());
         eng::WorldConfig cfg;
         cfg.seed = 5;
         world = std::make_unique<eng::World>(std::move(cfg));

@@ -71,8 +71,8 @@ struct ChainBoard {
         game::UiManager::ResetStatics();
         game::PlayServices::Reset();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
-        game::GameManager::dataSave.ModeGame = 2;
-        game::GameManager::dataSave.Level = 1;
+        game::GameManager::RecordForTests().ModeGame = 2;
+        game::GameManager::RecordForTests().Level = 1;
         eng::WorldConfig cfg;
         cfg.seed = 11;
         world = std::make_unique<eng::World>(std::move(cfg));

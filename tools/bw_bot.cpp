@@ -193,7 +193,7 @@ class Bot {
         // The bot plays whole games, not the first-start lesson: the record says it was seen.
         if (!Until(15.0, 0.1, [] { return game::GameManager::IsDataLoaded(); }))
             return Fail("the save record never loaded");
-        game::GameManager::dataSave.IsShowTutorialClassic = true;
+        game::GameManager::RecordForTests().IsShowTutorialClassic = true;
         // A press while the home panel is still animating in may miss; the scene change tells.
         const bool pressed =
             Until(30.0, 0.1, [this] { return Press("BtnClassic") && world_.ActiveScene() == "scn_play"; });
@@ -439,7 +439,7 @@ class Bot {
             const Mask fit = board_.FitAnchors(occupied, b->id);
             for (int a = 0; a < board_.Cells(); ++a) {
                 game::Grid* g = gc.GridAt(board_.XOf(a), board_.YOf(a));
-                const bool gameFits = g && g->Init(b->id, true, true, false)[0];
+                const bool gameFits = g && g->FitsAt(b->id);
                 if (gameFits != fit.Test(a)) {
                     ++checks.fitDisagreements;
                     checks.Note("shape " + std::to_string(b->id) + " at cell " + std::to_string(a) +

@@ -203,7 +203,7 @@ std::string LossCause(const GameplayControl& gc) {
         if (!b || !b->IsShownPiece()) continue;
         for (const auto& column : gc.grids)
             for (game::Grid* g : column)
-                if (g && g->Init(b->id, true, true, false)[0]) return "hazard";
+                if (g && g->FitsAt(b->id)) return "hazard";
     }
     return "no space";
 }
@@ -399,7 +399,7 @@ class LevelGame {
             r_.Note("the save record never loaded");
             return false;
         }
-        game::GameManager::dataSave.IsShowTutorialClassic = true;
+        game::GameManager::RecordForTests().IsShowTutorialClassic = true;
         eng::Json cmd{{"cmd", "level"}, {"n", r_.level}};
         const eng::Json reply = driver_.Handle(cmd.dump());
         if (!reply.contains("ok")) {
@@ -743,7 +743,7 @@ class LevelGame {
             for (int a = 0; a < board_.Cells(); ++a) {
                 const int x = board_.XOf(a), y = board_.YOf(a);
                 game::Grid* g = gc.GridAt(x, y);
-                if (!g || !g->Init(b->id, true, true, false)[0]) continue;
+                if (!g || !g->FitsAt(b->id)) continue;
                 if (guided && !game::PlayServices::IsTutorialTarget(x, y)) continue;
                 fits[s] |= bot::Bits{1} << a;
                 any = true;
@@ -769,7 +769,7 @@ class LevelGame {
             for (int a = 0; a < board_.Cells(); ++a) {
                 const int x = board_.XOf(a), y = board_.YOf(a);
                 game::Grid* g = gc.GridAt(x, y);
-                if (!g || !g->Init(b->id, true, true, false)[0]) continue;
+                if (!g || !g->FitsAt(b->id)) continue;
                 if (guided && !game::PlayServices::IsTutorialTarget(x, y)) continue;
                 const Mask placed = board_.Footprint(b->id, a);
                 const bot::Outcome lines = board_.Place(filled, b->id, a);

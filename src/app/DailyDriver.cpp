@@ -4,6 +4,7 @@
 #include "app/Driver.h"
 #include "data/DailyPlay.h"
 #include "data/GameManager.h"
+#include "data/GameMode.h"
 #include "data/PlayerStats.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -29,8 +30,7 @@ eng::Json StartDaily(Driver& d, eng::World& w, const eng::Json& cmd) {
     DailyPlay::SetTodayOverride(*date);
     game::FinishStaleDailyGame(w, *date);
     DailyPlay::Begin(w.storage(), *date);
-    game::GameManager::dataSave.ModeGame = 1;
-    game::GameManager::SaveData();
+    game::GameManager::Change([](game::DataSaveModule& r) { r.ModeGame = game::kModeClassic; });
     w.LoadSceneNow("scn_play");
     d.StepFrames(1);  // the controller's start
     return {{"ok", true}, {"date", game::FormatIsoDate(*date)}, {"seed", game::DailySeed(*date)}};
@@ -65,7 +65,7 @@ void DailyState(eng::Json& s, const eng::World& w) {
         s["stats"] = nullptr;
         return;
     }
-    const game::DataSaveModule& save = game::GameManager::dataSave;
+    const game::DataSaveModule& save = game::GameManager::Record();
     const game::StatsSnapshot snap = PlayerStats::Snapshot(*st, today, save.LevelMax, save.HighScore);
     eng::Json hardest = eng::Json::array();
     for (const game::LevelTries& t : snap.hardestLevels)

@@ -31,8 +31,6 @@ using game::Grid;
 
 /// Frames a scripted drag takes between finger down and finger up.
 constexpr int kDragFrames = 8;
-/// The drag piece floats this far above the finger.
-constexpr float kLift = 3.f;
 
 /// Cells may lie off the board (a drag there is returned), but not beyond this.
 constexpr int kCellReach = 1000;
@@ -41,12 +39,6 @@ bool ReadCell(const eng::Json& cmd, int& x, int& y) {
     return cmd.contains("cell") && cmd["cell"].is_array() && cmd["cell"].size() == 2 &&
            Driver::ReadInt(cmd["cell"][0], -kCellReach, kCellReach, x) &&
            Driver::ReadInt(cmd["cell"][1], -kCellReach, kCellReach, y);
-}
-
-/// World centre of cell (x, y), also for positions off the board.
-eng::Vec2 CellCentre(const GameplayControl& gc, int x, int y) {
-    const eng::Vec3 b = gc.Board ? gc.Board->position() : eng::Vec3{};
-    return {b.x - (gc.SizeMatrixX - 1) * 0.5f + x, b.y + (gc.SizeMatrixY - 1) * 0.5f - y};
 }
 
 eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
@@ -69,9 +61,7 @@ eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
         gc->moveBlock && gc->moveBlock->gameObject()->activeSelf() && gc->startBlock() == piece;
 
     // The anchor is the cell under the piece's centre, which is drawn above and beside the finger.
-    const eng::Vec2 c = CellCentre(*gc, x, y);
-    const float cx = picked ? gc->moveBlock->PossCenter.x : 0.f;
-    const eng::Vec2 end = w.camera.WorldToScreenPoint({c.x + cx, c.y - kLift});
+    const eng::Vec2 end = w.camera.WorldToScreenPoint(gc->FingerPointForAnchor(x, y, picked));
     for (int i = 1; i <= kDragFrames; ++i) {
         const float k = static_cast<float>(i) / kDragFrames;
         w.input.Push(eng::FingerPhase::Move, start + (end - start) * k);
@@ -92,7 +82,7 @@ eng::Json TapCell(Driver& d, eng::World& w, const eng::Json& cmd) {
     int x = 0, y = 0;
     if (!ReadCell(cmd, x, y))
         return {{"error", "tap_cell needs \"cell\": two integers between -1000 and 1000"}};
-    const eng::Vec2 p = w.camera.WorldToScreenPoint(CellCentre(*gc, x, y));
+    const eng::Vec2 p = w.camera.WorldToScreenPoint(gc->CellCentre(x, y));
     w.input.Push(eng::FingerPhase::Down, p);
     d.StepFrames(1);
     w.input.Push(eng::FingerPhase::Up, p);
@@ -140,10 +130,10 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
     if (!game::GameManager::IsDataLoaded())
         return {{"error", "level: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "level: no play scene in this build"}};
-    game::DataSaveModule& save = game::GameManager::dataSave;
-    save.ModeGame = 2;
-    save.Level = n;
-    game::GameManager::SaveData();
+    game::GameManager::Change([n](game::DataSaveModule& save) {
+        save.ModeGame = game::kModeChallenge;
+        save.Level = n;
+    });
 
     w.LoadSceneNow("scn_play");
     d.StepFrames(1);  // the controller's start
@@ -183,10 +173,11 @@ eng::Json StartClassic(Driver& d, eng::World& w, const eng::Json& cmd) {
         return {
             {"error", "classic: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "classic: no play scene in this build"}};
-    game::DataSaveModule& save = game::GameManager::dataSave;
-    save.ModeGame = 1;
-    save.IsShowTutorialClassic = true;
-    game::ClearClassicGame(save);
+    game::GameManager::ChangeInMemory([](game::DataSaveModule& save) {
+        save.ModeGame = game::kModeClassic;
+        save.IsShowTutorialClassic = true;
+        game::ClearClassicGame(save);
+    });
     game::GameManager::DropClassicRun();
     if (cmd.contains("seed")) game::GameManager::forcedRunSeed = seed;
     game::GameManager::SaveData();

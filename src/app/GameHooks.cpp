@@ -157,7 +157,7 @@ void AddCommonState(eng::World& w, eng::Json& s) {
         // were (the loader takes both).
         s["saved"] = DecodeStoredRecord(st->GetString(game::kSaveKey));
     }
-    if (game::GameManager::IsDataLoaded()) s["dataSave"] = game::GameManager::dataSave;
+    if (game::GameManager::IsDataLoaded()) s["dataSave"] = game::GameManager::Record();
 }
 
 }  // namespace

@@ -52,10 +52,7 @@ eng::Json Locate(eng::World& w, const eng::Json& cmd) {
         const long long x = c[0].get<long long>(), y = c[1].get<long long>();
         if (x < 0 || y < 0 || x >= gc->SizeMatrixX || y >= gc->SizeMatrixY)
             return {{"error", "locate: the cell is off the board"}};
-        const eng::Vec3 b = gc->Board ? gc->Board->position() : eng::Vec3{};
-        const eng::Vec2 centre{b.x - (gc->SizeMatrixX - 1) * 0.5f + static_cast<float>(x),
-                               b.y + (gc->SizeMatrixY - 1) * 0.5f - static_cast<float>(y)};
-        return Point(w.camera.WorldToScreenPoint(centre));
+        return Point(w.camera.WorldToScreenPoint(gc->CellCentre(static_cast<int>(x), static_cast<int>(y))));
     }
     return {{"error", "locate needs \"name\", \"slot\" or \"cell\""}};
 }

@@ -18,7 +18,7 @@ const std::array<ContentInfo, kContentCount>& Contents() {
         {Code::AnimalSpawner, "kitten basket", true, true, true},
         {Code::IronBox, "iron box", true, false, true},
         {Code::IceTimeBomb, "ice bomb", true, false, true},
-        {Code::ThreeRocket, "triple rocket", true, false, false},
+        {Code::ThreeRocket, "triple rocket", true, false, true},
         {Code::IronBoxSpawner, "iron box spawner", true, true, true},
         {Code::CottonBox, "cotton crate", true, false, true},
         {Code::CrossBomb, "cross bomb", true, false, false},

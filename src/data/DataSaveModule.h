@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameMode.h"
 #include "data/SavedList.h"
 #include "engine/Json.h"
 
@@ -29,7 +30,7 @@ constexpr int BoardIndex(int x, int y) {
 /// The record. Fields are written to JSON in this order under exactly these names. The five Classic
 /// lists start absent: a record gets them from the Classic fill (see ClassicFill).
 struct DataSaveModule {
-    int ModeGame = 1;  // 1 Classic, 2 Challenge
+    int ModeGame = kModeClassic;  // kModeClassic or kModeChallenge
     int NumberModeOpen = 0;
     int Level = 1;
     int LevelMax = 1;

@@ -15,8 +15,23 @@ namespace game {
 class GameManager : public eng::Component {
   public:
     static GameManager* instance;
-    /// The save record in memory; loaded once per run, written whole by SaveData.
-    static DataSaveModule dataSave;
+    /// The save record in memory, loaded once per run. Read it here; change it only through Change.
+    static const DataSaveModule& Record() { return dataSave; }
+    /// The one door for changing the save record: `edit` changes the record, which is then written
+    /// whole (SaveData).
+    template <class Edit>
+    static void Change(Edit&& edit) {
+        edit(dataSave);
+        SaveData();
+    }
+    /// Changes the record in memory only; the next Change or SaveData writes it. For a change that
+    /// belongs to a save made a moment later (a lesson seen, the mode decided at start-up).
+    template <class Edit>
+    static void ChangeInMemory(Edit&& edit) {
+        edit(dataSave);
+    }
+    /// The record for a test or a tool to set up and inspect; the game's own code uses Change.
+    static DataSaveModule& RecordForTests() { return dataSave; }
     /// The piece catalogue and weights (static data of the game holder).
     static PieceData& Pieces();
 
@@ -38,9 +53,8 @@ class GameManager : public eng::Component {
     /// Makes sure the record holds a complete Classic game; saves when it had to fill it.
     void CreatDataNewModeClassic();
 
-    /// Draws a shape id for the mode in the save record, with the play controller's score and level
-    /// (defined with the tray, play/GameplayTray.cpp: the game in play is above this folder).
-    static int GetRandomBlockId();
+    /// Draws a shape id for the mode in the save record at this score and level (the play layer asks
+    /// PlayServices::GetRandomBlockId, which passes the game in play's).
     static int GetRandomBlockId(int score, int level);
 
     // --- the Classic run recording (seed + drops; see data/ClassicRun.h)
@@ -78,6 +92,7 @@ class GameManager : public eng::Component {
     static void ResetStatics();
 
   private:
+    static DataSaveModule dataSave;
     static bool dataLoaded_;
     static std::optional<ClassicRun> run_, lastRun_;
     static int lastRunScore_;

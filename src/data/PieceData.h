@@ -9,6 +9,7 @@
 
 #include "data/BlockDataStruct.h"
 #include "data/Cube.h"
+#include "data/GameMode.h"
 
 namespace eng {
 class Random;
@@ -37,7 +38,7 @@ class PieceData {
 
     /// Challenge level whose draws follow the score bands instead of one level table.
     static constexpr int kScoreBandLevel = 164;
-    static constexpr int kModeChallenger = 2;
+    static constexpr int kModeChallenger = kModeChallenge;
 
     PieceData() = default;
 
@@ -103,7 +104,7 @@ class PieceData {
     /// Challenge draw: the score-band walk on level kScoreBandLevel only, then the draw.
     int GetRandomBlockId_ModeChallenger(int score, int level, eng::Random& random);
 
-    /// Picks the mode's draw from the save record's ModeGame (2 is Challenge, anything else Classic).
+    /// Picks the mode's draw from the save record's ModeGame (kModeChallenge, anything else Classic).
     int GetRandomBlockId(int modeGame, int score, int level, eng::Random& random);
 
     // --- Data ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "play/PlayServices.h"
 #include "play/QuestKinds.h"
 #include "play/TopAdsbar.h"
+#include "rules/BoardGeometry.h"
 
 namespace game {
 namespace {
@@ -45,6 +46,41 @@ Grid* GameplayControl::GridAt(int x, int y) const {
     return col[static_cast<size_t>(y)];
 }
 
+void GameplayControl::LayLevelCells(const MapInfor& L) {
+    const size_t tiles = L.ListTile.size();
+    if (tiles != static_cast<size_t>(std::max(SizeMatrixX, 0) * std::max(SizeMatrixY, 0)))
+        eng::Log::Warning("level " + std::to_string(Level) + ": " + std::to_string(tiles) + " tiles for a " +
+                          std::to_string(SizeMatrixX) + "x" + std::to_string(SizeMatrixY) +
+                          " board; missing cells stay free");
+    for (int x = 0; x < SizeMatrixX; ++x) {
+        for (int y = 0; y < SizeMatrixY; ++y) {
+            Grid* c = GridAt(x, y);
+            if (!c) continue;
+            const size_t i = static_cast<size_t>(x * SizeMatrixY + y);
+            const Tile t = i < tiles ? L.ListTile[i] : Tile{};
+            // The cell's content with its look, levels, countdowns, cake link, exits, spawn spots and
+            // hint; then the layers, in the order they stack.
+            c->SetUpContent(t, L);
+            Set_IceNormal(c, t.LevelIceNormal);
+            Set_Chocolate(c, t.LevelChocolate);
+            Set_ChainIron(c, t.LevelChainIron);
+            Set_BubbleBig(c, t.LevelBubbleBig);
+            Set_IceSpread(c, t.LevelIceSpread);
+        }
+    }
+}
+
+eng::Vec2 GameplayControl::CellCentre(int x, int y) const {
+    const eng::Vec3 b = Board ? Board->position() : eng::Vec3{};
+    return {rules::CellCentreX(b.x, SizeMatrixX, x), rules::CellCentreY(b.y, SizeMatrixY, y)};
+}
+
+eng::Vec2 GameplayControl::FingerPointForAnchor(int x, int y, bool withDragPiece) const {
+    const eng::Vec2 c = CellCentre(x, y);
+    const float cx = withDragPiece && moveBlock ? moveBlock->PossCenter.x : 0.f;
+    return {c.x + cx, c.y - rules::kDragLift};
+}
+
 void GameplayControl::PlaceCells(int w, int h) {
     ListAllGrids.clear();
     LstGhost.clear();
@@ -57,7 +93,7 @@ void GameplayControl::PlaceCells(int w, int h) {
     const eng::Vec3 b = Board ? Board->position() : eng::Vec3{};
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-            const eng::Vec3 pos{b.x - (w - 1) * 0.5f + x, b.y + (h - 1) * 0.5f - y, 0};
+            const eng::Vec3 pos{rules::CellCentreX(b.x, w, x), rules::CellCentreY(b.y, h, y), 0};
             eng::GameObject* obj = world().pool().Spawn(gridPrefap, pos, 0, Board);
             Grid* g = obj ? obj->GetComponent<Grid>() : nullptr;
             if (!g) {
@@ -186,27 +222,7 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
                    &CountSpawnWaterMelon, &CountSpawnBalloon,   &CountSpawnBoxColor,  &CountSpawnBrick})
         *c = 0;
 
-    const size_t tiles = L.ListTile.size();
-    if (tiles != static_cast<size_t>(std::max(SizeMatrixX, 0) * std::max(SizeMatrixY, 0)))
-        eng::Log::Warning("level " + std::to_string(Level) + ": " + std::to_string(tiles) + " tiles for a " +
-                          std::to_string(SizeMatrixX) + "x" + std::to_string(SizeMatrixY) +
-                          " board; missing cells stay free");
-    for (int x = 0; x < SizeMatrixX; ++x) {
-        for (int y = 0; y < SizeMatrixY; ++y) {
-            Grid* c = GridAt(x, y);
-            if (!c) continue;
-            const size_t i = static_cast<size_t>(x * SizeMatrixY + y);
-            const Tile t = i < tiles ? L.ListTile[i] : Tile{};
-            // The cell's content with its look, levels, countdowns, cake link, exits, spawn spots and
-            // hint; then the layers, in the order they stack.
-            c->SetUpContent(t, L);
-            Set_IceNormal(c, t.LevelIceNormal);
-            Set_Chocolate(c, t.LevelChocolate);
-            Set_ChainIron(c, t.LevelChainIron);
-            Set_BubbleBig(c, t.LevelBubbleBig);
-            Set_IceSpread(c, t.LevelIceSpread);
-        }
-    }
+    LayLevelCells(L);
     CreateMapPanel();
 
     // The goal popup has the screen meanwhile.
@@ -230,7 +246,7 @@ eng::Routine GameplayControl::CreateBoardEffectCoroutineModeChallenger() {
     const TutorialModuleBooster& tb = L.TutorialModuleBooster;
     if (tb.IsTutorialBoosterNinja || tb.IsTutorialBoosterSwitch || tb.IsTutorialBoosterTnt) {
         if (PlayServices::CanShowTutorial()) PlayServices::ShowTutorialBooster();
-    } else if (Level > 9 && Level != 16) {
+    } else if (rules::LevelStartsWithBooster(Level)) {
         if (TopAdsbar* bar = TopAdsbar::instance) {
             bar->ValueBarAds = 0;
             bar->ActiveBooster();

@@ -6,6 +6,7 @@
 
 #include "data/DailyPlay.h"
 #include "data/GameManager.h"
+#include "data/GameMode.h"
 #include "data/LevelLoader.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -32,7 +33,7 @@ void GameplayControl::OnDestroy() {
 void GameplayControl::Start() {
     StartCoroutine(InitCameraCoroutine());
     ShuffleListColorBlock();
-    if (PlayServices::ModeGame() == 1) {
+    if (PlayServices::ModeGame() == kModeClassic) {
         IsFailed = true;
         InitNewGameModeClassic();
     } else {

@@ -204,6 +204,16 @@ class GameplayControl : public eng::Component {
     void PlaceCells(int w, int h);
     /// The cell at (x, y), or null off the board.
     Grid* GridAt(int x, int y) const;
+    /// Puts every tile of `L` into the placed cells (tiles x * H + y): the content with its look,
+    /// levels, countdowns and marks, then the layers in the order they stack. A board of another size
+    /// than the level's tiles is warned about; cells without a tile stay free.
+    void LayLevelCells(const MapInfor& L);
+    /// World centre of cell (x, y) of the current board, also for positions off the board.
+    eng::Vec2 CellCentre(int x, int y) const;
+    /// Where the finger goes for the dragged piece's anchor to be cell (x, y): the piece floats above the
+    /// finger, and with `withDragPiece` its centre stands off the anchor by the shown drag piece's own
+    /// centre.
+    eng::Vec2 FingerPointForAnchor(int x, int y, bool withDragPiece) const;
 
     // ------------------------------------------------------------ tray and drag (GameplayTray.cpp)
     void SpawnBlockMoveModeClassic();

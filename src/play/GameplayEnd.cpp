@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "data/GameManager.h"
 #include "engine/Math.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -48,7 +47,7 @@ void GameplayControl::CheckHaveStartBlockMatch() {
         b->listGridsCanMatch.clear();
         for (const auto& column : grids) {
             for (Grid* g : column) {
-                if (g && g->Init(b->id, true, true, false)[0]) b->listGridsCanMatch.push_back(g);
+                if (g && g->FitsAt(b->id)) b->listGridsCanMatch.push_back(g);
                 if (b->listGridsCanMatch.size() >= kMatchesKept) break;
             }
             if (b->listGridsCanMatch.size() >= kMatchesKept) break;
@@ -66,8 +65,7 @@ void GameplayControl::CheckLose() {
             only = b;
         }
     // A single way out is pointed at.
-    if (placeable == 1 && only->listGridsCanMatch.size() == 1)
-        only->listGridsCanMatch[0]->Init(only->id, false, false, true);
+    if (placeable == 1 && only->listGridsCanMatch.size() == 1) only->listGridsCanMatch[0]->ShowHint(only->id);
     if (placeable > 0 || IsFailed || _isWin) return;
     IsFailed = true;
     if (PlayServices::IsChallengeMode()) {
@@ -165,13 +163,10 @@ eng::Routine GameplayControl::WinCoroutine() {
 void GameplayControl::AdvanceLevelAfterWin(bool postToLeaderboard) {
     RecordChallengeResult(Level, true);
     Level = eng::SaturatingAdd(Level, 1);
-    DataSaveModule& save = GameManager::dataSave;
-    save.Level = Level;
-    save.LevelMax = std::max(save.LevelMax, Level);
-    GameManager::SaveData();
+    PlayServices::StoreLevelReached(Level);
     Analytics::LogEvent("LevelPlay", "LevelPlay", std::to_string(Level));
     if (postToLeaderboard && GPG_LeaderboardManager::instance)
-        GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(save.LevelMax, false);
+        GPG_LeaderboardManager::instance->OnAddLevelToLeaderBoard(PlayServices::SavedLevelMax(), false);
     StartCoroutine(OutAnimation(EOT_SHOW_WIN_POPUP));
 }
 

@@ -12,12 +12,11 @@
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/PlayServices.h"
+#include "rules/BoardGeometry.h"
 
 namespace game {
 namespace {
 
-/// The drag piece floats this far above the finger, so the finger never hides the shape.
-constexpr float kLiftAboveFinger = 3.f;
 /// An anchor farther than this from the piece's centre means the piece is off the board.
 constexpr float kAnchorReach = 1.0f;
 
@@ -149,7 +148,7 @@ void GameplayControl::SpawnBlockMove() {
     // tray that fits takes the same draws as ever; a board with room for no shape keeps the last draw.
     auto fitsSomewhere = [this](int id) {
         for (Grid* g : ListAllGrids)
-            if (g->Init(id, true, true, false)[0]) return true;
+            if (g->FitsAt(id)) return true;
         return false;
     };
     int shapes[3] = {};
@@ -262,7 +261,7 @@ void GameplayControl::MoveBlockMoveOut() {
     moveBlock->SetblockColor(_startBlock->blockColor());
     eng::GameObject* m = moveBlock->gameObject();
     m->localScale = {1, 1, 1};
-    m->SetPosition(FingerWorldPoint() + eng::Vec3{0, kLiftAboveFinger, 10});
+    m->SetPosition(FingerWorldPoint() + eng::Vec3{0, rules::kDragLift, 10});
     moveBlock->PossCenter = _startBlock->PossCenter;
     canMoveBlock = true;
 }
@@ -278,7 +277,7 @@ void GameplayControl::Update() {
     if (moveBlock && moveBlock->gameObject()->activeSelf() && in.GetMouseButton() && canMoveBlock) {
         // Floats above the finger, the shape centred horizontally on it.
         moveBlock->gameObject()->SetPosition(FingerWorldPoint() +
-                                             eng::Vec3{-moveBlock->PossCenter.x, kLiftAboveFinger, 10});
+                                             eng::Vec3{-moveBlock->PossCenter.x, rules::kDragLift, 10});
         const float d = GetNearlestGrid();
         if (d > kAnchorReach) {
             ClearHighLight();
@@ -290,7 +289,7 @@ void GameplayControl::Update() {
             if (lastNearlestGrid) lastNearlestGrid->ClearInit();
             lastNearlestGrid = nearlestGrid;
             ClearHighLight();
-            nearlestGrid->Init(moveBlock->id, false, false, false);
+            nearlestGrid->ShowPreview(moveBlock->id);
         }
         if (tutorialHand) PlayServices::SetTutorialHandPictureShown(false);
     }
@@ -348,14 +347,14 @@ eng::Routine GameplayControl::OnMouseRelease() {
                        (!tutorial || PlayServices::IsTutorialTarget(nearlestGrid->X, nearlestGrid->Y));
     bool placed = false;
     if (tried) {
-        const std::array<bool, 2> result = nearlestGrid->Init(moveBlock->id, true, false, false);
-        placed = result[0];
+        const Grid::PlaceResult result = nearlestGrid->Place(moveBlock->id);
+        placed = result.placed;
         if (placed) {
             if (!PlayServices::IsChallengeMode()) RecordDrop();
             moveBlock->gameObject()->SetActive(false);
             if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
             if (tutorial) PlayServices::TutorialCountUp();
-            if (result[1]) {
+            if (result.completedLine) {
                 ++ComboMatchCount;
                 CountClassicCombo();
             } else
@@ -421,11 +420,6 @@ eng::Routine GameplayControl::MoveBlockMoveIn() {
     }
     m->SetActive(false);
     _startBlock->gameObject()->SetActive(true);
-}
-
-int GameManager::GetRandomBlockId() {
-    GameplayControl* gc = GameplayControl::instance;
-    return GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
 }
 
 }  // namespace game

@@ -149,9 +149,24 @@ class Grid : public eng::Component {
     eng::Routine AppearEffectCoroutine();
 
     // --- placing and line clearing
-    /// On the anchor with a catalogue id: fit test (true, true, false), drag preview (false, false, false),
-    /// hint (false, false, true) or place (true, false, false). Place returns [placed, completed a line];
-    /// the fit test returns [fits, false]; the others [false, false].
+    /// What placing a piece did.
+    struct PlaceResult {
+        bool placed = false;
+        bool completedLine = false;
+    };
+    /// The operations on this cell as the anchor of catalogue piece `id` (its centre square here).
+    /// Whether every square of the piece lands on a free cell. Changes nothing.
+    bool FitsAt(int id) const;
+    /// The drag preview: the piece drawn translucent, the lines it would complete lit in its colour.
+    void ShowPreview(int id);
+    /// The hint: the piece's cells marked.
+    void ShowHint(int id);
+    /// Places the piece when it fits: cells filled, lines tested square by square and cleared, the
+    /// score awarded, a shifting level's move started.
+    PlaceResult Place(int id);
+    /// The four operations behind one call, by flags: fit test (true, true, false), preview
+    /// (false, false, false), hint (false, false, true), place (true, false, false). Place returns
+    /// [placed, completed a line]; the fit test [fits, false]; the others [false, false].
     std::array<bool, 2> Init(int _id, bool _createCell, bool isCheck, bool isCreateHint);
     /// Removes a drag preview drawn with this cell as anchor.
     void ClearInit();
@@ -364,6 +379,10 @@ class Grid : public eng::Component {
     /// The end of CheckDestroyRowColl: a cleared row pops the floating bubbles beside the board at its
     /// height, each freeing its animal to its quest.
     void PopFloatingBubblesInRow(const std::vector<Grid*>& lines);
+    /// What the piece does on this anchor besides the fit test.
+    enum class AnchorUse { Place, Preview, Hint };
+    /// The shared body of Place, ShowPreview and ShowHint.
+    PlaceResult LayPiece(int id, AnchorUse use);
     /// Where a cleared line's run position goes (step of the placement).
     void AddRunPosition(int value, bool horizontal);
     /// The score award at the end of a placement.

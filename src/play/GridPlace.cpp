@@ -18,6 +18,7 @@
 #include "play/PlayServices.h"
 #include "play/ScorePopEffect.h"
 #include "play/TopAdsbar.h"
+#include "rules/BoardGeometry.h"
 #include "rules/Rules.h"
 
 namespace game {
@@ -28,22 +29,57 @@ constexpr int kShakeLines = 3;
 
 }  // namespace
 
-std::array<bool, 2> Grid::Init(int _id, bool _createCell, bool isCheck, bool isCreateHint) {
-    GameplayControl* gc = GameplayControl::instance;
-    const BlockGrid* shape = PlayServices::Shape(_id);
-    if (!gc || !shape) return {false, false};
+namespace {
 
-    const bool fits = rules::Fits(*shape, X, Y, [gc](int x, int y) {
-        const Grid* t = gc->GridAt(x, y);
+/// Whether `shape` fits with its centre on (x, y) of the controller's board.
+bool ShapeFits(const GameplayControl& gc, const BlockGrid& shape, int x, int y) {
+    return rules::Fits(shape, x, y, [&gc](int cx, int cy) {
+        const Grid* t = gc.GridAt(cx, cy);
         return t && t->TypeId == Code::Free;
     });
-    if (_createCell && isCheck) return {fits, false};
+}
+
+}  // namespace
+
+bool Grid::FitsAt(int id) const {
+    const GameplayControl* gc = GameplayControl::instance;
+    const BlockGrid* shape = PlayServices::Shape(id);
+    return gc && shape && ShapeFits(*gc, *shape, X, Y);
+}
+
+void Grid::ShowPreview(int id) {
+    LayPiece(id, AnchorUse::Preview);
+}
+
+void Grid::ShowHint(int id) {
+    LayPiece(id, AnchorUse::Hint);
+}
+
+Grid::PlaceResult Grid::Place(int id) {
+    return LayPiece(id, AnchorUse::Place);
+}
+
+std::array<bool, 2> Grid::Init(int _id, bool _createCell, bool isCheck, bool isCreateHint) {
+    if (_createCell && isCheck) return {FitsAt(_id), false};
+    const PlaceResult r = LayPiece(_id, _createCell    ? AnchorUse::Place
+                                        : isCreateHint ? AnchorUse::Hint
+                                                       : AnchorUse::Preview);
+    return {r.placed, r.completedLine};
+}
+
+Grid::PlaceResult Grid::LayPiece(int id, AnchorUse use) {
+    GameplayControl* gc = GameplayControl::instance;
+    const BlockGrid* shape = PlayServices::Shape(id);
+    if (!gc || !shape) return {};
+    const bool fits = ShapeFits(*gc, *shape, X, Y);
+    const bool _createCell = use == AnchorUse::Place;
+    const bool isCreateHint = use == AnchorUse::Hint;
 
     for (auto* l : {&_listPositionBlockEndMove1, &_listPositionBlockEndMove2, &_listPositionBlockEndMove3,
                     &_listPositionXBlockEndMove1, &_listPositionXBlockEndMove2, &_listPositionXBlockEndMove3})
         l->clear();
     comboScore = 0;
-    if (!fits) return {false, false};
+    if (!fits) return {};
 
     const BlockColor color = gc->moveBlock ? gc->moveBlock->blockColor() : BC_0;
     const std::string sprite = BlockColorDefine::Instance()->GetBlockSpriteByColor(color);
@@ -90,7 +126,7 @@ std::array<bool, 2> Grid::Init(int _id, bool _createCell, bool isCheck, bool isC
     }
     if (!_createCell) {
         comboScore = 0;
-        return {false, false};
+        return {};
     }
 
     const bool anyRun = !_listPositionBlockEndMove1.empty() || !_listPositionXBlockEndMove1.empty();
@@ -388,7 +424,7 @@ void Grid::CreateScoreEffectChallenge(int scoreAdd) {
         PlayServices::RefreshQuestTexts();
     }
     // The booster bar drains with the score from level 10 on, but never during a lesson.
-    if (!PlayServices::IsShowingTutorial() && gc->Level >= 10 && TopAdsbar::instance) {
+    if (!PlayServices::IsShowingTutorial() && rules::LevelHasBoosters(gc->Level) && TopAdsbar::instance) {
         TopAdsbar::instance->ValueBarAds -= static_cast<float>(scoreAdd);
         TopAdsbar::instance->ActiveBooster();
     }

@@ -53,6 +53,8 @@ void SetSavedIsShowTutorialClassic(bool on);
 ClassicGameRecord SavedClassicGame();
 /// Writes the Classic game into the record and saves it.
 void StoreClassicGame(const ClassicGameRecord& rec);
+/// A won level: `level` is the one to play next and the highest reached, if higher; saved at once.
+void StoreLevelReached(int level);
 void SaveData();
 
 // --- pieces

@@ -3,6 +3,7 @@
 
 #include "data/DailyPlay.h"
 #include "data/GameManager.h"
+#include "data/GameMode.h"
 #include "data/PlayerStats.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -34,8 +35,7 @@ void FinishStaleDailyGame(eng::World& world, const DailyDate& today) {
 void StartDailyGame(eng::World& world, const DailyDate& day) {
     FinishStaleDailyGame(world, day);
     DailyPlay::Begin(world.storage(), day);
-    GameManager::dataSave.ModeGame = 1;
-    GameManager::SaveData();
+    GameManager::Change([](DataSaveModule& r) { r.ModeGame = kModeClassic; });
     ScreenServices::LogEvent("Daily", "Daily", 1);
     world.LoadScene("scn_play");
 }

@@ -39,8 +39,7 @@ void LoadingControl::OnDestroy() {
 }
 
 void LoadingControl::Start() {
-    GameManager::dataSave.CountOpenApp = eng::SaturatingAdd(GameManager::dataSave.CountOpenApp, 1);
-    GameManager::SaveData();
+    GameManager::Change([](DataSaveModule& r) { r.CountOpenApp = eng::SaturatingAdd(r.CountOpenApp, 1); });
     ScreenServices::ShowBanner(false);
     StartCoroutine(ModeRoutine());
 }
@@ -52,16 +51,18 @@ eng::Routine LoadingControl::ModeRoutine() {
         return ScreenServices::RemoteFetchDone() ||
                w->time.realtimeSinceStartup - started >= kModeWaitSeconds;
     }};
-    DataSaveModule& save = GameManager::dataSave;
-    if (save.CountOpenApp == 1) {
-        save.NumberModeOpen = ScreenServices::RemoteFetchSuccess()
-                                  ? static_cast<int>(std::clamp<int64_t>(
-                                        ScreenServices::RemoteLong("NumberModeOpen"), INT_MIN, INT_MAX))
-                                  : 1;
-        eng::Log::Info("Number Mode Open: " + std::to_string(save.NumberModeOpen));
-    } else if (save.NumberModeOpen == 0) {
-        save.NumberModeOpen = 2;
-    }
+    // Decided in memory; the home panel's save or the first game's writes it.
+    GameManager::ChangeInMemory([](DataSaveModule& save) {
+        if (save.CountOpenApp == 1) {
+            save.NumberModeOpen = ScreenServices::RemoteFetchSuccess()
+                                      ? static_cast<int>(std::clamp<int64_t>(
+                                            ScreenServices::RemoteLong("NumberModeOpen"), INT_MIN, INT_MAX))
+                                      : 1;
+            eng::Log::Info("Number Mode Open: " + std::to_string(save.NumberModeOpen));
+        } else if (save.NumberModeOpen == 0) {
+            save.NumberModeOpen = 2;
+        }
+    });
     if (eng::Storage* s = world().storage()) {
         s->SetInt(kRatePopupActive, eng::SaturatingAdd(s->GetInt(kRatePopupActive, 0), -1));
         s->Flush();

@@ -19,6 +19,7 @@
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
 #include "screens/ShareCardController.h"
@@ -53,7 +54,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
                                                             : DailyWord(lang, "DailyCounted"));
     }
     const int highScore = daily ? (dailyStore ? PlayerStats::Count(*dailyStore, PlayerStats::kDailyBest) : 0)
-                                : GameManager::dataSave.HighScore;
+                                : GameManager::Record().HighScore;
     _bestScoreOld = static_cast<float>(highScore);
     Write(tBest, highScore);
     score = 0;
@@ -79,7 +80,6 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     if (ButtonPlay)
         if (auto* a = ButtonPlay->GetComponent<eng::Animator>()) a->Play("LosePopup BestScoreIcon Show");
 
-    DataSaveModule& save = GameManager::dataSave;
     if (daily) {
         // Counted when the game ended; a new daily best only shows.
         if (target > 0 && target >= highScore &&
@@ -88,10 +88,9 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
             if (Cup) Cup->Play("2");
             if (NewBest) NewBest->SetActive(true);
         }
-    } else if (target > save.HighScore) {
+    } else if (target > GameManager::Record().HighScore) {
         ScreenServices::PlaySound("BestScore");
-        save.HighScore = target;
-        GameManager::SaveData();
+        GameManager::Change([target](DataSaveModule& save) { save.HighScore = target; });
         if (Cup) Cup->Play("2");
         if (NewBest) NewBest->SetActive(true);
         Write(tBest, target);
@@ -100,6 +99,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
 
     const eng::Storage* storage = world().storage();
     const int rateCountdown = storage ? storage->GetInt(LoadingControl::kRatePopupActive, 0) : 0;
+    const DataSaveModule& save = GameManager::Record();
     if (rateCountdown <= 0 && save.CountOpenApp >= kRateMinOpenApp && save.HighScore >= kRateMinHighScore) {
         eng::GameObject* rate = gc ? gc->RatePopup : nullptr;
         if (!rate) rate = world().FindObject("RatePopup", true);
@@ -117,7 +117,7 @@ void LosePopupClassicControl::ClearGameData() {
         Block* b = gc->listStartBlock[i];
         if (!b) continue;
         b->gameObject()->SetActive(true);
-        b->InitBlock(GameManager::GetRandomBlockId());
+        b->InitBlock(PlayServices::GetRandomBlockId());
         b->SetPossBlock();
         b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
         b->SethaveMatchPos(true);

@@ -19,33 +19,29 @@ void PanelHomeController::OnEnable() {
     if (opened_) return;
     opened_ = true;
     if (SkeletonGraphicHome) SkeletonGraphicHome->Play(Idle);
-    const bool oneMode = GameManager::dataSave.NumberModeOpen == 1;
+    const bool oneMode = GameManager::Record().NumberModeOpen == 1;
     if (OneMode) OneMode->SetActive(oneMode);
     if (TwoMode) TwoMode->SetActive(!oneMode);
     if (oneMode) {
-        GameManager::dataSave.ModeGame = 1;
-        GameManager::SaveData();
+        GameManager::Change([](DataSaveModule& r) { r.ModeGame = kModeClassic; });
     }
 }
 
 void PanelHomeController::BtnClassic() {
     ScreenServices::PlaySound("Tap");
-    GameManager::dataSave.CountOpenModeClassic =
-        eng::SaturatingAdd(GameManager::dataSave.CountOpenModeClassic, 1);
-    GameManager::SaveData();
-    GameManager::dataSave.ModeGame = 1;
-    GameManager::SaveData();
+    GameManager::Change(
+        [](DataSaveModule& r) { r.CountOpenModeClassic = eng::SaturatingAdd(r.CountOpenModeClassic, 1); });
+    GameManager::Change([](DataSaveModule& r) { r.ModeGame = kModeClassic; });
     world().LoadScene("scn_play");
     ScreenServices::LogEvent("Classic", "Classic", 1);
 }
 
 void PanelHomeController::BtnChallenge() {
     ScreenServices::PlaySound("Tap");
-    GameManager::dataSave.CountOpenModeChallenger =
-        eng::SaturatingAdd(GameManager::dataSave.CountOpenModeChallenger, 1);
-    GameManager::SaveData();
-    GameManager::dataSave.ModeGame = 2;
-    GameManager::SaveData();
+    GameManager::Change([](DataSaveModule& r) {
+        r.CountOpenModeChallenger = eng::SaturatingAdd(r.CountOpenModeChallenger, 1);
+    });
+    GameManager::Change([](DataSaveModule& r) { r.ModeGame = kModeChallenge; });
     world().LoadScene("scn_play");
     ScreenServices::LogEvent("Challenge", "Challenge", 2);
 }

@@ -135,7 +135,7 @@ void PanelLoadingController::OnEndAnimation() {
         crossPerCycle = ClampSetting("ShowCrossWhenOpenApp");
         fullSwitch = ClampSetting("ShowFull");
     }
-    if (GameManager::dataSave.CountOpenApp <= 1) {
+    if (GameManager::Record().CountOpenApp <= 1) {
         // The very first opening stays clean and leaves the counters alone.
         LoadGame();
         return;
@@ -174,7 +174,7 @@ void PanelLoadingController::OnEndAnimation() {
 void PanelLoadingController::LoadGame() {
     GameManager* gm = GameManager::instance;
     const bool checkShowHome = gm ? gm->CheckShowHome : false;
-    if (GameManager::dataSave.NumberModeOpen != 1 || checkShowHome) {
+    if (GameManager::Record().NumberModeOpen != 1 || checkShowHome) {
         if (PanelHome) PanelHome->SetActive(true);
         return;
     }

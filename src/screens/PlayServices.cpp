@@ -35,8 +35,8 @@ std::set<std::string>& Logged() {
     return names;
 }
 
-DataSaveModule& Record() {
-    return GameManager::dataSave;
+const DataSaveModule& Record() {
+    return GameManager::Record();
 }
 
 void SetText(eng::Text* t, const std::string& s) {
@@ -67,7 +67,7 @@ int ModeGame() {
     return Record().ModeGame;
 }
 bool IsChallengeMode() {
-    return Record().ModeGame == 2;
+    return Record().ModeGame == kModeChallenge;
 }
 int SavedLevel() {
     return Record().Level;
@@ -92,7 +92,8 @@ bool SavedIsShowTutorialClassic() {
     return Record().IsShowTutorialClassic;
 }
 void SetSavedIsShowTutorialClassic(bool on) {
-    Record().IsShowTutorialClassic = on;
+    // Written with the Classic game's next save.
+    GameManager::ChangeInMemory([on](DataSaveModule& r) { r.IsShowTutorialClassic = on; });
 }
 
 ClassicGameRecord SavedClassicGame() {
@@ -135,14 +136,21 @@ void StoreClassicGame(const ClassicGameRecord& rec) {
         DailyPlay::Store(gc ? gc->world().storage() : nullptr);
         return;
     }
-    DataSaveModule& r = Record();
-    r.CurrentScore = rec.CurrentScore;
-    r.board = ToList(rec.board);
-    r.boardColor = ToList(rec.boardColor);
-    r.startIds = ToList(rec.startIds);
-    r.startBlockColor = ToList(rec.startBlockColor);
-    r.startBlockVisible = ToList(rec.startBlockVisible);
-    GameManager::SaveData();
+    GameManager::Change([&rec](DataSaveModule& r) {
+        r.CurrentScore = rec.CurrentScore;
+        r.board = ToList(rec.board);
+        r.boardColor = ToList(rec.boardColor);
+        r.startIds = ToList(rec.startIds);
+        r.startBlockColor = ToList(rec.startBlockColor);
+        r.startBlockVisible = ToList(rec.startBlockVisible);
+    });
+}
+
+void StoreLevelReached(int level) {
+    GameManager::Change([level](DataSaveModule& r) {
+        r.Level = level;
+        r.LevelMax = std::max(r.LevelMax, level);
+    });
 }
 
 void SaveData() {
@@ -152,7 +160,8 @@ void SaveData() {
 // ---------------------------------------------------------------- pieces
 
 int GetRandomBlockId() {
-    return GameManager::GetRandomBlockId();
+    const GameplayControl* gc = GameplayControl::instance;
+    return GameManager::GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
 }
 
 const BlockGrid* Shape(int id) {

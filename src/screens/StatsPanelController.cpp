@@ -22,7 +22,7 @@ void StatsPanelController::OnEnable() {
 void StatsPanelController::Refresh() {
     const eng::Storage* s = world().storage();
     if (!s) return;
-    const DataSaveModule& save = GameManager::dataSave;
+    const DataSaveModule& save = GameManager::Record();
     const StatsSnapshot st = PlayerStats::Snapshot(*s, DailyPlay::Today(), save.LevelMax, save.HighScore);
     const std::pair<const char*, int> figures[] = {
         {"classicGames", st.classicGames},

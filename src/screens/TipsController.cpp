@@ -17,6 +17,7 @@
 #include "play/CollectFx.h"
 #include "play/GameplayControl.h"
 #include "play/PlayServices.h"
+#include "rules/BoardGeometry.h"
 #include "screens/LoadLanguage.h"
 
 namespace game {
@@ -439,7 +440,8 @@ void TipsController::SetInfoTips(int n) {
     // A booster tip before the boosters arrive says when they do.
     if ((n == 2 || n == 3 || n == 4) && TextTips) {
         const GameplayControl* gc = GameplayControl::instance;
-        if (gc && gc->Level < 10) SetCaption(TextTips->text + "\n" + Word(lang, "FromLevel10"));
+        if (gc && !rules::LevelHasBoosters(gc->Level))
+            SetCaption(TextTips->text + "\n" + Word(lang, "FromLevel10"));
     }
     StageTip(n);
     // The animals and objects stand on the staged board once it is laid out.

@@ -432,9 +432,9 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
             g->TimeBombIce_Handle();
             break;
         case Code::ThreeRocket:
-            // A lesson board shows its code 12 as the chocolate tile.
+            // Code 12 is the triple rocket on a lesson board as on a level board.
             g->haveBlockCell = true;
-            SetShown(g->TileSpawnChocolate, true);
+            SetShown(g->ThreeRocket, true);
             break;
         case Code::IronBoxSpawner:
             g->haveBlockCell = true;

@@ -83,6 +83,10 @@ class TutorialControl : public eng::Component {
 
     static void ResetStatics() { instance = nullptr; }
 
+    /// The set-up of a cell of an introductory step: the content shows as on a level board, without
+    /// its counters, countdown looks or spawn bookkeeping.
+    void SetUpStepCell(Grid* cell, const Tile& t);
+
   private:
     /// Said at the next lesson step instead of the drag or clearing line (then cleared).
     std::string itemLine_;
@@ -94,8 +98,6 @@ class TutorialControl : public eng::Component {
     /// says `lineKey`, or without one what the drop does (clears a line, or simply lands).
     void StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y,
                    const char* lineKey = nullptr);
-    /// The set-up of a cell of an introductory step.
-    void SetUpStepCell(Grid* cell, const Tile& t);
     void ShowTrayAgain();
     eng::Routine ClosingSpotlight();
     /// Shows TargetMark pulsing on the target cell.

@@ -59,7 +59,7 @@ void UITopControl::Awake() {
 }
 
 void UITopControl::Start() {
-    if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(!GameManager::dataSave.isSoundOn);
+    if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(!GameManager::Record().isSoundOn);
     if (eng::GameObject* off = SoundOffIcon(BtnVibrate)) off->SetActive(!PlayServices::VibrationOn(world()));
 }
 
@@ -147,11 +147,11 @@ void UITopControl::ButtonHome() {
 }
 
 void UITopControl::ButtonAudio() {
-    DataSaveModule& save = GameManager::dataSave;
+    const bool wasOn = GameManager::Record().isSoundOn;
     // The icon takes the old value: shown when sound was on, which is now off.
-    if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(save.isSoundOn);
-    save.isSoundOn = !save.isSoundOn;
-    ScreenServices::SetPlayersVolume(save.isSoundOn ? 1.f : 0.f);
+    if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(wasOn);
+    GameManager::ChangeInMemory([wasOn](DataSaveModule& save) { save.isSoundOn = !wasOn; });
+    ScreenServices::SetPlayersVolume(!wasOn ? 1.f : 0.f);
     ScreenServices::PlaySound("Common_click");
     GameManager::SaveData();
 }

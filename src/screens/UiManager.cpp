@@ -108,7 +108,7 @@ void UiManager::OnBannerHide() {
 void UiManager::SetPossBoardBackGround() {
     eng::World& w = world();
     GameplayControl* gc = GameplayControl::instance;
-    const bool challenge = GameManager::dataSave.ModeGame == 2;
+    const bool challenge = GameManager::Record().ModeGame == kModeChallenge;
     const float scale = ScreenFit::CanvasScale(w);
     const float canvasH = static_cast<float>(w.camera.screenHeight) / scale;
     const float canvasW = static_cast<float>(w.camera.screenWidth) / scale;

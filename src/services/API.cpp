@@ -135,8 +135,7 @@ void API::SetLevelTest() {
     char* end = nullptr;
     const long v = std::strtol(s.c_str(), &end, 10);
     if (s.empty() || end == s.c_str() || *end != '\0' || v < INT_MIN || v > INT_MAX) return;
-    GameManager::dataSave.Level = static_cast<int>(v);
-    GameManager::SaveData();
+    GameManager::Change([v](DataSaveModule& r) { r.Level = static_cast<int>(v); });
 }
 
 void API::OnApplicationPause(bool pauseStatus) {

@@ -10,7 +10,7 @@ AudioManager* AudioManager::instance = nullptr;
 
 namespace {
 float SwitchedVolume(float volume) {
-    return GameManager::dataSave.isSoundOn ? volume : 0.f;
+    return GameManager::Record().isSoundOn ? volume : 0.f;
 }
 }  // namespace
 

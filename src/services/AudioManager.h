@@ -10,7 +10,7 @@ namespace game {
 
 /// Every cue is played as `AudioManager::instance->PlaySound(AudioManager::instance->Tap)`. Each cue
 /// field holds the name of its clip (by default the cue's own name; the clips are made from
-/// assets/sounds/cues.json). The saved sound switch (GameManager::dataSave.isSoundOn) is honoured on
+/// assets/sounds/cues.json). The saved sound switch (GameManager::Record().isSoundOn) is honoured on
 /// every play: with sound off a cue still starts, at volume 0.
 class AudioManager : public eng::Component {
   public:

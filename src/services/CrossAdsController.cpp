@@ -298,8 +298,7 @@ void CrossAdsController::BuildSlots(BuildTally& tally) {
     const bool sameVersion =
         storage && crossAdsDataGetFromServer.CrossAdsVersion == storage->GetString(kStoredVersionKey);
 
-    std::vector<int>& indexes = GameManager::dataSave.IndexCrossAds;
-    if (indexes.size() < kSlots) indexes.resize(kSlots, -1);
+    KeepSlotIndexes();
     const std::vector<std::string>& starts = crossAdsDataGetFromServer.BundleIdsStart;
     if (starts.size() > kSlots)
         eng::Log::Warning("cross ads: the popup has " + std::to_string(kSlots) + " slots; " +
@@ -330,20 +329,20 @@ void CrossAdsController::BuildSlot(int s, const std::string& self, bool sameVers
         StartCoroutine(DownloadIconGame(file, game.LinkIconGame));
         tally.downloading = true;
     }
-    std::vector<int>& indexes = GameManager::dataSave.IndexCrossAds;
-    if (indexes[static_cast<std::size_t>(s)] == -1) {
-        indexes[static_cast<std::size_t>(s)] = index;
-        GameManager::SaveData();
-    }
+    if (GameManager::Record().IndexCrossAds[static_cast<std::size_t>(s)] == -1)
+        GameManager::Change(
+            [s, index](DataSaveModule& r) { r.IndexCrossAds[static_cast<std::size_t>(s)] = index; });
 }
 
 int CrossAdsController::SlotGameIndex(int s, const std::string& start) {
     std::vector<CrossAdsData>& list = ListOf(s);
-    int& remembered = GameManager::dataSave.IndexCrossAds[static_cast<std::size_t>(s)];
+    int remembered = GameManager::Record().IndexCrossAds[static_cast<std::size_t>(s)];
     if (remembered != -1 && (remembered < 0 || remembered >= static_cast<int>(list.size()))) {
         eng::Log::Warning("cross ads: slot " + std::to_string(s) + " remembered game " +
                           std::to_string(remembered) + ", which the document no longer has; starting over");
         remembered = -1;
+        GameManager::ChangeInMemory(
+            [s](DataSaveModule& r) { r.IndexCrossAds[static_cast<std::size_t>(s)] = -1; });
     }
     if (remembered != -1) return remembered;
     const auto it =
@@ -553,10 +552,15 @@ void CrossAdsController::GoToStore(const std::string& bundleId, int indexInPopup
     closeAfterStore_ = StartCoroutine(CloseCrossAds());
 }
 
+void CrossAdsController::KeepSlotIndexes() {
+    if (GameManager::Record().IndexCrossAds.size() < kSlots)
+        GameManager::ChangeInMemory([](DataSaveModule& r) { r.IndexCrossAds.resize(kSlots, -1); });
+}
+
 void CrossAdsController::RotateSlot(int slot) {
     if (slot < 0 || slot >= static_cast<int>(kSlots)) return;
-    std::vector<int>& indexes = GameManager::dataSave.IndexCrossAds;
-    if (indexes.size() < kSlots) indexes.resize(kSlots, -1);
+    KeepSlotIndexes();
+    const std::vector<int>& indexes = GameManager::Record().IndexCrossAds;
     std::vector<CrossAdsData>& list = ListOf(slot);
     const int n = static_cast<int>(list.size());
     if (n == 0) return;
@@ -566,8 +570,8 @@ void CrossAdsController::RotateSlot(int slot) {
     for (int i = 1; i <= n; ++i) {
         const int a = static_cast<int>(((static_cast<long long>(current) + i) % n + n) % n);
         if (a == other1 || a == other2) continue;
-        indexes[static_cast<std::size_t>(slot)] = a;
-        GameManager::SaveData();
+        GameManager::Change(
+            [slot, a](DataSaveModule& r) { r.IndexCrossAds[static_cast<std::size_t>(slot)] = a; });
         const CrossAdsData& next = list[static_cast<std::size_t>(a)];
         if (IsPlainFileName(next.Name))
             StartCoroutine(DownloadIconGame(next.Name + SuffixOf(slot), next.LinkIconGame));

@@ -126,6 +126,8 @@ class CrossAdsController : public eng::Component {
     /// The close that waits for the return from the store.
     eng::RoutineHandle closeAfterStore_;
 
+    /// Gives the record's remembered game of every slot an entry (-1: none yet), in memory.
+    static void KeepSlotIndexes();
     // The steps of InitCrossAdsDatas once the remote settings are done.
     /// What a build made: icons shown, and whether any is still downloading.
     struct BuildTally {

@@ -177,8 +177,8 @@ void GPG_LeaderboardManager::LogIn(bool isShowLeaderBoard) {
         Record("sign_in", {{"ok", true}});
         LoadScore();
         if (isShowLeaderBoard) {
-            OnAddScoreToLeaderBoard(GameManager::dataSave.HighScore, true);
-            OnAddLevelToLeaderBoard(GameManager::dataSave.LevelMax, true);
+            OnAddScoreToLeaderBoard(GameManager::Record().HighScore, true);
+            OnAddLevelToLeaderBoard(GameManager::Record().LevelMax, true);
         }
     });
 }

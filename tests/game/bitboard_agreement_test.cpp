@@ -129,7 +129,7 @@ TEST_F(BitboardAgreementTest, EveryShapeAtEveryAnchorOnRandomBoardsOfSeveralSize
                 for (int y = 0; y < size.h; ++y)
                     for (int x = 0; x < size.w; ++x) {
                         const int a = bb.Index(x, y);
-                        const bool rule = Cell(x, y)->Init(id, true, true, false)[0];
+                        const bool rule = Cell(x, y)->FitsAt(id);
                         const bool core = game::rules::Fits(state, shape, x, y);
                         const bool one = bb.Fits(occupied, id, a), shifted = all.Test(a);
                         (rule ? fits : misses)++;
@@ -211,9 +211,9 @@ TEST_F(BitboardAgreementTest, PlacementClearsTheSameRowsAndColumnsAsTheBoard) {
         EXPECT_EQ(Text(Free(bb, state)), Text(want.board));
         const int scoreBefore = gc->Score();
 
-        const auto placed = Cell(bb.XOf(anchor), bb.YOf(anchor))->Init(id, true, false, false);
-        ASSERT_TRUE(placed[0]);
-        EXPECT_EQ(placed[1], want.Lines() > 0);
+        const auto placed = Cell(bb.XOf(anchor), bb.YOf(anchor))->Place(id);
+        ASSERT_TRUE(placed.placed);
+        EXPECT_EQ(placed.completedLine, want.Lines() > 0);
         // The fit test sees cleared cells as free at once; the line test once each has broken.
         EXPECT_EQ(Text(Occupied(bb)), Text(want.board));
         Run(0.6f);  // the farthest cell of a row-and-column clear breaks after 18 steps of 0.03 s

@@ -53,9 +53,9 @@ class ShiftTest : public ChallengeTest {
         L.IsBlockUp = !down;
         SetUpLevel(L);
         SetTray(kSingle, kSingle, kSingle);
-        const std::array<bool, 2> r = Cell(ax, ay)->Init(kSquare2, true, false, false);
-        ASSERT_TRUE(r[0]);
-        ASSERT_TRUE(r[1]);
+        const game::Grid::PlaceResult r = Cell(ax, ay)->Place(kSquare2);
+        ASSERT_TRUE(r.placed);
+        ASSERT_TRUE(r.completedLine);
     }
 
     /// Every cell's filled flag agrees with its content (holes count as filled).
@@ -164,7 +164,7 @@ TEST_F(ShiftTest, AMovedCellKeepsItsStateAndLayers) {
     SetUpLevel(L);
     SetTray(kSingle, kSingle, kSingle);
     const int timeBefore = Cell(1, 0)->TimeBlockTime;
-    ASSERT_TRUE(Cell(0, 2)->Init(kSquare2, true, false, false)[1]);  // rows 2 and 3
+    ASSERT_TRUE(Cell(0, 2)->Place(kSquare2).completedLine);  // rows 2 and 3
     Run(1.f);
 
     EXPECT_EQ(Codes(), (Rows{"0 0", "0 0", "10 6", "0 0"}));

@@ -9,7 +9,7 @@ namespace {
 class DropTest : public BoardTest {
   protected:
     int SavedBoard(int x, int y) const {
-        return game::GameManager::dataSave.board.Get(static_cast<size_t>(x * 10 + y), -9);
+        return game::GameManager::RecordForTests().board.Get(static_cast<size_t>(x * 10 + y), -9);
     }
 };
 
@@ -64,7 +64,9 @@ TEST_F(DropTest, FitTestAtAnchors) {
     for (const Case& c : cases) {
         SCOPED_TRACE("shape " + std::to_string(c.shape) + " at " + std::to_string(c.x) + "," +
                      std::to_string(c.y));
-        EXPECT_EQ(Cell(c.x, c.y)->Init(c.shape, true, true, false)[0], c.fits);
+        EXPECT_EQ(Cell(c.x, c.y)->FitsAt(c.shape), c.fits);
+        // The old four-flag call is the same fit test.
+        EXPECT_EQ(Cell(c.x, c.y)->Init(c.shape, true, true, false), (std::array<bool, 2>{c.fits, false}));
     }
     // The fit test changes nothing on the board.
     EXPECT_EQ(Cell(2, 2)->TypeId, game::Code::Free);
@@ -136,9 +138,9 @@ TEST_F(DropTest, EachDropIsStoredAsItLandsAlsoWhenTheNextPieceIsTakenAtOnce) {
     SetTray(kSingle, kSingle, kSingle);
     Drag(0, 5, 5);
     EXPECT_EQ(SavedBoard(5, 5), 1);
-    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 1);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 0);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(1, -9), 1);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 1);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(1, -9), 1);
     Run(0.5f);
     EXPECT_EQ(SavedBoard(5, 5), 1) << "the check after the drop stores the same";
 
@@ -151,7 +153,7 @@ TEST_F(DropTest, EachDropIsStoredAsItLandsAlsoWhenTheNextPieceIsTakenAtOnce) {
     for (int i = 0; i < 3; ++i) FingerToCell(2, 2);
     FingerUp();
     EXPECT_EQ(SavedBoard(2, 2), 1);
-    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 3);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 3);
     Run(0.5f);
     EXPECT_EQ(SavedBoard(7, 7), 1);
     EXPECT_EQ(SavedBoard(2, 2), 1);

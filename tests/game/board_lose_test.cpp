@@ -104,9 +104,9 @@ TEST_F(LoseTest, ALostGameIgnoresTheFingerAndIsNotKept) {
     FingerUp();
     gc->SetScore(250);
     gc->InitDataAndSave();
-    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 0);
-    EXPECT_EQ(game::GameManager::dataSave.board.Get(55, -1), 0);
-    EXPECT_EQ(game::GameManager::dataSave.startIds.Get(0, 0), -1);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().board.Get(55, -1), 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().startIds.Get(0, 0), -1);
 }
 
 }  // namespace

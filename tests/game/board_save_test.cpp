@@ -9,7 +9,7 @@ namespace {
 class SaveTest : public BoardTest {
   protected:
     int Stored(int x, int y) const {
-        return game::GameManager::dataSave.board.Get(static_cast<size_t>(x * 10 + y), -9);
+        return game::GameManager::RecordForTests().board.Get(static_cast<size_t>(x * 10 + y), -9);
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(SaveTest, ARowAndColumnStillBreakingAtTheSaveAreNotStored) {
         EXPECT_EQ(Stored(4, i), 0) << "column cell " << i;
     }
     EXPECT_EQ(Stored(0, 9), 1);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0);
 }
 
 TEST_F(SaveTest, APieceHeldOverTheBoardAtTheSaveStaysInItsSlotAndLeavesNoBlock) {
@@ -47,8 +47,9 @@ TEST_F(SaveTest, APieceHeldOverTheBoardAtTheSaveStaysInItsSlotAndLeavesNoBlock) 
     gc->InitDataAndSave();
     for (auto [x, y] : {std::pair{6, 6}, {7, 6}, {6, 7}, {7, 7}}) EXPECT_EQ(Stored(x, y), 0) << x << "," << y;
     EXPECT_EQ(Stored(0, 0), 1);
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 1) << "the held piece is lost";
-    EXPECT_EQ(game::GameManager::dataSave.startIds.Get(0, -9), kSquare2);
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 1)
+        << "the held piece is lost";
+    EXPECT_EQ(game::GameManager::RecordForTests().startIds.Get(0, -9), kSquare2);
 }
 
 // A restart empties the board at once; the new game is dealt and stored 0.3 s later. A kill in between
@@ -62,7 +63,7 @@ TEST_F(SaveTest, ARestartForgetsTheOldGameAtOnce) {
     gc->StartNewGame();
     Frames(3);
     for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {5, 5}}) EXPECT_EQ(Stored(x, y), 0) << x << "," << y;
-    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 0);
+    EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 0);
 }
 
 // What a kill right after leaves: the record in memory is what every save writes whole.
@@ -73,7 +74,7 @@ TEST_F(SaveTest, ADropIsKeptAsItLandsAndLeavingOrPausingKeepsTheBoardAsItStands)
     Drag(0, 6, 6);
     // No time for the check 0.45 s after the drop: the drop itself was stored.
     for (auto [x, y] : {std::pair{6, 6}, {7, 6}, {6, 7}, {7, 7}}) EXPECT_EQ(Stored(x, y), 1) << x << "," << y;
-    EXPECT_EQ(game::GameManager::dataSave.startBlockVisible.Get(0, -9), 0) << "its slot is used";
+    EXPECT_EQ(game::GameManager::RecordForTests().startBlockVisible.Get(0, -9), 0) << "its slot is used";
 
     const struct {
         const char* how;

@@ -48,7 +48,7 @@ class BoardTest : public gametest::FreshGameTest {
     void SetUp() override {
         FreshGameTest::SetUp();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
-        game::ClassicFill(game::GameManager::dataSave);
+        game::ClassicFill(game::GameManager::RecordForTests());
         eng::WorldConfig cfg;
         cfg.seed = 7;
         world = std::make_unique<eng::World>(std::move(cfg));

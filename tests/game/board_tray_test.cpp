@@ -36,7 +36,7 @@ TEST_F(TrayTest, RefillsWithThreeGrowingPiecesOnlyAfterTheThirdDrop) {
 }
 
 TEST_F(TrayTest, SavedGameComesBackWithoutTheAppearSweep) {
-    game::DataSaveModule& save = game::GameManager::dataSave;
+    game::DataSaveModule& save = game::GameManager::RecordForTests();
     save.CurrentScore = 120;
     save.HighScore = 900;
     save.board[23] = 1;  // column 2, row 3
@@ -67,8 +67,8 @@ TEST_F(TrayTest, SavedGameComesBackWithoutTheAppearSweep) {
 }
 
 TEST_F(TrayTest, UnknownSavedShapeIsDrawnAnew) {
-    game::GameManager::dataSave.startIds = {500, 1, 1};
-    game::GameManager::dataSave.startBlockColor = {2, 2, 2};
+    game::GameManager::RecordForTests().startIds = {500, 1, 1};
+    game::GameManager::RecordForTests().startBlockColor = {2, 2, 2};
     StartClassic();
     EXPECT_NE(game::PlayServices::Shape(Slot(0)->id), nullptr);
     EXPECT_TRUE(Slot(0)->IsShownPiece());
@@ -83,7 +83,7 @@ TEST_F(TrayTest, NewGameClearsTheBoardDealsAndStoresAnEmptyGame) {
     EXPECT_EQ(BoardText().find('#'), std::string::npos);
     EXPECT_EQ(gc->Score(), 0);
     EXPECT_FALSE(gc->IsFailed);
-    const game::DataSaveModule& save = game::GameManager::dataSave;
+    const game::DataSaveModule& save = game::GameManager::RecordForTests();
     EXPECT_EQ(save.CurrentScore, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Slot(i)->IsShownPiece());

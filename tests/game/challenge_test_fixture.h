@@ -46,8 +46,8 @@ class ChallengeTest : public BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        game::GameManager::dataSave.ModeGame = 2;
-        game::GameManager::dataSave.Level = 1;
+        game::GameManager::RecordForTests().ModeGame = 2;
+        game::GameManager::RecordForTests().Level = 1;
         Frames(1);  // the controller's Start: Challenge waits for the tips panel (absent here)
     }
 
@@ -58,17 +58,7 @@ class ChallengeTest : public BoardTest {
         gc->Level = 1;
         gc->ScaleStarBlock = {0.45000002f, 0.45000002f, 0.45000002f};
         gc->PlaceCells(L.CountX, L.CountY);
-        for (int x = 0; x < gc->SizeMatrixX; ++x)
-            for (int y = 0; y < gc->SizeMatrixY; ++y) {
-                const game::Tile& t = L.ListTile[static_cast<size_t>(x * L.CountY + y)];
-                Grid* c = Cell(x, y);
-                c->SetUpContent(t, L);
-                gc->Set_IceNormal(c, t.LevelIceNormal);
-                gc->Set_Chocolate(c, t.LevelChocolate);
-                gc->Set_ChainIron(c, t.LevelChainIron);
-                gc->Set_BubbleBig(c, t.LevelBubbleBig);
-                gc->Set_IceSpread(c, t.LevelIceSpread);
-            }
+        gc->LayLevelCells(L);
         gc->IsFailed = false;
         Frames(1);  // the cells' Start (tick handlers)
     }

@@ -42,8 +42,8 @@ class DailyPlayTest : public gametest::FreshGameTest {
         w->SetAudio(std::make_unique<plat::HeadlessAudio>(w->events));
         w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
         w->CreateObject("GameManager")->AddComponent<game::GameManager>();
-        game::ClassicFill(game::GameManager::dataSave);
-        game::GameManager::dataSave.IsShowTutorialClassic = true;
+        game::ClassicFill(game::GameManager::RecordForTests());
+        game::GameManager::RecordForTests().IsShowTutorialClassic = true;
         game::RegisterScenes(*w);
     }
     void TearDown() override {

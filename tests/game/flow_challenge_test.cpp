@@ -78,7 +78,7 @@ class FlowTest : public ChallengeTest {
         gc->ListMap.assign(static_cast<size_t>(count), L);
         gc->ListMap[0] = game::MapInfor{};
         gc->Level = level;
-        game::GameManager::dataSave.Level = level;
+        game::GameManager::RecordForTests().Level = level;
         gc->StartNewGame();
         Run(3.5f);
     }
@@ -442,7 +442,7 @@ TEST_P(FlowWinTest, AWonLevelIsAdvancedSavedAndLoggedThenTheWinPopupLeadsOn) {
     L.CountQuestBlock = 3;
     L.MaxTimePlay = 100;
     StartAt(L, c.level, c.lastLevel ? c.level + 1 : c.level + 2);
-    game::GameManager::dataSave.LevelMax = c.level;
+    game::GameManager::RecordForTests().LevelMax = c.level;
 
     // What the quest refresh does once a credit has met the last target.
     gc->QuestBlock = 3;
@@ -465,8 +465,8 @@ TEST_P(FlowWinTest, AWonLevelIsAdvancedSavedAndLoggedThenTheWinPopupLeadsOn) {
     Frames(2);
     const int next = c.level + 1;
     EXPECT_EQ(gc->Level, next);
-    EXPECT_EQ(game::GameManager::dataSave.Level, next);
-    EXPECT_EQ(game::GameManager::dataSave.LevelMax, next);
+    EXPECT_EQ(game::GameManager::RecordForTests().Level, next);
+    EXPECT_EQ(game::GameManager::RecordForTests().LevelMax, next);
     EXPECT_EQ(LevelPlayEvents(), std::vector<std::string>{"LevelPlay=" + std::to_string(next)});
     ASSERT_TRUE(gc->PanelVictory->activeSelf());
     game::WinPopupControl* win = game::WinPopupControl::Ins;
@@ -541,7 +541,7 @@ TEST_P(FlowLastMoveTest, TheLastMoveWinsWhenWhatItClearsMeetsTheQuests) {
     EXPECT_EQ(gc->PanelVictory->activeSelf(), c.wins);
     EXPECT_EQ(gc->LosePopup->activeSelf(), !c.wins);
     EXPECT_EQ(gc->Level, c.wins ? 2 : 1);
-    EXPECT_EQ(game::GameManager::dataSave.Level, c.wins ? 2 : 1);
+    EXPECT_EQ(game::GameManager::RecordForTests().Level, c.wins ? 2 : 1);
     if (!c.wins) {
         EXPECT_TRUE(Lose()->IsLoseTimeMove) << "lost on moves";
     }
@@ -623,7 +623,7 @@ TEST_F(FlowTest, AWinBegunWhileTheBoardShiftsKeepsPlayLockedToItsPopup) {
     EXPECT_TRUE(gc->PanelVictory->activeSelf());
     EXPECT_FALSE(gc->LosePopup->activeSelf());
     EXPECT_EQ(gc->Level, 2);
-    EXPECT_EQ(game::GameManager::dataSave.Level, 2);
+    EXPECT_EQ(game::GameManager::RecordForTests().Level, 2);
 }
 
 TEST_F(FlowTest, ThePauseMenuHoldsTheClockAndTheBoardUntilItCloses) {

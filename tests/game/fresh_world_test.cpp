@@ -63,7 +63,7 @@ class FreshWorldTest : public gametest::FreshGameTest {
             w.SetAudio(std::make_unique<plat::HeadlessAudio>(w.events));
             w.SetDevice(std::make_unique<plat::HeadlessDevice>(w.events, "en", "com.blockwise.puzzle"));
             w.CreateObject("GameManager")->AddComponent<GameManager>();
-            game::ClassicFill(GameManager::dataSave);
+            game::ClassicFill(GameManager::RecordForTests());
             game::RegisterScenes(w);
             w.LoadSceneNow("scn_play");
             for (int i = 0; i < 120; ++i) w.Step(kFrame);

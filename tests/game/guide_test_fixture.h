@@ -54,10 +54,10 @@ class GuideTest : public BoardTest {
 
     /// A new play scene over the same save record (what reopening the app does).
     void Reopen() {
-        const game::DataSaveModule saved = game::GameManager::dataSave;
+        const game::DataSaveModule saved = game::GameManager::RecordForTests();
         world.reset();
         BoardTest::SetUp();
-        game::GameManager::dataSave = saved;
+        game::GameManager::RecordForTests() = saved;
         BuildGuideScene(withBoosterBar);
     }
 

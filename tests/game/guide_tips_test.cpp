@@ -52,8 +52,8 @@ TEST(GuideTipChoice, OtherLevelsDrawAnyTipWithItsBoosterPicture) {
 class GuideTipsTest : public GuideTest {
   protected:
     void StartChallengeAt(int level) {
-        GameManager::dataSave.ModeGame = 2;
-        GameManager::dataSave.Level = level;
+        GameManager::RecordForTests().ModeGame = 2;
+        GameManager::RecordForTests().Level = level;
         // Every level a copy of one small board, so any level number starts.
         game::MapInfor L = LevelFromRows(std::vector<std::string>(6, "0 0 0 0 0 0 0"));
         L.CountQuestScore = 99999;

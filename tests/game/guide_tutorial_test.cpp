@@ -41,7 +41,7 @@ TEST_F(GuideTest, ClassicFirstStartLessonRunsOnceThenAFreshGameStarts) {
 
     Frames(1);  // the controller's Start: a first Classic start shows the lesson
     EXPECT_TRUE(tc->isShowingTutorial);
-    EXPECT_TRUE(GameManager::dataSave.IsShowTutorialClassic);
+    EXPECT_TRUE(GameManager::RecordForTests().IsShowTutorialClassic);
 
     for (size_t k = 0; k < steps.size(); ++k) {
         const game::TutorialModule& step = steps[k];
@@ -167,12 +167,40 @@ TEST_F(GuideTest, EachLessonStepHasALineInTheDeviceLanguageClearOfTargetAndPiece
     EXPECT_FALSE(line->activeInHierarchy());
 }
 
+/// Names of the render objects a cell shows, in child order.
+std::vector<std::string> ShownParts(const Grid* g) {
+    std::vector<std::string> names;
+    for (const eng::GameObject* c : g->gameObject()->children())
+        if (c->activeSelf()) names.push_back(c->name);
+    return names;
+}
+
+TEST_F(GuideTest, ALessonBoardShowsEachCodeWithTheLevelBoardsPieceAndFillFlag) {
+    Frames(1);
+    tc->StopTutorial();
+    for (const game::ContentInfo& k : game::Contents()) {
+        if (!k.inTutorialStep) continue;
+        SCOPED_TRACE(k.name);
+        game::Tile t;
+        t.TypeId = k.code;
+        t.LevelBoxIron = 2;
+        Grid* lesson = Cell(0, 0);
+        Grid* level = Cell(1, 0);
+        tc->SetUpStepCell(lesson, t);
+        level->ResetGrid();
+        level->SetUpContent(t, game::MapInfor{});
+        EXPECT_EQ(lesson->TypeId, level->TypeId);
+        EXPECT_EQ(lesson->haveBlockCell, level->haveBlockCell);
+        EXPECT_EQ(ShownParts(lesson), ShownParts(level));
+    }
+}
+
 TEST_F(GuideTest, PlayerPastTheFirstLevelGetsNoClassicLesson) {
-    GameManager::dataSave.LevelMax = 2;
+    GameManager::RecordForTests().LevelMax = 2;
     Frames(1);
     Run(1.5f);
     EXPECT_FALSE(tc->isShowingTutorial);
-    EXPECT_FALSE(GameManager::dataSave.IsShowTutorialClassic);
+    EXPECT_FALSE(GameManager::RecordForTests().IsShowTutorialClassic);
     for (int id : TrayIds(*gc)) EXPECT_GE(id, 0);
 }
 
@@ -196,9 +224,9 @@ TEST_F(GuideTest, PauseDoesNothingWhileALessonShows) {
 }
 
 TEST_F(GuideTest, PlayLessonDealsItsOwnTraysOnTheLevelsBoardThenThePlayGoesOn) {
-    GameManager::dataSave.ModeGame = 2;
-    GameManager::dataSave.Level = 1;
-    GameManager::dataSave.IsShowTutorialClassic = true;
+    GameManager::RecordForTests().ModeGame = 2;
+    GameManager::RecordForTests().Level = 1;
+    GameManager::RecordForTests().IsShowTutorialClassic = true;
     std::vector<std::string> rows(8, "0 0 0 0 0 0 0 0");
     rows[7] = "1 1 0 0 0 1 1 1";
     game::MapInfor L = LevelFromRows(rows);
@@ -275,9 +303,9 @@ class GuideBoosterTest : public GuideTest {
 TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
     for (const bool bomb : {true, false}) {
         SCOPED_TRACE(bomb ? "bomb" : "TNT");
-        GameManager::dataSave.ModeGame = 2;
-        GameManager::dataSave.Level = 1;
-        GameManager::dataSave.IsShowTutorialClassic = true;
+        GameManager::RecordForTests().ModeGame = 2;
+        GameManager::RecordForTests().Level = 1;
+        GameManager::RecordForTests().IsShowTutorialClassic = true;
         Reopen();
         gc->ListMap = {game::MapInfor{}, Lesson(bomb)};
         game::TopAdsbar* bar = game::TopAdsbar::instance;
@@ -333,9 +361,9 @@ TEST_F(GuideBoosterTest, BoosterLessonTakesOnlyItsTargetCell) {
 }
 
 TEST_F(GuideBoosterTest, BoosterLessonStoppedEarlyGivesTheTrayBack) {
-    GameManager::dataSave.ModeGame = 2;
-    GameManager::dataSave.Level = 1;
-    GameManager::dataSave.IsShowTutorialClassic = true;
+    GameManager::RecordForTests().ModeGame = 2;
+    GameManager::RecordForTests().Level = 1;
+    GameManager::RecordForTests().IsShowTutorialClassic = true;
     Reopen();
     gc->ListMap = {game::MapInfor{}, Lesson(true)};
     Frames(1);

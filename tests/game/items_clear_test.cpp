@@ -24,8 +24,8 @@ TEST_F(ItemsClearTest, HoleCompletesALineAndNonFillingContentsBlockIt) {
         SCOPED_TRACE(c.row);
         Build(LevelFromRows({c.row, "0 0 0 0"}));
         const auto result = Place(kSingle, 0, 0);
-        EXPECT_TRUE(result[0]);
-        EXPECT_EQ(result[1], c.clears);
+        EXPECT_TRUE(result.placed);
+        EXPECT_EQ(result.completedLine, c.clears);
         Run(0.3f);
         EXPECT_EQ(Cell(1, 0)->TypeId, c.clears ? Code::Free : Code::Block);
         EXPECT_EQ(Cell(1, 0)->haveBlockCell, !c.clears);
@@ -58,7 +58,7 @@ TEST_F(ItemsClearTest, IronBoxHitByARowAndAColumnInOneDropBreaksOnce) {
     ASSERT_EQ(gc->CountSpawnBoxIron, 1);
 
     const auto result = Place(kCornerRightBelow, 0, 0);
-    EXPECT_TRUE(result[1]);
+    EXPECT_TRUE(result.completedLine);
     const Grid* box = Cell(1, 1);
     EXPECT_EQ(box->LevelBoxIron, 0);
     EXPECT_EQ(box->TypeId, Code::Free);

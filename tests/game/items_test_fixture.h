@@ -111,7 +111,7 @@ class ItemsTest : public boardtest::ChallengeTest {
     void OpenQuest(eng::GameObject*& icon, const char* name) { icon = world->CreateObject(name); }
 
     /// Places a catalogue shape with its centre on (x, y), as a release does.
-    std::array<bool, 2> Place(int id, int x, int y) { return Cell(x, y)->Init(id, true, false, false); }
+    game::Grid::PlaceResult Place(int id, int x, int y) { return Cell(x, y)->Place(id); }
 
     static bool Shown(const eng::SpriteRenderer* r) { return game::IsShown(r); }
 

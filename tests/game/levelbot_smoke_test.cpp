@@ -102,7 +102,7 @@ class LevelSmoke : public boardtest::ChallengeTest, public ::testing::WithParamI
             if (!b || !b->IsShownPiece() || !b->haveMatchPos()) continue;
             for (int cy = 0; cy < gc->SizeMatrixY; ++cy)
                 for (int cx = 0; cx < gc->SizeMatrixX; ++cx)
-                    if (Cell(cx, cy)->Init(b->id, true, true, false)[0]) {
+                    if (Cell(cx, cy)->FitsAt(b->id)) {
                         slot = static_cast<int>(s);
                         x = cx;
                         y = cy;
@@ -126,7 +126,7 @@ TEST_P(LevelSmoke, StartsFromItsFileAndTakesRealDrops) {
 
     // The whole shipped list, so that rules going by the level number (pieces, boosters) are the level's.
     gc->ListMap = game::LoadListMap(LevelsDir());
-    game::GameManager::dataSave.Level = n;
+    game::GameManager::RecordForTests().Level = n;
     gc->Level = n;
     gc->StartNewGame();
     ASSERT_TRUE(Until(10.0, [this] { return Ready(gc); }))

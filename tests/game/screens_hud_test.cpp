@@ -87,8 +87,8 @@ class HudTest : public gametest::FreshGameTest {
         device->SetCanVibrate(canVibrate);
         w->SetDevice(std::move(device));
         w->CreateObject("GameManager")->AddComponent<GameManager>();
-        game::ClassicFill(GameManager::dataSave);
-        GameManager::dataSave.IsShowTutorialClassic = lessonDone;
+        game::ClassicFill(GameManager::RecordForTests());
+        GameManager::RecordForTests().IsShowTutorialClassic = lessonDone;
         game::RegisterScenes(*w);
         w->RegisterScene("main_menu", [](eng::World&) {});  // only whether it is asked for matters here
         w->LoadSceneNow("scn_play");
@@ -309,11 +309,11 @@ TEST_F(HudTest, SoundButtonFlipsTheSwitchAndItsIcon) {
     eng::GameObject* off = top->BtnAudio->GetChild(1);
     EXPECT_FALSE(off->activeSelf());  // sound starts on
     top->ButtonAudio();
-    EXPECT_FALSE(GameManager::dataSave.isSoundOn);
+    EXPECT_FALSE(GameManager::RecordForTests().isSoundOn);
     EXPECT_TRUE(off->activeSelf());
     EXPECT_FALSE(game::LoadSaveText(w->storage()->GetString(game::kSaveKey)).record.isSoundOn);
     top->ButtonAudio();
-    EXPECT_TRUE(GameManager::dataSave.isSoundOn);
+    EXPECT_TRUE(GameManager::RecordForTests().isSoundOn);
     EXPECT_FALSE(off->activeSelf());
     EXPECT_EQ(sounds, (std::vector<std::string>{"Common_click", "Common_click"}));
 }
@@ -356,7 +356,7 @@ TEST_F(HudTest, VibrationSwitchShowsOnlyWhereTheDeviceBuzzesAndGatesEveryBuzz) {
 TEST_F(HudTest, SoundOffIconFollowsTheSavedSwitchAtStart) {
     Hooks().playSound = [](const std::string&) {};
     // The record is read before the bar starts.
-    GameManager::dataSave.isSoundOn = false;
+    GameManager::RecordForTests().isSoundOn = false;
     eng::WorldConfig cfg;
     w = std::make_unique<eng::World>(std::move(cfg));
     game::RegisterScenes(*w);

@@ -65,7 +65,7 @@ class LayoutTest : public ::testing::Test {
         device = d.get();
         w->SetDevice(std::move(d));
         w->CreateObject("GameManager")->AddComponent<GameManager>();
-        game::ClassicFill(GameManager::dataSave);
+        game::ClassicFill(GameManager::RecordForTests());
         game::RegisterScenes(*w);
         w->RegisterScene("main_menu", [](eng::World&) {});
         w->LoadSceneNow("scn_play");

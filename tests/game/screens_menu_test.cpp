@@ -315,7 +315,7 @@ TEST_F(MenuTest, TwoModeInstallShowsBothModeButtons) {
 TEST_F(MenuTest, OneModeInstallPlaysAtOnceThenShowsTheOneModeHome) {
     remote.numberModeOpen = 1;
     StartApp();
-    GameManager::dataSave.ModeGame = 2;  // whatever was stored, a one-mode home plays Classic
+    GameManager::RecordForTests().ModeGame = 2;  // whatever was stored, a one-mode home plays Classic
     RunPastIntro();
     EXPECT_EQ(w->ActiveScene(), "scn_play");
     EXPECT_TRUE(GameManager::instance->CheckShowHome);
@@ -327,12 +327,12 @@ TEST_F(MenuTest, OneModeInstallPlaysAtOnceThenShowsTheOneModeHome) {
     EXPECT_TRUE(Shown("OneMode"));
     EXPECT_FALSE(Shown("TwoMode"));
     EXPECT_FALSE(Shown("BtnChallenge"));
-    EXPECT_EQ(GameManager::dataSave.ModeGame, 1);
+    EXPECT_EQ(GameManager::RecordForTests().ModeGame, 1);
 
     // The home panel wrote the record: a new run reads the one-mode choice back.
     StartApp();
-    EXPECT_EQ(GameManager::dataSave.NumberModeOpen, 1);
-    EXPECT_EQ(GameManager::dataSave.ModeGame, 1);
+    EXPECT_EQ(GameManager::RecordForTests().NumberModeOpen, 1);
+    EXPECT_EQ(GameManager::RecordForTests().ModeGame, 1);
 }
 
 // ---------------------------------------------------------------- the mode decision
@@ -353,8 +353,8 @@ TEST_P(ModeRoutine, DecidesWhenSettingsArriveOrAfterFiveSeconds) {
     remote = c.remote;
     if (c.storedOpenCount > 0) {
         StartApp();  // a first run writes a record that the next start changes
-        GameManager::dataSave.CountOpenApp = c.storedOpenCount - 1;
-        GameManager::dataSave.NumberModeOpen = c.storedNumberModeOpen;
+        GameManager::RecordForTests().CountOpenApp = c.storedOpenCount - 1;
+        GameManager::RecordForTests().NumberModeOpen = c.storedNumberModeOpen;
         GameManager::SaveData();
     }
     StartApp();
@@ -362,7 +362,7 @@ TEST_P(ModeRoutine, DecidesWhenSettingsArriveOrAfterFiveSeconds) {
     EXPECT_FALSE(game::LoadingControl::Ins->IsModeDecided());
     Run(0.2f);
     ASSERT_TRUE(game::LoadingControl::Ins->IsModeDecided());
-    EXPECT_EQ(GameManager::dataSave.NumberModeOpen, c.expected);
+    EXPECT_EQ(GameManager::RecordForTests().NumberModeOpen, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -378,19 +378,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuTest, EachStartCountsTheOpeningAndTheRateCountdown) {
     StartApp();
     Run(0.1f);
-    EXPECT_EQ(GameManager::dataSave.CountOpenApp, 1);
+    EXPECT_EQ(GameManager::RecordForTests().CountOpenApp, 1);
     EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), -1);  // absent counts as 0
     w->storage()->SetInt(game::LoadingControl::kRatePopupActive, 1000);
     StartApp();
     Run(0.1f);
-    EXPECT_EQ(GameManager::dataSave.CountOpenApp, 2);
+    EXPECT_EQ(GameManager::RecordForTests().CountOpenApp, 2);
     EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), 999);
     EXPECT_FALSE(GameManager::Pieces().listBlockData.empty());
 
     // Coming back to the menu neither counts an opening nor the countdown again.
     w->LoadScene("main_menu");
     Run(0.2f);
-    EXPECT_EQ(GameManager::dataSave.CountOpenApp, 2);
+    EXPECT_EQ(GameManager::RecordForTests().CountOpenApp, 2);
     EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), 999);
 }
 
@@ -414,14 +414,14 @@ TEST_F(MenuTest, CountersFromStorageSaturateAtTheIntLimits) {
         SCOPED_TRACE(button);
         StartApp();
         RunPastIntro();
-        EXPECT_EQ(GameManager::dataSave.CountOpenApp, kMax);
+        EXPECT_EQ(GameManager::RecordForTests().CountOpenApp, kMax);
         EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), kMin);
-        EXPECT_EQ(GameManager::dataSave.Level, 1);
-        EXPECT_EQ(GameManager::dataSave.LevelMax, 1);
+        EXPECT_EQ(GameManager::RecordForTests().Level, 1);
+        EXPECT_EQ(GameManager::RecordForTests().LevelMax, 1);
         Press(button, Obj("TwoMode"));
         Run(kFrame);
-        EXPECT_EQ(GameManager::dataSave.CountOpenModeClassic, kMax);
-        EXPECT_EQ(GameManager::dataSave.CountOpenModeChallenger, kMax);
+        EXPECT_EQ(GameManager::RecordForTests().CountOpenModeClassic, kMax);
+        EXPECT_EQ(GameManager::RecordForTests().CountOpenModeChallenger, kMax);
     }
     // A stored number past the int range (written by some other program) saturates too.
     eng::Storage s((dir / "prefs.json").string());
@@ -430,8 +430,8 @@ TEST_F(MenuTest, CountersFromStorageSaturateAtTheIntLimits) {
     ASSERT_TRUE(s.Flush());
     StartApp();
     Run(0.1f);
-    EXPECT_EQ(GameManager::dataSave.CountOpenApp, kMax);
-    EXPECT_EQ(GameManager::dataSave.HighScore, kMin);
+    EXPECT_EQ(GameManager::RecordForTests().CountOpenApp, kMax);
+    EXPECT_EQ(GameManager::RecordForTests().HighScore, kMin);
 }
 
 // ---------------------------------------------------------------- home buttons
@@ -443,15 +443,15 @@ TEST_F(MenuTest, ModeButtonsStoreTheModeAndLoadThePlayScene) {
         sounds.clear();
         StartApp();
         RunPastIntro();
-        const int classicBefore = GameManager::dataSave.CountOpenModeClassic;
-        const int challengeBefore = GameManager::dataSave.CountOpenModeChallenger;
+        const int classicBefore = GameManager::RecordForTests().CountOpenModeClassic;
+        const int challengeBefore = GameManager::RecordForTests().CountOpenModeChallenger;
         Press(button, Obj("TwoMode"));
         Run(kFrame);
         const bool classic = std::string(button) == "BtnClassic";
         EXPECT_EQ(w->ActiveScene(), "scn_play");
-        EXPECT_EQ(GameManager::dataSave.ModeGame, classic ? 1 : 2);
-        EXPECT_EQ(GameManager::dataSave.CountOpenModeClassic, classicBefore + (classic ? 1 : 0));
-        EXPECT_EQ(GameManager::dataSave.CountOpenModeChallenger, challengeBefore + (classic ? 0 : 1));
+        EXPECT_EQ(GameManager::RecordForTests().ModeGame, classic ? 1 : 2);
+        EXPECT_EQ(GameManager::RecordForTests().CountOpenModeClassic, classicBefore + (classic ? 1 : 0));
+        EXPECT_EQ(GameManager::RecordForTests().CountOpenModeChallenger, challengeBefore + (classic ? 0 : 1));
         ASSERT_EQ(analytics.size(), 1u);
         EXPECT_EQ(analytics[0].name, classic ? "Classic" : "Challenge");
         EXPECT_EQ(analytics[0].param, analytics[0].name);

@@ -73,7 +73,7 @@ class PopupTest : public gametest::FreshGameTest {
         w->SetAudio(std::make_unique<plat::HeadlessAudio>(w->events));
         w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
         w->CreateObject("GameManager")->AddComponent<GameManager>();
-        game::ClassicFill(GameManager::dataSave);
+        game::ClassicFill(GameManager::RecordForTests());
         game::RegisterScenes(*w);
         w->LoadSceneNow("scn_play");
         gc = GameplayControl::instance;
@@ -95,8 +95,8 @@ class PopupTest : public gametest::FreshGameTest {
     }
     /// The game is over with `target` points; the popup opens.
     void GameOver(int target, int highScore, int openApp = 1, int rateCountdown = 0) {
-        GameManager::dataSave.HighScore = highScore;
-        GameManager::dataSave.CountOpenApp = openApp;
+        GameManager::RecordForTests().HighScore = highScore;
+        GameManager::RecordForTests().CountOpenApp = openApp;
         w->storage()->SetInt(kRateKey, rateCountdown);
         gc->_score = target;
         gc->IsFailed = true;
@@ -111,8 +111,8 @@ class PopupTest : public gametest::FreshGameTest {
 };
 
 TEST_F(PopupTest, CountUpWaitsASecondThenClimbsByAFixedStepToTheScore) {
-    GameManager::dataSave.CurrentScore = 123;
-    GameManager::dataSave.board[5] = 1;
+    GameManager::RecordForTests().CurrentScore = 123;
+    GameManager::RecordForTests().board[5] = 1;
     GameOver(700, 250);
     EXPECT_EQ(Score(), "0");
     EXPECT_EQ(pop->tBest->text, "250");
@@ -120,8 +120,8 @@ TEST_F(PopupTest, CountUpWaitsASecondThenClimbsByAFixedStepToTheScore) {
     EXPECT_FALSE(pop->ButtonPlay->activeSelf());
     EXPECT_EQ(pop->Cup->CurrentState(), "1");
     // The finished game is gone from the record, and the tray already holds a fresh deal.
-    EXPECT_EQ(GameManager::dataSave.CurrentScore, 0);
-    EXPECT_EQ(GameManager::dataSave.board[5], 0);
+    EXPECT_EQ(GameManager::RecordForTests().CurrentScore, 0);
+    EXPECT_EQ(GameManager::RecordForTests().board[5], 0);
     for (game::Block* b : gc->listStartBlock) EXPECT_TRUE(b->gameObject()->activeSelf());
 
     int frames = 0;
@@ -158,7 +158,7 @@ TEST_F(PopupTest, OnlyAStrictlyHigherScoreIsANewBest) {
         Run(3.0f);
         const int expectedHigh = c.best ? c.target : c.high;
         EXPECT_EQ(Count("BestScore"), c.best ? 1 : 0);
-        EXPECT_EQ(GameManager::dataSave.HighScore, expectedHigh);
+        EXPECT_EQ(GameManager::RecordForTests().HighScore, expectedHigh);
         if (c.best) {
             EXPECT_EQ(game::LoadSaveText(w->storage()->GetString(game::kSaveKey)).record.HighScore, c.target);
         }

@@ -30,7 +30,7 @@ TEST_F(AudioTest, TheMusicLoopStartsWithTheManagerAtTheSwitchVolume) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "sound on" : "sound off");
         Restart();
-        GameManager::dataSave.isSoundOn = on;
+        GameManager::RecordForTests().isSoundOn = on;
         game::BuildServices(*w);
         Frame();
         const auto music = Events("music");
@@ -57,7 +57,7 @@ TEST_F(AudioTest, EveryCueHonoursTheSoundSwitchAtTheMomentItPlays) {
         {true, &AudioManager::BoxIron, 0.37f, 0.37f}, {true, &AudioManager::EatGoal, 1.f, 1.f},
     };
     for (const Step& s : steps) {
-        GameManager::dataSave.isSoundOn = s.soundOn;
+        GameManager::RecordForTests().isSoundOn = s.soundOn;
         const std::string& clip = Audio().*(s.cue);
         Audio().PlaySound(clip, s.volume);
         const eng::Json e = LastSound();
@@ -69,10 +69,10 @@ TEST_F(AudioTest, EveryCueHonoursTheSoundSwitchAtTheMomentItPlays) {
     }
     EXPECT_EQ(Events("sound").size(), std::size(steps)) << "with sound off a cue still starts";
 
-    GameManager::dataSave.isSoundOn = false;
+    GameManager::RecordForTests().isSoundOn = false;
     Audio().PlayMusic("music", 0.6f);
     EXPECT_FLOAT_EQ(Events("music").back()["volume"].get<float>(), 0.f);
-    GameManager::dataSave.isSoundOn = true;
+    GameManager::RecordForTests().isSoundOn = true;
     Audio().PlayMusic("music", 0.6f);
     EXPECT_FLOAT_EQ(Events("music").back()["volume"].get<float>(), 0.6f);
 }

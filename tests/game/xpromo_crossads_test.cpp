@@ -343,7 +343,7 @@ TEST_F(CrossAdsTest, IconsDownloadFirstShowOnTheNextRunAndANewVersionStartsOver)
     EXPECT_FALSE(controller->IsReadyToShow);
     EXPECT_TRUE(controller->items.empty());
     EXPECT_EQ(CachedIcons(), (std::set<std::string>{"Alpha_pos1.png", "Delta_pos2.png", "Charlie_pos2.png"}));
-    EXPECT_EQ(GameManager::dataSave.IndexCrossAds, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(GameManager::RecordForTests().IndexCrossAds, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(w->storage()->GetString("CrossAdsVersion"), "1");
     controller->ShowCrossAds();
     EXPECT_FALSE(controller->isShowed);
@@ -417,7 +417,7 @@ TEST_F(CrossAdsTest, ASlotListingThisGameIsSkipped) {
     StartRun(Doc("1", withSelf, s));
     StartRun(Doc("1", withSelf, s));
     EXPECT_EQ(server.Requests("/self.png"), 0);
-    EXPECT_EQ(GameManager::dataSave.IndexCrossAds, (std::vector<int>{0, -1, 0}));
+    EXPECT_EQ(GameManager::RecordForTests().IndexCrossAds, (std::vector<int>{0, -1, 0}));
     ASSERT_TRUE(controller->IsReadyToShow);
     ASSERT_EQ(controller->items.size(), 2u);
     EXPECT_EQ(controller->items[0]->position, 0);
@@ -435,7 +435,7 @@ TEST_F(CrossAdsTest, TappingAnIconOpensTheStoreRotatesTheSlotAndClosesAfterTheRe
               (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.delta"}));
     EXPECT_TRUE(game::API::IsPauseSystem);
     // Slot 1 moves on from Delta to Echo (neither of the other slots' numbers); Echo's icon is fetched now.
-    EXPECT_EQ(GameManager::dataSave.IndexCrossAds, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(GameManager::RecordForTests().IndexCrossAds, (std::vector<int>{0, 2, 0}));
     ASSERT_TRUE(StepUntil([this] { return w->web()->Pending() == 0; }));
     EXPECT_EQ(CachedIcons().count("Echo_pos2.png"), 1u);
 
@@ -493,9 +493,9 @@ TEST_F(CrossAdsTest, RotationSkipsNumbersHeldByTheOtherSlots) {
     };
     StartRun(Doc("1", games, starts));
     for (const Case& c : cases) {
-        GameManager::dataSave.IndexCrossAds = c.indexes;
+        GameManager::RecordForTests().IndexCrossAds = c.indexes;
         controller->RotateSlot(c.slot);
-        EXPECT_EQ(GameManager::dataSave.IndexCrossAds, c.expected) << "slot " << c.slot;
+        EXPECT_EQ(GameManager::RecordForTests().IndexCrossAds, c.expected) << "slot " << c.slot;
     }
 }
 
@@ -670,10 +670,10 @@ TEST_F(CrossAdsTest, BrokenDocumentsGiveNoPopupAndNeverCrash) {
 
 TEST_F(CrossAdsTest, ARememberedGameTheDocumentNoLongerHasStartsOver) {
     StartRun(Doc("1", games, starts));
-    GameManager::dataSave.IndexCrossAds = {7, 1, -5};
+    GameManager::RecordForTests().IndexCrossAds = {7, 1, -5};
     GameManager::SaveData();
     StartRun(Doc("1", games, starts));
-    EXPECT_EQ(GameManager::dataSave.IndexCrossAds, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(GameManager::RecordForTests().IndexCrossAds, (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(controller->IsReadyToShow);
 }
 

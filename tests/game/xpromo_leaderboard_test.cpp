@@ -131,8 +131,8 @@ class XPromoWorldTest : public gametest::FreshGameTest {
 
 TEST_F(XPromoWorldTest, TheFirstPressSignsInOpensTheScreenAndPostsTheCurrentValues) {
     StartRun();
-    GameManager::dataSave.HighScore = 1200;
-    GameManager::dataSave.LevelMax = 7;
+    GameManager::RecordForTests().HighScore = 1200;
+    GameManager::RecordForTests().LevelMax = 7;
 
     manager->OnShowLeaderBoard();
     EXPECT_TRUE(game::API::IsPauseSystem);
@@ -185,7 +185,7 @@ TEST_F(XPromoWorldTest, TheScreenSpeaksThePlayersLanguageInTheGamesBoldType) {
         SCOPED_TRACE(c.lang);
         lang = c.lang;
         StartRun();
-        GameManager::dataSave.HighScore = 90;
+        GameManager::RecordForTests().HighScore = 90;
         manager->OnShowLeaderBoard();
         EXPECT_EQ(ScreenTexts("LeaderboardSignedOut"), std::vector<std::string>{c.signedOut});
         Frames(3);
@@ -240,7 +240,7 @@ TEST_F(XPromoWorldTest, ANewBestAndAWonLevelReachTheirBoardsAfterSignInAndStayTh
 
 TEST_F(XPromoWorldTest, AFailedSignInIsForgottenSoTheNextPressTriesAgain) {
     StartRun();
-    GameManager::dataSave.HighScore = 300;
+    GameManager::RecordForTests().HighScore = 300;
     manager->Local()->SetOffline(true);
     manager->OnShowLeaderBoard();
     Frames(3);

@@ -266,14 +266,8 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
     }
     if (q.contains("cell")) {
         const int x = q["cell"][0].get<int>(), y = q["cell"][1].get<int>();
-        const eng::Vec3 b = gc->Board ? gc->Board->position() : eng::Vec3{};
-        // The dragged piece floats above the finger, its centre offset by the piece's own centre.
-        constexpr float kLift = 3.f;
         const bool dragging = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf();
-        const float cx = dragging ? gc->moveBlock->PossCenter.x : 0.f;
-        const eng::Vec2 c{b.x - (gc->SizeMatrixX - 1) * 0.5f + x + cx,
-                          b.y + (gc->SizeMatrixY - 1) * 0.5f - y - kLift};
-        return Reply(Point(w.camera.WorldToScreenPoint(c)));
+        return Reply(Point(w.camera.WorldToScreenPoint(gc->FingerPointForAnchor(x, y, dragging))));
     }
     return Reply(nullptr);
 }
