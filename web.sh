@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build. `./web.sh build` installs what it needs, builds the libraries once (build/web-deps/) and
-# the page into build/web/; `./web.sh serve [PORT]` serves build/web/ on 127.0.0.1; `./web.sh test` runs the
+# the page into build/web/; `./web.sh serve [PORT] [ADDRESS]` serves build/web/ on 127.0.0.1 (or ADDRESS, such
+# as 0.0.0.0 for a phone on the local network); `./web.sh test` runs the
 # browser test (Debian's Chromium, touch at 1080x2400) against a fresh build.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,26 +18,39 @@ build() {
   }
   cmake --build build/web-cmake -j "$JOBS" --target blockwise
   rm -rf build/web.new && mkdir -p build/web.new
-  cp build/web-cmake/site/index.html build/web-cmake/site/blockwise.{js,wasm,data} build/web.new/
-  # Compressed copies for servers that send them as they are (the serve command does).
-  for f in build/web.new/blockwise.{js,wasm,data}; do gzip -9 -k -n "$f"; done
+  # Hashed names, icons, the manifest and the loader's file list; then the service worker (Workbox, from
+  # npm into tools/web/node_modules at build time only).
+  /usr/bin/python3 tools/web/package.py build/web-cmake/site build/web.new
+  if [ ! -f tools/web/node_modules/workbox-build/package.json ]; then
+    (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  # The privacy notice opens next to the game's page.
+  mkdir -p build/web.new/privacy && cp assets/privacy/privacy.html build/web.new/privacy/
+  node tools/web/make_sw.mjs build/web.new
+  # Compressed copies for servers that send them as they are (the serve command does): brotli for the
+  # browsers that take it (all current ones over HTTPS and on localhost), gzip for the rest.
+  find build/web.new -type f \( -name '*.js' -o -name '*.wasm' -o -name '*.data' -o -name '*.html' \
+    -o -name '*.webmanifest' -o -name '*.ttf' -o -name '*.otf' \) -print0 |
+    xargs -0 -P "$JOBS" -I{} sh -c 'gzip -9 -k -n "{}" && brotli -q 11 -k "{}"'
   rm -rf build/web && mv build/web.new build/web
   echo "web: build/web/ ready in $((SECONDS - t0)) s (libraries: build/web-deps/times.log)"
-  du -b build/web/* | awk '{printf "  %10d  %s\n", $1, $2}'
+  (cd build/web && find . -type f ! -name '*.gz' ! -name '*.br' | sort | while read -r f; do
+    printf '  %10d raw %10d br  %s\n' "$(stat -c %s "$f")" "$(stat -c %s "$f.br" 2>/dev/null || echo 0)" "${f#./}"
+  done)
 }
 
 case "${1:-}" in
   build) build ;;
   serve)
     [ -f build/web/index.html ] || build
-    exec /usr/bin/python3 tools/web/serve.py build/web "${2:-8080}"
+    exec /usr/bin/python3 tools/web/serve.py build/web "${2:-8080}" "${3:-127.0.0.1}"
     ;;
   test)
     build
     tools/web/browser-test.sh
     ;;
   *)
-    echo "usage: ./web.sh build | serve [PORT] | test" >&2
+    echo "usage: ./web.sh build | serve [PORT] [ADDRESS] | test" >&2
     exit 2
     ;;
 esac

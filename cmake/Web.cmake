@@ -52,7 +52,7 @@ file(MAKE_DIRECTORY "${BW_WEB_OUT}")
 add_executable(blockwise src/app/web/WebMain.cpp)
 target_link_libraries(blockwise PRIVATE bw_app bw_warnings)
 set_target_properties(blockwise PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${BW_WEB_OUT}")
-file(GLOB_RECURSE BW_WEB_ASSET_FILES CONFIGURE_DEPENDS assets/* "${BW_WEB_DEPS}/fonts/*")
+file(GLOB_RECURSE BW_WEB_ASSET_FILES CONFIGURE_DEPENDS assets/* "${BW_WEB_DEPS}/fonts/base/*")
 set_property(TARGET blockwise APPEND PROPERTY LINK_DEPENDS ${BW_WEB_ASSET_FILES}
   "${CMAKE_SOURCE_DIR}/src/platform/web/web.js")
 # SDL's browser audio calls these JavaScript helpers of emscripten's, which a link pulls in only when named.
@@ -61,11 +61,15 @@ target_link_options(blockwise PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=1
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_bw_web_state,_bw_web_storage_changed,_free
+  -sEXPORTED_FUNCTIONS=_main,_bw_web_state,_bw_web_storage_changed,_bw_web_lifecycle,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/web.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${BW_WEB_DEPS}/fonts@/fonts"
+  "SHELL:--preload-file ${BW_WEB_DEPS}/fonts/base@/fonts"
   "SHELL:--exclude-file *README*")
+# The fonts of other scripts stay beside the page; it fetches only those its player's language needs.
 add_custom_command(TARGET blockwise POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${BW_WEB_OUT}/index.html")
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${BW_WEB_OUT}/index.html"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${BW_WEB_OUT}/fonts"
+  COMMAND ${CMAKE_COMMAND} -E copy_directory "${BW_WEB_DEPS}/fonts" "${BW_WEB_OUT}/fonts"
+  COMMAND ${CMAKE_COMMAND} -E rm -rf "${BW_WEB_OUT}/fonts/base")

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "MomentsTour.h"
 #include "PlayerEye.h"
 #include "TempFolder.h"
 #include "app/App.h"
@@ -37,7 +38,8 @@ constexpr const char* kUsage =
     "  --screens LIST  sizes, e.g. 1080x1920,1536x2048 (default: the phones, tablets of the matrix)\n"
     "  --langs LIST    language tags (default: en,ja,es,pt,zh,de,ar,ko)\n"
     "  --sheet DIR     also writes DIR/layout_WxH.png: a row per language, a column per screen (the\n"
-    "                  screenshots stay in DIR/WxH/LANG/SCREEN.png)\n";
+    "                  screenshots stay in DIR/WxH/LANG/SCREEN.png), and DIR/moments_WxH.png: a new\n"
+    "                  player's first minutes, from the Classic lesson to a lost Challenge level\n";
 
 const std::vector<std::string> kScreens = {"720x1280",  "1080x1920", "1080x2340", "1080x2400",
                                            "1440x3200", "1536x2048", "1668x2388"};
@@ -176,7 +178,10 @@ class Run {
     static constexpr int kStepsPerSecond = 30;
     /// A command that may find nothing to do.
     void Quiet(const std::string& line) { d_.Handle(line); }
+    eng::Json State() { return d_.Handle(R"({"cmd":"state"})"); }
+    const std::string& Where() const { return where_; }
     void Look(const std::string& screen, bool play) {
+        seen.push_back(screen);
         // Only what the rules read: the full driver state also holds the board's cells and the storage.
         const eng::Json state{{"ui", app::UiElements(w_)}, {"board", app::BoardBox(w_)}};
         for (std::string& p : Check(state, where_ + " " + screen, sw_, sh_, play))
@@ -191,6 +196,8 @@ class Run {
 
     std::vector<std::string> problems;
     std::vector<Shot> shots;
+    /// Every screen looked at, with or without a screenshot.
+    std::vector<std::string> seen;
 
   private:
     /// Buttons a thumb can hit, popups drawn whole.
@@ -368,6 +375,46 @@ bool WriteSheet(const std::string& file, int sw, int sh, const std::vector<std::
     return ok;
 }
 
+/// A new player's first minutes in one world (no lesson seen yet), checked like every screen; the
+/// shots come back in the sheet's column order.
+std::vector<Shot> RunMoments(const std::string& size, int sw, int sh, const std::string& lang,
+                             const std::string& dir, std::vector<std::string>& problems) {
+    TempFolder temp("bw_moments");
+    game::ResetGameStatics();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = temp.path();
+    o.seed = 7;
+    o.seedGiven = true;
+    o.lang = lang;
+    o.screenW = sw;
+    o.screenH = sh;
+    std::vector<Shot> shots;
+    {
+        auto world = app::MakeHeadlessWorld(o);
+        app::StartGame(*world);
+        app::Driver driver(*world, [&world](const std::string& p) {
+            eng::IRenderBackend* r = world->renderer();
+            if (!r) return false;
+            r->Render(world->BuildDrawList());
+            return r->SavePng(p);
+        });
+        app::RegisterGameHooks(driver, *world);
+        if (!dir.empty()) std::filesystem::create_directories(dir);
+        Run run(*world, driver, size + " " + lang + " moments", sw, sh, dir);
+        moments::Tour(run);
+        problems.insert(problems.end(), run.problems.begin(), run.problems.end());
+        for (const std::string& column : moments::Columns()) {
+            const auto it = std::find_if(run.shots.begin(), run.shots.end(),
+                                         [&](const Shot& s) { return s.screen == column; });
+            if (std::find(run.seen.begin(), run.seen.end(), column) == run.seen.end())
+                problems.push_back(size + " " + lang + " moments: never reached '" + column + "'");
+            shots.push_back(it != run.shots.end() ? *it : Shot{column, ""});
+        }
+    }
+    return shots;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -401,7 +448,7 @@ int main(int argc, char** argv) {
             std::cerr << "bad screen size " << size << "\n";
             return 2;
         }
-        std::vector<std::vector<Shot>> rows;
+        std::vector<std::vector<Shot>> rows, momentRows;
         for (const std::string& lang : langs) {
             TempFolder temp("bw_layout");
             // A returning player: the first-start lessons are done, so each screen shows as it usually does.
@@ -442,6 +489,14 @@ int main(int argc, char** argv) {
                 row = run.shots;
             }
             rows.push_back(std::move(row));
+            std::vector<std::string> momentProblems;
+            momentRows.push_back(RunMoments(
+                size, sw, sh, lang, sheetDir.empty() ? "" : sheetDir + "/" + size + "/" + lang + "/moments",
+                momentProblems));
+            for (std::string& p : momentProblems) {
+                if (!quiet) std::cout << p << "\n";
+                all.push_back(std::move(p));
+            }
         }
         if (!sheetDir.empty()) {
             const std::string file = sheetDir + "/layout_" + size + ".png";
@@ -449,6 +504,11 @@ int main(int argc, char** argv) {
                 std::cerr << "cannot write " << file << "\n";
             else
                 std::cout << "wrote " << file << "\n";
+            const std::string momentsFile = sheetDir + "/moments_" + size + ".png";
+            if (!WriteSheet(momentsFile, sw, sh, langs, momentRows))
+                std::cerr << "cannot write " << momentsFile << "\n";
+            else
+                std::cout << "wrote " << momentsFile << "\n";
         }
     }
     eng::Log::SetSink({});

@@ -12,8 +12,8 @@
 #   SDL2_mixer    libsdl2-mixer source package without any codec (the game synthesises its sounds)
 #   SQLite        sqlite3 source package, amalgamation, no threads and no extension loading
 #   nlohmann-json header-only, copied from Debian's nlohmann-json3-dev
-#   fonts         Debian's font packages; the CJK collection cut down to the characters the game's
-#                 strings use (python3-fonttools), which takes it from 40 MB to a few hundred kB
+#   fonts         Debian's font packages cut down to the characters the game's strings use
+#                 (python3-fonttools), one folder per script (tools/web/subset_fonts.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -203,10 +203,7 @@ build_json() {
 build_fonts() {
   local out=$PREFIX/fonts
   rm -rf "$out" && mkdir -p "$out"
-  cp /usr/share/fonts/truetype/comfortaa/Comfortaa-{Bold,Regular}.ttf "$out/"
-  cp /usr/share/fonts/truetype/noto/NotoSans-{Bold,Regular}.ttf "$out/"
-  cp /usr/share/fonts/truetype/noto/NotoSansArabic-{Bold,Regular}.ttf "$out/"
-  /usr/bin/python3 "$ROOT/tools/web/subset_cjk.py" "$ROOT/assets" /usr/share/fonts/opentype/noto "$out"
+  /usr/bin/python3 "$ROOT/tools/web/subset_fonts.py" "$ROOT/assets" "$out" "$ROOT/src"
 }
 
 T0=$SECONDS
@@ -218,8 +215,8 @@ step sdl2_ttf build_sdl2_ttf
 step sdl2_mixer build_sdl2_mixer
 step sqlite build_sqlite
 step json build_json
-# The CJK cut follows the game's texts (assets and code): a new character in them makes a new one.
-FONT_KEY=$({ /usr/bin/python3 tools/web/subset_cjk.py --chars "$ROOT/assets" "$ROOT/src"; cat tools/web/subset_cjk.py; } | sha1sum | cut -c1-12)
+# The cut follows the game's texts (assets and code): a new character in them makes a new one.
+FONT_KEY=$({ /usr/bin/python3 tools/web/subset_fonts.py --chars "$ROOT/assets" "$ROOT/src"; cat tools/web/subset_fonts.py; } | sha1sum | cut -c1-12)
 rm -f $(ls "$STAMPS"/fonts-* 2>/dev/null | grep -v "fonts-$FONT_KEY\$" || true)
 step "fonts-$FONT_KEY" build_fonts
 if ((SECONDS - T0 > 1)); then log_time total $((SECONDS - T0)); fi

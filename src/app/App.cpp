@@ -179,7 +179,11 @@ int RunWindowed(const Options& o) {
     FillCommon(cfg, o, dataDir);
     eng::SpriteCatalog& sprites = *cfg.sprites;
     auto fonts = std::make_unique<plat::FontSet>();
-    cfg.renderer = std::make_unique<plat::SdlRasterizer>(window.Renderer(), sprites, *fonts);
+    auto rasterizerPtr = std::make_unique<plat::SdlRasterizer>(window.Renderer(), sprites, *fonts);
+    plat::SdlRasterizer& rasterizer = *rasterizerPtr;
+    // The window keeps its picture: an idle screen is neither drawn nor presented again.
+    rasterizer.SetSkipUnchanged(true);
+    cfg.renderer = std::move(rasterizerPtr);
     cfg.textMetrics = std::make_unique<plat::FontMetrics>(*fonts);
     cfg.audio = std::make_unique<plat::SdlAudio>();
     auto device = std::make_unique<plat::SdlDevice>(kAppId, &window);
@@ -208,6 +212,7 @@ int RunWindowed(const Options& o) {
     // The quit panel's Yes ends the loop like closing the window.
     game::ScreenServices::SetQuitHandler([&running] { running = false; });
     int framesLeft = o.screenshot.empty() ? -1 : o.frames;
+    const int refreshRate = window.RefreshRate();
     auto last = std::chrono::steady_clock::now();
     FrameLog frameLog;
     while (running) {
@@ -239,6 +244,7 @@ int RunWindowed(const Options& o) {
                 case plat::PlatformEvent::Resized: {
                     const SDL_Point p = window.PixelSize();
                     w.SetScreenSize(p.x, p.y);
+                    rasterizer.ForceNextFrame();
                     break;
                 }
             }
@@ -259,8 +265,10 @@ int RunWindowed(const Options& o) {
             w.renderer()->SavePng(o.screenshot);
             running = false;
         }
-        // Cap at the requested frame rate (120 by default); vsync may already hold us back.
-        const int fps = w.time.targetFrameRate > 0 ? w.time.targetFrameRate : 120;
+        // Paced to the display: a present with vsync already waits for it, but a skipped frame (nothing
+        // changed) or a driver without vsync does not, so the loop never runs faster than the display
+        // refreshes (60 when it does not say), nor than the game asks for.
+        const int fps = std::min(w.time.targetFrameRate > 0 ? w.time.targetFrameRate : 120, refreshRate);
         const auto budget = std::chrono::duration<double>(1.0 / fps);
         const auto spent = std::chrono::steady_clock::now() - frameStart;
         if (spent < budget)
@@ -378,8 +386,12 @@ int RunApp(const Options& o) {
         const std::string line = "blockwise: " + lockError + "; close it first, or pass another --data-dir";
         std::cerr << line << "\n";
         // A player who started the game from a desktop icon sees no terminal.
-        if (!o.headless && o.replay.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr);
+        if (!o.headless && o.replay.empty() && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Blockwise", line.c_str(), nullptr) != 0)
+                std::cerr << "blockwise: no message box (" << SDL_GetError() << ")\n";
+            SDL_Quit();
+        }
         return kExitFolderInUse;
     }
     // The window uses the online boards named in services.json; headless runs (tests, bots, the server's

@@ -23,6 +23,9 @@ class LanguageDevice : public eng::IDevice {
     void SetKeepScreenOn(bool on) override { inner_->SetKeepScreenOn(on); }
     eng::Rect SafeArea() override { return inner_->SafeArea(); }
     void SetClipboard(const std::string& text) override { inner_->SetClipboard(text); }
+    bool CanQuit() override { return inner_->CanQuit(); }
+    bool CanVibrate() override { return inner_->CanVibrate(); }
+    void Vibrate(int milliseconds) override { inner_->Vibrate(milliseconds); }
 
   private:
     std::unique_ptr<eng::IDevice> inner_;

@@ -18,6 +18,10 @@ std::string Word(Lang lang, const std::string& key);
 /// built-in text when the file lacks it.
 std::string ShippedText(Lang lang, const std::string& key);
 
+/// A words-table line that holds a number: `key` with COUNT replaced by `count`, or `key`"One" for a
+/// count of 1 where the table has that wording.
+std::string CountWord(Lang lang, const std::string& key, int count);
+
 /// Seconds as the clock shows them: "4:00", "0:09"; negative counts as 0.
 std::string ClockText(int seconds);
 

@@ -21,6 +21,11 @@ class IDevice {
     virtual Rect SafeArea() = 0;
     /// Clipboard text (used by the desktop share).
     virtual void SetClipboard(const std::string& text) { (void)text; }
+    /// Whether the game may end itself (a browser page is closed by the browser, never by the game).
+    virtual bool CanQuit() { return true; }
+    /// Whether the device can buzz (a phone's browser); Vibrate does nothing where it cannot.
+    virtual bool CanVibrate() { return false; }
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 };
 
 }  // namespace eng

@@ -117,6 +117,8 @@ void GameplayControl::CreateBoardEffectModeClassic() {
 
 eng::Routine GameplayControl::CreateBoardEffectCoroutineModeClassic() {
     ResetGridBoard();
+    // The old game is gone from the screen: a kill before the new one is dealt must not bring it back.
+    ClearDataSave();
     LoadDataBlockMoveModeClassic();
     _score = 0;
     InfoTopBarModeClassic();

@@ -88,6 +88,9 @@ void GameplayControl::StartNewGame() {
 
 eng::Routine GameplayControl::InAnimation(EndInAnimationType type) {
     PlayServices::SetTopBarIsPause(false);
+    // A restart from the pause menu: the menu goes with the old game. (The bar's appear animation closes
+    // it too, but a level plays that animation from its end, past the event that would.)
+    if (type == EIT_NEW_GAME) PlayServices::CloseTopBarPauseMenu();
     co_await eng::NextFrame{};
     if (type != EIT_NEW_GAME) co_return;
     if (PlayServices::IsChallengeMode()) {

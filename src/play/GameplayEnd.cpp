@@ -107,6 +107,7 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
     PlayServices::StopEffects();
     if (RatePopup) RatePopup->SetActive(false);
     PlayServices::PlaySound("GameNoSpace");
+    PlayServices::Vibrate(world(), PlayServices::Buzz::Loss);
     co_await LoseSweep(true);
     PlayServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
 }
@@ -227,6 +228,7 @@ eng::Routine GameplayControl::LoseCoroutine() {
     CancelInvoke("CountTimeGame");
     if (RatePopup) RatePopup->SetActive(false);
     PlayServices::PlaySound("GameNoSpace");
+    PlayServices::Vibrate(world(), PlayServices::Buzz::Loss);
     if (const LoseSpot spot = PlayServices::LoseSpotOf(LosePopup); spot.spotlight)
         co_await LoseSpotlight(spot.focus);
     else

@@ -54,6 +54,7 @@ std::vector<Grid*> GameplayControl::CheckMatch(Grid* _grid) {
 }
 
 void GameplayControl::SoundEat() {
+    PlayServices::Vibrate(world(), PlayServices::Buzz::Clear);
     if (!PlayServices::IsChallengeMode()) {
         PlayServices::PlaySound("CrushBlock");
         return;

@@ -302,6 +302,7 @@ void GameplayControl::Update() {
         if (canMoveBlock) {
             canMoveBlock = false;
             PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_PUT_BLOCK" : "PutBlock");
+            PlayServices::Vibrate(world(), PlayServices::Buzz::Drop);
             StartCoroutine(OnMouseRelease());
         }
     }

@@ -368,6 +368,8 @@ class Grid : public eng::Component {
     void AddRunPosition(int value, bool horizontal);
     /// The score award at the end of a placement.
     void AwardScore(int placedSquares);
+    /// A word of praise over a drop that cleared `lines` lines (2, 3, 4 or more; nothing for fewer).
+    void PraiseLines(int lines);
     /// Expires with the cell, so handlers left in the controller's broadcasts do nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

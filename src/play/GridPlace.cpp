@@ -3,6 +3,9 @@
 #include <array>
 #include <set>
 
+#include "data/Lang.h"
+#include "data/Words.h"
+#include "engine/Device.h"
 #include "engine/Math.h"
 #include "engine/SkeletonAnim.h"
 #include "engine/World.h"
@@ -13,6 +16,7 @@
 #include "play/Grid.h"
 #include "play/GridPrefab.h"
 #include "play/PlayServices.h"
+#include "play/ScorePopEffect.h"
 #include "play/TopAdsbar.h"
 #include "rules/Rules.h"
 
@@ -359,6 +363,19 @@ void Grid::AwardScore(int placedSquares) {
         gc->_scoreCountUp = StartCoroutine(CreateScoreEffectClassic(bonus, placedSquares));
     }
     if (comboScore >= kShakeLines) gc->ShakeBoard(comboScore);
+    PraiseLines(comboScore);
+}
+
+void Grid::PraiseLines(int lines) {
+    if (lines < 2) return;
+    const GameplayControl* gc = GameplayControl::instance;
+    eng::IDevice* device = world().device();
+    const Lang lang = DeviceLang(device ? device->Language() : std::string());
+    const std::string word = Word(lang, lines >= 4 ? "Praise4" : lines == 3 ? "Praise3" : "Praise2");
+    // Over the middle of the board, a little above where the lines met, clear of the "+N".
+    const float cx = gc && gc->Board ? gc->Board->position().x : 0.f;
+    const eng::Vec3 at = gameObject()->position();
+    ScorePopEffect::Pop(world(), kPraiseObject, word, {cx, at.y + 1.8f, 0}, 1.2f);
 }
 
 void Grid::CreateScoreEffectChallenge(int scoreAdd) {

@@ -65,6 +65,13 @@ void LoadLevelWeights(int level);
 
 // --- sound
 void PlaySound(const std::string& cue, float volume = 1.f);
+/// A buzz of the device for a moment of play (a drop, a clear, a loss), where it has one and the
+/// player's vibration setting is on.
+enum class Buzz { Drop, Clear, Loss };
+void Vibrate(eng::World& w, Buzz buzz);
+/// The vibration setting, kept in the storage beside the save record (on unless turned off).
+bool VibrationOn(const eng::World& w);
+void SetVibrationOn(eng::World& w, bool on);
 void StopMusic();
 void StopEffects();
 
@@ -75,6 +82,8 @@ bool TopBarIsPause();
 void SetTopBarIsPause(bool on);
 /// Plays a state on the top bar's pause-menu animator.
 void PlayTopBarPauseAnimation(const std::string& state);
+/// Folds the pause menu away at once (a new game starts under it).
+void CloseTopBarPauseMenu();
 /// Plays a state on the bar's own animator at a normalised time.
 void PlayTopBarAnimation(const std::string& state, float normalizedTime);
 /// The top bar's quest texts from the counters and the level's targets (then the win test).

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/Lang.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -89,24 +90,25 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     auto* popup = root->AddComponent<GoalPopup>();
     AnimatorWith(ui::Dim(w, root, 0)->gameObject(), DimController());
 
-    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 600});
+    eng::Image* cardImg = ui::Picture(w, "PanelGoal", root, "panel_small", {0, 60}, {840, 760});
     cardImg->raycastTarget = true;
+    cardImg->preserveAspect = false;  // tall enough for the quests and their lines
     eng::GameObject* card = cardImg->gameObject();
     AnimatorWith(card, CardController());
     card->AddComponent<PopupGoalAgain>();
 
     // Ribbon with the caption, the level number large and gold under it.
     eng::GameObject* ribbon =
-        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 290}, {780, 182})->gameObject();
-    ui::Label(w, "TxtLevelGoalCaption", ribbon, Localized(lang, "Level"), 64, ui::kWhite, {0, 18},
+        ui::Picture(w, "RibbonGoal", card, "ribbon_title", {0, 370}, {780, 182})->gameObject();
+    ui::Label(w, "TxtLevelGoalCaption", ribbon, ShippedText(lang, "Level"), 64, ui::kWhite, {0, 18},
               {560, 100});
     eng::Text* levelOutline = nullptr;
     popup->TxtLevel =
-        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 146}, {300, 130}, &levelOutline);
+        ui::OutlinedLabel(w, "TxtLevelGoal", card, "1", 104, ui::kGold, {0, 226}, {300, 130}, &levelOutline);
     popup->TxtLevelOutLine = levelOutline;
 
     // One entry per kind; the row keeps the shown ones centred.
-    eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -100}, {760, 330});
+    eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -60}, {760, 330});
     row->AddComponent<SlotRow>()->spacing = 190;
     for (const QuestKindInfo& q : QuestKinds()) {
         const std::string kind = q.name;
@@ -118,8 +120,12 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
             ui::Label(w, "TxtCountQuest" + kind, entry, "0", 72, ui::kWhite, {0, -90}, {200, 90});
         popup->*GoalPopup::QuestText(q.kind) = count;
         if (kind == "Score")
-            ui::Label(w, "TxtQuestScoreGoal", entry, Localized(lang, "QuestScore"), 34, ui::kLavender,
+            ui::Label(w, "TxtQuestScoreGoal", entry, ShippedText(lang, "QuestScore"), 34, ui::kLavender,
                       {0, -146}, {220, 50});
+        // What the quest asks, in words; GoalPopup writes it with the target.
+        eng::Text* line =
+            ui::Label(w, "TxtGoalLine" + kind, entry, "", 30, ui::kLavender, {0, -215}, {184, 84});
+        line->minFontSize = 20;
         entry->SetActive(false);
     }
     root->SetActive(false);

@@ -214,6 +214,14 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     ui::Picture(w, "IconSoundOn", audio->gameObject(), "btn_sound_on", {0, 0}, {130, 130});
     ui::Picture(w, "IconSoundOff", audio->gameObject(), "btn_sound_off", {0, 0}, {130, 130});
     top->BtnAudio = audio->gameObject();
+    // Vibration has a switch of its own under the sound's, where the device can buzz at all.
+    if (w.device() && w.device()->CanVibrate()) {
+        eng::Button* buzz = ui::MakeButton(w, "BtnVibrate", "ButtonVibrate", panel, "", {0, firstY - 568},
+                                           {120, 120}, [top] { top->ButtonVibrate(); });
+        ui::Picture(w, "IconVibrateOn", buzz->gameObject(), "btn_vibrate_on", {0, 0}, {120, 120});
+        ui::Picture(w, "IconVibrateOff", buzz->gameObject(), "btn_vibrate_off", {0, 0}, {120, 120});
+        top->BtnVibrate = buzz->gameObject();
+    }
     panel->SetActive(false);
 
     // Every text of the bar keeps to one line in its own box: numbers shrink rather than run together.

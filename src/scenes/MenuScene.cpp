@@ -165,8 +165,11 @@ void BuildMenuScene(eng::World& w) {
     eng::GameObject* quitPanel = BuildQuitGamePanel(w, canvas, lang);
     // In the corner of the safe area, within a phone's width.
     eng::GameObject* corner = ui::Fill(w, "SafeColumnHome", homeGo);
-    ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-80, -100}, {130, 130},
-                   [quitPanel] { quitPanel->SetActive(true); }, {1, 1});
+    eng::Button* quitButton =
+        ui::MakeButton(w, "BtnQuitGame", "ShowQuitGame", corner, "btn_close", {-80, -100}, {130, 130},
+                       [quitPanel] { quitPanel->SetActive(true); }, {1, 1});
+    // Where the game cannot end itself (a browser page), it offers no way to.
+    if (w.device() && !w.device()->CanQuit()) quitButton->gameObject()->SetActive(false);
 
     loader->PanelHome = homeGo;
     loading->SetActive(true);

@@ -294,6 +294,15 @@ void BuildPlayBoard(eng::World& w) {
     popText->box = {4, 1.2f};
     popText->sortingOrder = kLayerScorePop;
     pop->AddComponent<ScorePopEffect>();
+    // Praise for a multi-line clear, larger and a touch later than the points.
+    eng::GameObject* praise = w.CreateObject(kPraiseObject);
+    praise->SetActive(false);
+    auto* praiseText = praise->AddComponent<eng::TextMesh>();
+    praiseText->characterSize = 1.15f;
+    praiseText->color = eng::Color::Hex(0xFFFFFF);
+    praiseText->box = {8.5f, 1.6f};
+    praiseText->sortingOrder = kLayerScorePop;
+    praise->AddComponent<ScorePopEffect>()->rise = 0.8f;
 
     // The controller wakes last, with its references in place.
     eng::GameObject* ctl = w.CreateObject("GameplayControl");

@@ -5,8 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "data/Words.h"
+#include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
+#include "engine/World.h"
 #include "play/GameplayControl.h"
 #include "screens/TextOutline.h"
 
@@ -26,6 +29,8 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
                              int questBubbleBig, int questCakeCream, int questRocket, int questWaterMelon,
                              int questChainIron, int questBrick, int questBalloon, int questBoxRed,
                              int questBoxYellow, int questBoxBlue) {
+    eng::IDevice* device = world().device();
+    const Lang lang = DeviceLang(device ? device->Language() : std::string());
     // The arguments come in QuestKind order.
     const std::array<int, kQuestKindCount> targets{
         questDog,       questBlock, questIronBox,   questIce,       questGosh,      questBoomSp1,
@@ -37,11 +42,20 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
         if (!text) continue;
         const bool set = target >= 1;
         if (set) SetLabelText(text, std::to_string(target));
-        if (eng::GameObject* entry = text->gameObject()->parent()) entry->SetActive(set);
+        eng::GameObject* entry = text->gameObject()->parent();
+        if (!entry) continue;
+        entry->SetActive(set);
+        if (!set) continue;
+        if (eng::GameObject* g = entry->Find(std::string("TxtGoalLine") + q.name))
+            if (auto* line = g->GetComponent<eng::Text>()) line->text = GoalLine(lang, q.kind, target);
     }
     for (eng::Text* t : {TxtLevel, TxtLevelOutLine})
         if (t) t->text = std::to_string(level);
     if (GameplayControl::instance) GameplayControl::instance->Level = level;
+}
+
+std::string GoalPopup::GoalLine(Lang lang, QuestKind kind, int target) {
+    return CountWord(lang, std::string("Goal") + QuestOf(kind).name, target);
 }
 
 eng::Text* GoalPopup::*GoalPopup::QuestText(QuestKind kind) {

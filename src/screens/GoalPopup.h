@@ -1,5 +1,8 @@
 // The level-start goal popup: the level number and one entry per quest the level sets, with its target.
 #pragma once
+#include <string>
+
+#include "data/Lang.h"
 #include "engine/Component.h"
 #include "play/QuestKinds.h"
 
@@ -47,6 +50,9 @@ class GoalPopup : public eng::Component {
                       int questCakeCream, int questRocket, int questWaterMelon, int questChainIron,
                       int questBrick, int questBalloon, int questBoxRed, int questBoxYellow,
                       int questBoxBlue);
+
+    /// The line under a quest's entry that says what it asks ("Clear 24 blocks"), in `lang`.
+    static std::string GoalLine(Lang lang, QuestKind kind, int target);
 
     /// The popup's count text of a quest kind (TxtCountQuest<name>).
     static eng::Text* GoalPopup::*QuestText(QuestKind kind);

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
+#include "services/ShareSheet.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void PanelHomeController::ButtonRate() {
 void PanelHomeController::ButtonPolicy() {
     ScreenServices::SetIsPauseSystem();
     ScreenServices::PlaySound("Tap");
-    if (eng::IDevice* d = world().device()) d->OpenUrl(ScreenServices::Links().privacyPolicyUrl);
+    ShareSheet::OpenPrivacyPolicy(world());
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "data/PlayerStats.h"
 #include "data/Words.h"
 #include "engine/Animator.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/UI.h"
@@ -179,6 +180,29 @@ void PlaySound(const std::string& cue, float volume) {
     if (AudioManager::instance) AudioManager::instance->PlaySound(cue, volume);
 }
 
+namespace {
+constexpr const char* kVibrationKey = "isVibrateOn";
+}  // namespace
+
+bool VibrationOn(const eng::World& w) {
+    const eng::Storage* s = w.storage();
+    return !s || s->GetInt(kVibrationKey, 1) != 0;
+}
+
+void SetVibrationOn(eng::World& w, bool on) {
+    if (eng::Storage* s = w.storage()) {
+        s->SetInt(kVibrationKey, on ? 1 : 0);
+        s->Flush();
+    }
+}
+
+void Vibrate(eng::World& w, Buzz buzz) {
+    eng::IDevice* d = w.device();
+    if (!d || !d->CanVibrate() || !VibrationOn(w)) return;
+    // A tap for a drop, a firmer one for a clear, a long one for the end of a game.
+    d->Vibrate(buzz == Buzz::Drop ? 12 : buzz == Buzz::Clear ? 35 : 180);
+}
+
 void StopMusic() {
     if (AudioManager::instance && AudioManager::instance->AS_MUSIC) AudioManager::instance->AS_MUSIC->Stop();
 }
@@ -209,6 +233,10 @@ bool TopBarIsPause() {
 
 void SetTopBarIsPause(bool on) {
     if (UITopControl::instance) UITopControl::instance->IsPause = on;
+}
+
+void CloseTopBarPauseMenu() {
+    if (UITopControl::instance) UITopControl::instance->ClosePauseMenuNow();
 }
 
 void PlayTopBarPauseAnimation(const std::string& state) {

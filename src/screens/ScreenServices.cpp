@@ -54,7 +54,6 @@ ScreenLinks ScreenLinks::Load(const std::string& path) {
         return links;
     }
     ReadField(doc, "storeDetailsUrl", links.storeDetailsUrl, path);
-    ReadField(doc, "privacyPolicyUrl", links.privacyPolicyUrl, path);
     ReadField(doc, "menuShareText", links.menuShareText, path);
     ReadField(doc, "menuShareTitle", links.menuShareTitle, path);
     ReadField(doc, "winShareText", links.winShareText, path);

@@ -15,7 +15,6 @@ namespace game {
 struct ScreenLinks {
     /// The store's app-details page; the game's application identifier goes in its "id" query key.
     std::string storeDetailsUrl = "https://play.google.com/store/apps/details";
-    std::string privacyPolicyUrl = "https://blockwise.example.org/privacy";
     std::string menuShareText = "Blockwise - a relaxing block puzzle. Come and beat my score!";
     std::string menuShareTitle = "Blockwise";
     std::string winShareText = "I just cleared a Blockwise challenge level. Can you do it too?";

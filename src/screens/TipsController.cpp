@@ -56,7 +56,42 @@ eng::GameObject* At(const std::vector<std::vector<eng::GameObject*>>& blocks, in
 
 // ---------------------------------------------------------------- choosing the tip
 
-TipChoice TipsController::ChooseTip(int level, int clipCount, eng::Random& rng) {
+Things TipsController::TipSubject(int n) {
+    switch (n) {
+        case 1:
+        case 16:
+        case 17:
+            return Of(Thing::Stone);
+        case 2:
+            return Of(Thing::BoosterTnt);
+        case 3:
+            return Of(Thing::BoosterBomb);
+        case 4:
+            return Of(Thing::BoosterHammer);
+        case 6:
+            return Of(Thing::Kitten);
+        case 9:
+            return Of(Thing::BigBubble);
+        case 10:
+            return Of(Thing::Cake);
+        case 11:
+            return Of(Thing::Rocket);
+        case 12:
+            return Of(Thing::Brick);
+        case 13:
+            return Of(Thing::Chocolate);
+        case 14:
+            return Of(Thing::Chain) | Of(Thing::BoosterBomb);
+        case 15:
+            return Of(Thing::WaterMelon);
+        case 18:
+            return Of(Thing::BigBubble2);
+        default:  // plain rows and columns
+            return {};
+    }
+}
+
+TipChoice TipsController::ChooseTip(int level, int clipCount, eng::Random& rng, const Things* met) {
     struct Fixed {
         int level, index, picture;
     };
@@ -67,7 +102,12 @@ TipChoice TipsController::ChooseTip(int level, int clipCount, eng::Random& rng) 
                                        {316, 12, 0}, {317, 15, 0}, {386, 16, 0}, {392, 16, 0}};
     for (const Fixed& f : kFixed)
         if (f.level == level) return {f.index, f.picture};
-    const int a = clipCount > 0 ? rng.Range(0, clipCount) : 0;
+    // A tip about something the player has not seen yet would only puzzle them.
+    std::vector<int> drawable;
+    for (int i = 0; i < clipCount; ++i)
+        if (!met || (TipSubject(i + 1) & ~*met).none()) drawable.push_back(i);
+    const int a =
+        drawable.empty() ? 0 : drawable[static_cast<size_t>(rng.Range(0, static_cast<int>(drawable.size())))];
     const int picture = a == 1 ? 1 : (a == 2 || a == 13) ? 2 : a == 3 ? 3 : 0;
     return {a, picture};
 }
@@ -115,7 +155,10 @@ void TipsController::OnEnable() {
     PlayServices::StopMusic();
     // 3. The tip for the level about to be played.
     const GameplayControl* gc = GameplayControl::instance;
-    const TipChoice c = ChooseTip(gc ? gc->Level : 0, static_cast<int>(ClipTips.size()), world().random);
+    const int level = gc ? gc->Level : 0;
+    const Things met = gc ? ThingsMetBy(gc->ListMap, level) : Things{};
+    const TipChoice c =
+        ChooseTip(level, static_cast<int>(ClipTips.size()), world().random, gc ? &met : nullptr);
     tipIndex_ = c.index;
     Show(c.boosterPicture == 1   ? ImageBooster1
          : c.boosterPicture == 2 ? ImageBooster2

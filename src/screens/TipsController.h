@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/LevelThings.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -73,8 +74,11 @@ class TipsController : public eng::Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The tip a level gets; levels without a fixed tip draw one from `clipCount` with `rng`.
-    static TipChoice ChooseTip(int level, int clipCount, eng::Random& rng);
+    /// The tip a level gets; levels without a fixed tip draw one from `clipCount` with `rng`, among
+    /// the tips whose subject the player has met (`met`; null: any tip).
+    static TipChoice ChooseTip(int level, int clipCount, eng::Random& rng, const Things* met = nullptr);
+    /// What tip n (1 to 18) shows, which the player must have met before it is drawn.
+    static Things TipSubject(int n);
     /// The state index of the tip playing (or last played); -1 before the first.
     int TipIndex() const { return tipIndex_; }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "data/ContentCodes.h"
 #include "data/Lang.h"
+#include "data/LevelThings.h"
 #include "data/MapInfor.h"
 #include "data/Words.h"
 #include "engine/Device.h"
@@ -22,6 +24,7 @@
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
 #include "play/PlayServices.h"
+#include "play/ScorePopEffect.h"
 #include "play/TopAdsbar.h"
 #include "screens/ScreenServices.h"
 #include "screens/SuperImage.h"
@@ -146,9 +149,12 @@ void TutorialControl::OverlayOff() {
 // ---------------------------------------------------------------- the lesson line
 
 void TutorialControl::ShowLine(const std::string& key) {
-    if (!LessonLine) return;
     eng::IDevice* device = world().device();
-    const std::string text = Word(DeviceLang(device ? device->Language() : std::string()), key);
+    ShowLineText(Word(DeviceLang(device ? device->Language() : std::string()), key));
+}
+
+void TutorialControl::ShowLineText(const std::string& text) {
+    if (!LessonLine) return;
     eng::GameObject* holder = LessonLine->gameObject()->parent();
     // The line and its dark copy under it.
     for (int i = 0; holder && i < holder->childCount(); ++i)
@@ -309,10 +315,18 @@ eng::Routine TutorialControl::TutorialCoroutine() {
     Count = 0;
     TutorialGridPos = nullptr;
     co_await eng::WaitForSeconds{0.68};
-    if (PlayServices::IsChallengeMode())
+    if (PlayServices::IsChallengeMode()) {
         gc->CreateBoardEffectModeChallenger();
-    else
+    } else {
+        // The lesson's points go; the player's own game starts, and is told so.
         gc->CreateBoardEffectModeClassic();
+        eng::IDevice* device = world().device();
+        const float cx = gc->Board ? gc->Board->position().x : 0.f;
+        const float cy = gc->Board ? gc->Board->position().y : 0.f;
+        ScorePopEffect::Pop(world(), kPraiseObject,
+                            Word(DeviceLang(device ? device->Language() : std::string()), "YourTurn"),
+                            {cx, cy, 0}, 1.8f);
+    }
 }
 
 eng::Routine TutorialControl::BuildStep(int level, int step) {
@@ -480,7 +494,60 @@ void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlo
     // A drop that completes a row or column teaches the clearing; any other one the drag.
     const int id =
         slot >= 0 && slot < static_cast<int>(startBlock.size()) ? startBlock[static_cast<size_t>(slot)] : -1;
+    if (!itemLine_.empty()) {
+        ShowLineText(itemLine_);
+        itemLine_.clear();
+        return;
+    }
     ShowLine(lineKey ? lineKey : DropFillsALine(id, x, y) ? "LessonLine" : "LessonDrag");
+}
+
+std::string TutorialControl::NewItemLine(const std::vector<MapInfor>& maps, int level, Lang lang) {
+    if (level < 1 || level >= static_cast<int>(maps.size())) return {};
+    // What earlier lessons already showed; the boosters have lessons of their own.
+    Things taught = Of(Thing::BoosterTnt) | Of(Thing::BoosterBomb) | Of(Thing::BoosterHammer);
+    for (int n = 1; n < level; ++n) {
+        const MapInfor& m = maps[static_cast<size_t>(n)];
+        if (!m.LstTutorialPlays.empty() || !m.LstTutorial.empty()) taught |= ThingsOn(m, n);
+    }
+    const MapInfor& L = maps[static_cast<size_t>(level)];
+    const Things fresh = ThingsOn(L, level) & ~taught;
+    if (fresh.none()) return {};
+    struct Line {
+        Thing thing;
+        const char* key;
+        int MapInfor::*quest;
+    };
+    // The thing a quest of the level counts comes first, then this order.
+    static constexpr Line kLines[] = {
+        {Thing::IronBox, "LearnIronBox", &MapInfor::CountQuestIronBox},
+        {Thing::Ice, "LearnIce", &MapInfor::CountQuestIce},
+        {Thing::Kitten, "LearnKitten", &MapInfor::CountQuest},
+        {Thing::Ghost, "LearnGhost", &MapInfor::CountQuestGosh},
+        {Thing::Rocket, "LearnRocket", &MapInfor::CountQuestRocket},
+        {Thing::Chain, "LearnChain", &MapInfor::CountQuestChainIron},
+        {Thing::Brick, "LearnBrick", &MapInfor::CountQuestBrick},
+        {Thing::CrossBomb, "LearnCrossBomb", &MapInfor::CountQuestBoomSp1},
+        {Thing::Chocolate, "LearnChocolate", nullptr},
+        {Thing::EmptyBall, "LearnEmptyBall", nullptr},
+        {Thing::IceBomb, "LearnIceBomb", nullptr},
+        {Thing::ToxicBomb, "LearnToxicBomb", nullptr},
+    };
+    const Line* pick = nullptr;
+    for (const Line& l : kLines)
+        if (fresh.test(static_cast<size_t>(l.thing)) && l.quest && L.*l.quest > 0) {
+            pick = &l;
+            break;
+        }
+    for (const Line& l : kLines)
+        if (!pick && fresh.test(static_cast<size_t>(l.thing))) pick = &l;
+    if (!pick) return {};
+    if (pick->thing != Thing::IronBox) return Word(lang, pick->key);
+    // The hits an iron box takes are its level; the strongest box on the board speaks for them all.
+    int hits = 1;
+    for (const Tile& t : L.ListTile)
+        if (t.TypeId == Code::IronBox) hits = std::max(hits, t.LevelBoxIron);
+    return CountWord(lang, pick->key, hits);
 }
 
 // ---------------------------------------------------------------- lesson on the level's board
@@ -500,6 +567,12 @@ eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
             if (lastCount >= static_cast<int>(steps.size())) break;
             co_await eng::WaitForSeconds{1};
             const TutorialModulePlay& s = steps[static_cast<size_t>(lastCount)];
+            // The first step says what the level's new item is.
+            if (lastCount == 0) {
+                eng::IDevice* device = world().device();
+                itemLine_ = NewItemLine(gc->ListMap, gc->Level,
+                                        DeviceLang(device ? device->Language() : std::string()));
+            }
             StartStep(s.startBlock, s.startBlockMovePos, s.endBlockMovePosX, s.andBlockMovePosY);
         }
         co_await eng::NextFrame{};

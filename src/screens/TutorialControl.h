@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Lang.h"
+#include "data/MapInfor.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -75,9 +77,15 @@ class TutorialControl : public eng::Component {
     /// Whether dropping piece `id` with its anchor on cell (x, y) fills a whole row or column.
     static bool DropFillsALine(int id, int x, int y);
 
+    /// The line the first lesson of level `level` says about the item it brings in (one the lessons
+    /// of earlier levels never showed), in `lang`; empty when the level brings in none.
+    static std::string NewItemLine(const std::vector<MapInfor>& maps, int level, Lang lang);
+
     static void ResetStatics() { instance = nullptr; }
 
   private:
+    /// Said at the next lesson step instead of the drag or clearing line (then cleared).
+    std::string itemLine_;
     /// The booster lesson hid the tray; whoever ends the lesson must bring it back.
     bool trayHiddenByLesson_ = false;
     /// Builds an introductory step's board, column by column, and hands out its tray.
@@ -96,6 +104,7 @@ class TutorialControl : public eng::Component {
     void OverlayOff();
     /// Shows the words `key` as the lesson line; HideLine takes it away.
     void ShowLine(const std::string& key);
+    void ShowLineText(const std::string& text);
     void HideLine();
     /// Lays the line out between the tray and the banner, one line high.
     void PlaceLine();

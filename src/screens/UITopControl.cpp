@@ -10,6 +10,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/GameplayControl.h"
+#include "play/PlayServices.h"
 #include "screens/ScreenServices.h"
 
 namespace game {
@@ -59,6 +60,7 @@ void UITopControl::Awake() {
 
 void UITopControl::Start() {
     if (eng::GameObject* off = SoundOffIcon(BtnAudio)) off->SetActive(!GameManager::dataSave.isSoundOn);
+    if (eng::GameObject* off = SoundOffIcon(BtnVibrate)) off->SetActive(!PlayServices::VibrationOn(world()));
 }
 
 void UITopControl::OnDestroy() {
@@ -152,6 +154,14 @@ void UITopControl::ButtonAudio() {
     ScreenServices::SetPlayersVolume(save.isSoundOn ? 1.f : 0.f);
     ScreenServices::PlaySound("Common_click");
     GameManager::SaveData();
+}
+
+void UITopControl::ButtonVibrate() {
+    const bool on = !PlayServices::VibrationOn(world());
+    PlayServices::SetVibrationOn(world(), on);
+    if (eng::GameObject* off = SoundOffIcon(BtnVibrate)) off->SetActive(!on);
+    ScreenServices::PlaySound("Common_click");
+    PlayServices::Vibrate(world(), PlayServices::Buzz::Drop);  // what it feels like, once turned on
 }
 
 void UITopControl::SetScore(int score) {

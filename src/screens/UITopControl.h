@@ -46,6 +46,8 @@ class UITopControl : public eng::Component {
     eng::Text* TxtHighScoreOutLine = nullptr;
     /// The sound button; its second child is the sound-off icon.
     eng::GameObject* BtnAudio = nullptr;
+    /// The vibration switch of the pause menu (only where the device can buzz); null elsewhere.
+    eng::GameObject* BtnVibrate = nullptr;
     /// The part of the pause menu that is shown while it is open (its buttons).
     eng::GameObject* PausePanel = nullptr;
 
@@ -87,6 +89,8 @@ class UITopControl : public eng::Component {
     void ButtonRestart();
     void ButtonHome();
     void ButtonAudio();
+    /// Turns vibration on or off (kept in the storage beside the sound switch).
+    void ButtonVibrate();
 
     /// Refreshes the eighteen quest texts, then lets the play controller test for the win. Defined with
     /// the quest subsystem.
@@ -100,9 +104,10 @@ class UITopControl : public eng::Component {
 
     static void ResetStatics() { instance = nullptr; }
 
-  private:
     /// Closes the pause menu's panel at once (a new game starting).
     void ClosePauseMenuNow();
+
+  private:
     /// Holds or gives back the game's time; only a hold of its own is ever given back.
     void HoldGameTime(bool hold);
     bool holdingTime_ = false;

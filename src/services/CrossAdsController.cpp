@@ -247,6 +247,8 @@ std::string CrossAdsController::LoadIconGame(const std::string& name) {
 eng::Routine CrossAdsController::InitCrossAdsDatas() {
     eng::Log::Info("Init CrossAds Datas.");
     IsReadyToShow = false;
+    IsBuilt = false;
+    promotedIcons_.clear();
     crossAdsDataGetFromServer = {};
     adsDatasPosition1.clear();
     adsDatasPosition2.clear();
@@ -265,6 +267,7 @@ eng::Routine CrossAdsController::InitCrossAdsDatas() {
         LayoutItems();
     }
     if (readable) StoreDocument(text);
+    IsBuilt = true;
     Record("build", {{"shown", tally.shown}, {"downloading", tally.downloading}, {"ready", IsReadyToShow}});
 }
 
@@ -478,8 +481,39 @@ void CrossAdsController::Slide(float from, float to, std::function<void()> done)
     if (done) t.OnComplete(std::move(done));
 }
 
+int CrossAdsController::GamesShown() const {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const CrossAdsItem* item) {
+        return item && item->gameObject()->activeSelf() && item->crossAdsData &&
+               !item->crossAdsData->IconGame.empty();
+    }));
+}
+
+std::vector<PromotedGame> CrossAdsController::PromotedGames() {
+    std::vector<PromotedGame> out;
+    const std::string self = OwnApplicationId();
+    for (int slot : {0, 1}) {
+        for (CrossAdsData& game : ListOf(slot)) {
+            if (game.BundleId.empty() || game.BundleId == self || !IsPlainFileName(game.Name)) continue;
+            if (std::any_of(out.begin(), out.end(),
+                            [&](const PromotedGame& p) { return p.bundleId == game.BundleId; }))
+                continue;
+            // An icon loaded once stays in the sprite catalogue for the run.
+            std::string& icon = promotedIcons_[game.Name + SuffixOf(slot)];
+            if (icon.empty()) icon = LoadIconGame(game.Name + SuffixOf(slot));
+            if (icon.empty()) continue;
+            out.push_back({game.Name, game.BundleId, icon, storeAddress + EncodeQueryValue(game.BundleId)});
+        }
+    }
+    return out;
+}
+
 void CrossAdsController::ShowCrossAds() {
     if (isShowed || !IsReadyToShow) return;
+    // An empty popup would only be a frame with a title in it.
+    if (GamesShown() == 0) {
+        eng::Log::Info("cross ads: no game with its icon to show; the popup stays closed");
+        return;
+    }
     isShowed = true;
     if (crossAdsOverlay) crossAdsOverlay->SetActive(true);
     Record("show", {{"items", items.size()}});

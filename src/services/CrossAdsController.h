@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/WebClient.h"
 #include "services/CrossAdsItem.h"
+#include "services/HouseAdSettings.h"
 
 namespace game {
 
@@ -43,6 +45,8 @@ class CrossAdsController : public eng::Component {
 
     bool IsReadyToShow = false;
     bool isShowed = false;
+    /// The build has run (the document is read and the cached icons looked for), in this run.
+    bool IsBuilt = false;
 
     /// The whole popup (shown and hidden), the sliding panel, and the row the icons go into.
     eng::GameObject* crossAdsOverlay = nullptr;
@@ -79,8 +83,13 @@ class CrossAdsController : public eng::Component {
     void Start() override;
     void OnDestroy() override;
 
-    /// Slides the popup in, once per run and only when it is ready.
+    /// Slides the popup in, once per run and only when it is ready and has a game with its icon to show.
     void ShowCrossAds();
+    /// Items of the popup that show a game with its icon.
+    int GamesShown() const;
+    /// Every game of the document but this one whose icon is cached on the device, in document order:
+    /// what the house ads may show.
+    std::vector<PromotedGame> PromotedGames();
     /// The close button: slides the popup out now, also while a store visit is still pending.
     void Click_Close();
     /// Opens the store page of `bundleId`, moves slot `indexInPopup` on to its next game, and closes
@@ -149,6 +158,8 @@ class CrossAdsController : public eng::Component {
     // Lets late web answers see that this controller is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool duplicate_ = false;
+    /// Sprite keys of the icons PromotedGames loaded, by icon file stem.
+    std::map<std::string, std::string> promotedIcons_;
 };
 
 }  // namespace game

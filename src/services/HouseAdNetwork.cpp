@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "services/CrossAdsController.h"
 #include "services/HouseAdViews.h"
 
 namespace game {
@@ -19,6 +21,10 @@ namespace {
 std::optional<bool>& FillOverride() {
     static std::optional<bool> fill;
     return fill;
+}
+std::optional<std::vector<PromotedGame>>& GamesOverride() {
+    static std::optional<std::vector<PromotedGame>> games;
+    return games;
 }
 constexpr const char* kNoFill = "No fill";
 
@@ -56,8 +62,31 @@ struct HouseAdNetwork::Core {
     void Record(const char* format, const char* action, const std::string& unit) {
         world.events.Add("ad", {{"format", format}, {"action", action}, {"unit", unit}});
     }
-    void OpenClickUrl() {
-        if (!settings.clickUrl.empty() && world.device()) world.device()->OpenUrl(settings.clickUrl);
+    /// The next game to show, in turn; nullopt while the promoted games are not known yet, an empty
+    /// name when there is none.
+    std::optional<PromotedGame> NextGame(const char* format) {
+        std::optional<std::vector<PromotedGame>> games = GamesOverride();
+        if (!games) {
+            CrossAdsController* xp = CrossAdsController::Instance;
+            if (xp && !xp->IsBuilt) return std::nullopt;
+            games = xp ? xp->PromotedGames() : std::vector<PromotedGame>{};
+        }
+        if (games->empty()) return PromotedGame{};
+        return (*games)[turn[format]++ % games->size()];
+    }
+    /// Each format takes the games in turn on its own.
+    std::map<std::string, size_t> turn;
+    void OpenStorePage(const PromotedGame& game) {
+        if (!game.storePage.empty() && world.device()) world.device()->OpenUrl(game.storePage);
+    }
+    /// Runs `answer` with the game to show once the games are known (a load's answer).
+    void WithGame(const char* format, std::function<void(const PromotedGame&)> answer) {
+        if (std::optional<PromotedGame> g = NextGame(format)) {
+            answer(*g);
+            return;
+        }
+        After(settings.loadSeconds,
+              [this, format, answer = std::move(answer)]() mutable { WithGame(format, std::move(answer)); });
     }
 };
 
@@ -91,10 +120,20 @@ class HouseBanner : public BannerAd, public std::enable_shared_from_this<HouseBa
                 Fire(b->OnAdFailedToLoad, std::string(kNoFill));
                 return;
             }
-            b->loaded_ = true;
-            // A banner appears as soon as it has loaded, unless it was hidden.
-            if (b->visible_) b->AddView();
-            Fire(b->OnAdLoaded);
+            c->WithGame("banner", [self](const PromotedGame& game) {
+                auto banner = self.lock();
+                if (!banner || banner->destroyed_) return;
+                if (game.name.empty()) {
+                    banner->loaded_ = false;
+                    Fire(banner->OnAdFailedToLoad, std::string(HouseAdNetwork::kNoGame));
+                    return;
+                }
+                banner->game_ = game;
+                banner->loaded_ = true;
+                // A banner appears as soon as it has loaded, unless it was hidden.
+                if (banner->visible_) banner->AddView();
+                Fire(banner->OnAdLoaded);
+            });
         });
     }
     void Show() override {
@@ -130,7 +169,7 @@ class HouseBanner : public BannerAd, public std::enable_shared_from_this<HouseBa
         auto c = core_.lock();
         if (!c || view_ || destroyed_) return;
         std::weak_ptr<HouseBanner> self = shared_from_this();
-        view_ = HouseAdViews::BuildBanner(c->world, c->settings, [self] {
+        view_ = HouseAdViews::BuildBanner(c->world, game_, [self] {
             if (auto b = self.lock()) b->Pressed();
         });
         viewId_ = view_->Id();
@@ -149,12 +188,13 @@ class HouseBanner : public BannerAd, public std::enable_shared_from_this<HouseBa
     void Pressed() {
         Fire(OnAdOpening);
         Fire(OnAdLeavingApplication);
-        if (auto c = core_.lock()) c->OpenClickUrl();
+        if (auto c = core_.lock()) c->OpenStorePage(game_);
         Fire(OnAdClosed);
     }
 
     std::weak_ptr<Core> core_;
     std::string unit_;
+    PromotedGame game_;
     bool loaded_ = false, visible_ = true, destroyed_ = false;
     eng::GameObject* view_ = nullptr;
     uint64_t viewId_ = 0;
@@ -175,13 +215,23 @@ class HouseInterstitial : public InterstitialAd, public std::enable_shared_from_
             if (!ad || ad->state_ != State::Loading) return;
             auto c = ad->core_.lock();
             if (!c) return;
-            if (c->Fills()) {
-                ad->state_ = State::Loaded;
-                Fire(ad->OnAdLoaded);
-            } else {
+            if (!c->Fills()) {
                 ad->state_ = State::Failed;
                 Fire(ad->OnAdFailedToLoad, std::string(kNoFill));
+                return;
             }
+            c->WithGame("interstitial", [self](const PromotedGame& game) {
+                auto a = self.lock();
+                if (!a || a->state_ != State::Loading) return;
+                if (game.name.empty()) {
+                    a->state_ = State::Failed;
+                    Fire(a->OnAdFailedToLoad, std::string(HouseAdNetwork::kNoGame));
+                    return;
+                }
+                a->game_ = game;
+                a->state_ = State::Loaded;
+                Fire(a->OnAdLoaded);
+            });
         });
     }
     bool IsLoaded() const override { return state_ == State::Loaded; }
@@ -194,7 +244,7 @@ class HouseInterstitial : public InterstitialAd, public std::enable_shared_from_
         state_ = State::Showing;
         std::weak_ptr<HouseInterstitial> self = shared_from_this();
         card_ = HouseAdViews::BuildCard(
-                    c->world, c->settings, false,
+                    c->world, c->settings, game_, false,
                     [self] {
                         if (auto ad = self.lock()) ad->Close();
                     },
@@ -222,7 +272,7 @@ class HouseInterstitial : public InterstitialAd, public std::enable_shared_from_
     }
     void Pressed() {
         Fire(OnAdLeavingApplication);
-        if (auto c = core_.lock()) c->OpenClickUrl();
+        if (auto c = core_.lock()) c->OpenStorePage(game_);
     }
     void RemoveCard() {
         auto c = core_.lock();
@@ -233,6 +283,7 @@ class HouseInterstitial : public InterstitialAd, public std::enable_shared_from_
 
     std::weak_ptr<Core> core_;
     std::string unit_;
+    PromotedGame game_;
     State state_ = State::Idle;
     eng::GameObject* card_ = nullptr;
 };
@@ -252,12 +303,23 @@ class HouseRewardedVideo : public RewardedVideoAd, public std::enable_shared_fro
             if (!v || !v->loading_) return;
             auto c = v->core_.lock();
             if (!c) return;
-            v->loading_ = false;
-            v->loaded_ = c->Fills();
-            if (v->loaded_)
-                Fire(v->OnAdLoaded);
-            else
+            if (!c->Fills()) {
+                v->loading_ = false;
+                v->loaded_ = false;
                 Fire(v->OnAdFailedToLoad, std::string(kNoFill));
+                return;
+            }
+            c->WithGame("rewarded", [self](const PromotedGame& game) {
+                auto r = self.lock();
+                if (!r || !r->loading_) return;
+                r->loading_ = false;
+                r->loaded_ = !game.name.empty();
+                r->game_ = game;
+                if (r->loaded_)
+                    Fire(r->OnAdLoaded);
+                else
+                    Fire(r->OnAdFailedToLoad, std::string(HouseAdNetwork::kNoGame));
+            });
         });
     }
     bool IsLoaded() const override { return loaded_; }
@@ -273,7 +335,7 @@ class HouseRewardedVideo : public RewardedVideoAd, public std::enable_shared_fro
         shownAt_ = c->Now();
         std::weak_ptr<HouseRewardedVideo> self = shared_from_this();
         card_ = HouseAdViews::BuildCard(
-                    c->world, c->settings, true,
+                    c->world, c->settings, game_, true,
                     [self] {
                         if (auto v = self.lock()) v->Close();
                     },
@@ -321,11 +383,12 @@ class HouseRewardedVideo : public RewardedVideoAd, public std::enable_shared_fro
     }
     void Pressed() {
         Fire(OnAdLeavingApplication);
-        if (auto c = core_.lock()) c->OpenClickUrl();
+        if (auto c = core_.lock()) c->OpenStorePage(game_);
     }
 
     std::weak_ptr<Core> core_;
     std::string unit_;
+    PromotedGame game_;
     bool loading_ = false, loaded_ = false, showing_ = false, paid_ = false;
     double shownAt_ = 0;
     eng::GameObject* card_ = nullptr;
@@ -391,6 +454,10 @@ bool HouseAdNetwork::Fills() const {
 
 void HouseAdNetwork::SetFillOverride(std::optional<bool> fill) {
     FillOverride() = fill;
+}
+
+void HouseAdNetwork::SetGamesOverride(std::optional<std::vector<PromotedGame>> games) {
+    GamesOverride() = std::move(games);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "services/AdNetwork.h"
 #include "services/HouseAdSettings.h"
@@ -12,9 +13,13 @@ class World;
 
 namespace game {
 
-/// Every format shows a house ad for the game itself: a full-screen card (interstitial and rewarded
-/// video) or a strip along the bottom (banner). Loads answer after `loadSeconds` of real time and
-/// succeed when the fill setting says so. Shown ads are recorded in the world's event log as
+/// Every format shows another game, never this one: one of the cross-promotion list whose icon is
+/// cached on the device, in turn, as a full-screen card (interstitial and rewarded video) or a strip
+/// along the bottom (banner); pressing it opens that game's store page. Loads answer after
+/// `loadSeconds` of real time and succeed when the fill setting says so and there is a game to show;
+/// with none the load fails with "no ad loaded", so callers go on at once and no banner is drawn.
+/// While the promoted games are not known yet (the cross-promotion still waits for the remote
+/// settings) a load keeps waiting for them. Shown ads are recorded in the world's event log as
 /// {"type":"ad","format":"interstitial"|"banner"|"rewarded","action":"show"|"close"|"hide"}.
 class HouseAdNetwork : public AdNetwork {
   public:
@@ -34,7 +39,15 @@ class HouseAdNetwork : public AdNetwork {
     bool Fills() const;
     /// Tests force loads to fill (true) or fail (false); nullopt goes back to the settings.
     static void SetFillOverride(std::optional<bool> fill);
-    static void ResetStatics() { SetFillOverride(std::nullopt); }
+    /// Tests give the games to promote; nullopt goes back to the cross-promotion's cached games.
+    static void SetGamesOverride(std::optional<std::vector<PromotedGame>> games);
+    static void ResetStatics() {
+        SetFillOverride(std::nullopt);
+        SetGamesOverride(std::nullopt);
+    }
+
+    /// The failure message of a load with no other game to show.
+    static constexpr const char* kNoGame = "no ad loaded";
 
     struct Core;
 

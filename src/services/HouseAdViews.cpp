@@ -95,7 +95,7 @@ eng::GameObject* EnsureAdsCanvas(eng::World& world) {
     return g;
 }
 
-Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded,
+Card BuildCard(eng::World& world, const HouseAdSettings& settings, const PromotedGame& game, bool rewarded,
                std::function<void()> onClose, std::function<void()> onClick) {
     eng::GameObject* canvas = EnsureAdsCanvas(world);
     const Lang lang = DeviceLanguage(world);
@@ -112,8 +112,9 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     eng::GameObject* ribbon = ImageAt(world, "AdRibbon", panel, "ribbon_title", {688, 160}, {0, 540});
     const std::string label = Word(lang, rewarded ? "AdRewarded" : "AdLabel");
     TextAt(world, "AdLabel", ribbon, label, OneLineSize(label, 560, 54), {560, 90}, {0, 16});
-    ImageAt(world, "AdLogo", panel, "logo", {760, 304}, {0, 250});
-    TextAt(world, "AdTitle", panel, settings.title, 100, {820, 130}, {0, 20});
+    eng::GameObject* icon = ImageAt(world, "AdIcon", panel, game.icon, {300, 300}, {0, 250});
+    icon->GetComponent<eng::Image>()->preserveAspect = true;
+    TextAt(world, "AdTitle", panel, game.name, OneLineSize(game.name, 820, 100), {820, 130}, {0, 20});
     // The tagline may take two lines; the call to action keeps to one on its button.
     const std::string tagline = InLanguage(lang, settings.tagline, shipped.tagline, "AdTagline");
     TextAt(world, "AdTagline", panel, tagline, OneLineSize(tagline, 1500, 42), {800, 70}, {0, -80},
@@ -130,11 +131,9 @@ Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded
     return card;
 }
 
-eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
-                             std::function<void()> onClick) {
+eng::GameObject* BuildBanner(eng::World& world, const PromotedGame& game, std::function<void()> onClick) {
     eng::GameObject* canvas = EnsureAdsCanvas(world);
     const Lang lang = DeviceLanguage(world);
-    const HouseAdSettings shipped;
     eng::GameObject* strip = world.CreateObject(kBannerName, canvas);
     auto* rt = strip->AddComponent<eng::RectTransform>();
     rt->anchorMin = {0, 0};
@@ -158,8 +157,9 @@ eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
     rimRt->anchorMax = {1, 1};
     rimRt->pivot = {0.5f, 1};
 
-    eng::GameObject* logo = ImageAt(world, "AdBannerLogo", strip, "logo", {230, 92}, {0, 0});
-    anchorLeft(logo, 46);
+    eng::GameObject* logo = ImageAt(world, "AdBannerIcon", strip, game.icon, {110, 110}, {0, 0});
+    logo->GetComponent<eng::Image>()->preserveAspect = true;
+    anchorLeft(logo, 150);
     // The badge is as wide as its word ("Ad", "Anzeige", "広告").
     const std::string badgeWord = Word(lang, "AdBadge");
     const float badgeWidth = std::max(
@@ -173,8 +173,8 @@ eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
     TextAt(world, "AdBannerBadgeText", badge, badgeWord, 26, {badgeWidth, 34}, {0, 0},
            eng::Color::Hex(0x2a1a00));
     // Arabic reads from the right: its line keeps to the edge next to the button.
-    eng::Text* text = TextAt(world, "AdBannerText", strip,
-                             InLanguage(lang, settings.bannerText, shipped.bannerText, "AdBannerText"), 36,
+    // The game's name, and under it that it is free.
+    eng::Text* text = TextAt(world, "AdBannerText", strip, game.name + "\n" + Word(lang, "FreeGame"), 36,
                              {500, 100}, {0, 0}, eng::Color::White(),
                              lang == Lang::Arab ? eng::TextAlign::Right : eng::TextAlign::Left);
     // From the logo to the button, however wide the screen: the line wraps before it reaches PLAY.

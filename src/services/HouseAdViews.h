@@ -34,14 +34,13 @@ struct Card {
     eng::Text* status = nullptr;
 };
 
-/// A full-screen card over a dim that swallows every touch. `onClose` runs when the player presses
+/// A full-screen card for `game` over a dim that swallows every touch. `onClose` runs when the player presses
 /// the close button, `onClick` when they press the call to action.
-Card BuildCard(eng::World& world, const HouseAdSettings& settings, bool rewarded,
+Card BuildCard(eng::World& world, const HouseAdSettings& settings, const PromotedGame& game, bool rewarded,
                std::function<void()> onClose, std::function<void()> onClick);
 
 /// A strip along the bottom of the screen; `onClick` runs when the player presses it.
-eng::GameObject* BuildBanner(eng::World& world, const HouseAdSettings& settings,
-                             std::function<void()> onClick);
+eng::GameObject* BuildBanner(eng::World& world, const PromotedGame& game, std::function<void()> onClick);
 
 /// Takes a card or banner off the screen (at the end of the frame) so a new one can take its name at once.
 void Remove(eng::World& world, eng::GameObject* view);

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/Lang.h"
+#include "data/Words.h"
+#include "engine/Device.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -60,17 +63,31 @@ eng::RectTransform* Place(eng::GameObject* g, eng::Vec2 size, eng::Vec2 at) {
     return rt;
 }
 
+/// The game's own look: its bold rounded type in white or lavender, with the dark copy under headings
+/// that every other popup's titles have.
 eng::Text* AddText(eng::World& w, eng::GameObject* parent, const std::string& name, const std::string& text,
-                   eng::Vec2 size, eng::Vec2 at, float fontSize, eng::TextAlign align) {
+                   eng::Vec2 size, eng::Vec2 at, float fontSize, eng::TextAlign align,
+                   eng::Color color = eng::Color::White(), bool shadow = false) {
+    if (shadow) {
+        const float drop = std::max(3.f, fontSize * 0.06f);
+        eng::Text* copy = AddText(w, parent, name + "OutLine", text, size, {at.x, at.y - drop}, fontSize,
+                                  align, eng::Color::Hex(0x1a0f3d, 0.85f));
+        (void)copy;
+    }
     auto* g = w.CreateObject(name, parent);
     Place(g, size, at);
     auto* t = g->AddComponent<eng::Text>();
     t->text = text;
     t->fontSize = fontSize;
     t->alignment = align;
+    t->color = color;
+    t->bold = true;
     t->fit = eng::TextFit::Shrink;  // rows and titles stay on their line
     return t;
 }
+
+constexpr eng::Color kLavender = eng::Color::Hex(0xd9d2ff);
+constexpr eng::Color kGold = eng::Color::Hex(0xffd45c);
 
 }  // namespace
 
@@ -341,6 +358,20 @@ void LocalGameServices::CloseScreen() {
     if (onScreenClosed) onScreenClosed();
 }
 
+std::string LocalGameServices::Say(const std::string& setting, const std::string& english,
+                                   const char* key) const {
+    // The shipped English texts speak the player's language; a text of the settings' own is shown as written.
+    if (setting != english) return setting;
+    eng::IDevice* device = world_.device();
+    return Word(DeviceLang(device ? device->Language() : std::string()), key);
+}
+
+std::string LocalGameServices::BoardTitle(const LocalBoard& board) const {
+    if (board.title == "Best score") return Say(board.title, board.title, "LbHighScore");
+    if (board.title == "Highest level") return Say(board.title, board.title, "LbHighLevel");
+    return board.title;
+}
+
 void LocalGameServices::BuildScreen() {
     // Asked again while open (each successful post opens it): the new screen shows the new rows.
     if (eng::GameObject* old = *screen_) {
@@ -350,6 +381,7 @@ void LocalGameServices::BuildScreen() {
         world_.Destroy(old);
     }
     eng::World& w = world_;
+    const LocalGameServicesSettings shipped;
     eng::GameObject* root = w.CreateObject("LeaderboardScreen");
     root->dontDestroyOnLoad = true;
     root->AddComponent<ScreenGuard>()->slot = screen_;
@@ -403,33 +435,39 @@ void LocalGameServices::BuildScreen() {
     Place(panel, {900, height}, {0, 0});
     // The small card keeps its corners round on short boards; stretched, the tall one would not.
     panel->AddComponent<eng::Image>()->sprite = height < 800 ? "panel_small" : "panel_popup";
-    AddText(w, panel, "LeaderboardTitle", settings_.screenTitle, {700, 90}, {0, top - 85}, 64,
-            eng::TextAlign::Center);
+    AddText(w, panel, "LeaderboardTitle", Say(settings_.screenTitle, shipped.screenTitle, "LbTitle"),
+            {700, 90}, {0, top - 85}, 64, eng::TextAlign::Center, eng::Color::White(), true);
 
     int rows = 0;
     float y = top - kTitle - kHeader / 2;
     if (showSource) {
-        const std::string& line = online                 ? settings_.onlineLine
-                                  : onlineState->waiting ? settings_.waitingLine
-                                                         : settings_.localLine;
+        const std::string line = online ? Say(settings_.onlineLine, shipped.onlineLine, "LbOnline")
+                                 : onlineState->waiting
+                                     ? Say(settings_.waitingLine, shipped.waitingLine, "LbWaiting")
+                                     : Say(settings_.localLine, shipped.localLine, "LbLocal");
         AddText(w, panel, online ? "LeaderboardSourceOnline" : "LeaderboardSourceLocal", line, {780, 56},
-                {0, y + kHeader / 2 - kSource / 2 + 10}, 34, eng::TextAlign::Center);
+                {0, y + kHeader / 2 - kSource / 2 + 10}, 34, eng::TextAlign::Center, kLavender);
         y -= kSource;
     }
     if (!signedIn_ && !online)
-        AddText(w, panel, "LeaderboardSignedOut", settings_.signedOutText, {780, 70}, {0, y}, 46,
-                eng::TextAlign::Center);
+        AddText(w, panel, "LeaderboardSignedOut",
+                Say(settings_.signedOutText, shipped.signedOutText, "LbSignedOut"), {780, 70}, {0, y}, 46,
+                eng::TextAlign::Center, kLavender);
     for (std::size_t b = 0; b < boards.size(); ++b) {
-        AddText(w, panel, "LeaderboardBoard", titles[b].title, {780, 70}, {0, y}, 50, eng::TextAlign::Center);
+        AddText(w, panel, "LeaderboardBoard", BoardTitle(titles[b]), {780, 70}, {0, y}, 50,
+                eng::TextAlign::Center, kGold);
         y -= (kHeader + kRow) / 2;
         if (boards[b].empty()) {
-            AddText(w, panel, "LeaderboardEmpty", settings_.noScoresText, {780, 56}, {0, y}, 38,
-                    eng::TextAlign::Center);
+            AddText(w, panel, "LeaderboardEmpty",
+                    Say(settings_.noScoresText, shipped.noScoresText, "LbNoScores"), {780, 56}, {0, y}, 38,
+                    eng::TextAlign::Center, kLavender);
             y -= kRow;
         }
         for (const LeaderboardEntry& e : boards[b]) {
             // Name, score and date columns with room between them and inside the card's rim.
-            AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + e.playerName, {380, 56},
+            const std::string name =
+                e.playerId == settings_.playerId ? Say(e.playerName, "You", "LbYou") : e.playerName;
+            AddText(w, panel, "LeaderboardRowName", std::to_string(e.rank) + ". " + name, {380, 56},
                     {-190, y}, 38, eng::TextAlign::Left);
             // The online board has no dates: its scores take the right-hand column.
             AddText(w, panel, "LeaderboardRowScore", std::to_string(e.score), {170, 56},
@@ -442,9 +480,9 @@ void LocalGameServices::BuildScreen() {
         }
         if (online && online->you) {
             AddText(w, panel, "LeaderboardYourRank",
-                    settings_.yourRankText + ": " + std::to_string(online->you->rank) + "   " +
-                        std::to_string(online->you->score),
-                    {780, 56}, {0, y}, 40, eng::TextAlign::Center);
+                    Say(settings_.yourRankText, shipped.yourRankText, "LbYourRank") + ": " +
+                        std::to_string(online->you->rank) + "   " + std::to_string(online->you->score),
+                    {780, 56}, {0, y}, 40, eng::TextAlign::Center, kGold);
             y -= kRow;
         }
         y -= kGap + (kHeader - kRow) / 2;

@@ -106,6 +106,9 @@ class LocalGameServices : public GameServices {
     static std::string FormatDate(int64_t secondsSince1970);
 
   private:
+    /// A screen text in the device language when it is the shipped English one (`english`).
+    std::string Say(const std::string& setting, const std::string& english, const char* key) const;
+    std::string BoardTitle(const LocalBoard& board) const;
     struct DbCloser {
         void operator()(sqlite3* db) const;
     };

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "data/Lang.h"
 #include "engine/Json.h"
 
 namespace game {
@@ -27,12 +28,21 @@ struct ServicesSettings {
     bool musicPlayOnStart = true;
     /// Running inside an editing preview (no ads).
     bool editor = false;
+    /// The privacy notice the home panel opens: a page under the assets folder (shipped with the game)
+    /// or an http(s) address.
+    std::string privacyNotice = "privacy/privacy.html";
 
     /// Reads the file; a missing or broken file is logged and gives the defaults, as do missing fields.
     static ServicesSettings Load(const std::string& path);
 };
 BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector, onlineBoards,
                remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop,
-               musicPlayOnStart, editor)
+               musicPlayOnStart, editor, privacyNotice)
+
+/// The address that opens the privacy notice `notice` (ServicesSettings::privacyNotice) at the part in
+/// `lang`: an http(s) address as it is; a page under the assets folder as a file address (in the
+/// browser, relative to the game's page, where it is copied). Anything else (another scheme, a
+/// path out of the assets folder) gives the shipped notice instead.
+std::string PrivacyNoticeAddress(const std::string& notice, Lang lang);
 
 }  // namespace game

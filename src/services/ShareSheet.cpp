@@ -11,13 +11,10 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "services/ServicesSettings.h"
 
 namespace game {
 namespace {
-
-bool IsWebAddress(const std::string& s) {
-    return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
 
 void ReadText(const eng::Json& j, const char* key, std::string& out) {
     if (!j.contains(key)) return;
@@ -71,7 +68,6 @@ ShareSheet::Settings ShareSheet::LoadSettings(const std::string& path) {
         ReadText(j.at("win"), "title", s.winTitle);
     }
     ReadText(j, "storeAddress", s.storeAddress);
-    ReadText(j, "privacyAddress", s.privacyAddress);
     if (j.contains("showNotice") && j.at("showNotice").is_boolean())
         s.showNotice = j.at("showNotice").get<bool>();
     if (j.contains("noticeSeconds") && j.at("noticeSeconds").is_number())
@@ -130,16 +126,10 @@ void ShareSheet::OpenStorePage(eng::World& world, const std::string& application
 }
 
 void ShareSheet::OpenPrivacyPolicy(eng::World& world) {
-    OpenPrivacyPolicy(world, Load());
-}
-
-void ShareSheet::OpenPrivacyPolicy(eng::World& world, const Settings& settings) {
-    if (!IsWebAddress(settings.privacyAddress)) {
-        eng::Log::Warning("share: the privacy page address '" + settings.privacyAddress +
-                          "' is not a web address");
-        return;
-    }
-    if (world.device()) world.device()->OpenUrl(settings.privacyAddress);
+    eng::IDevice* device = world.device();
+    if (!device) return;
+    const ServicesSettings services = ServicesSettings::Load(AssetPath("data/services.json"));
+    device->OpenUrl(PrivacyNoticeAddress(services.privacyNotice, DeviceLang(device->Language())));
 }
 
 eng::GameObject* ShareSheet::ShowNotice(eng::World& world, const std::string& text, float seconds) {

@@ -1,4 +1,4 @@
-// The share sheet, the store page and the privacy page: texts and addresses are settings
+// The share sheet, the store page and the privacy notice: texts and addresses are settings
 // (assets/data/share.json).
 #pragma once
 #include <map>
@@ -21,7 +21,6 @@ class ShareSheet {
         std::string menuText, menuTitle, winText, winTitle;
         /// Store page address; the application identifier is appended (the query key "id").
         std::string storeAddress = "https://play.google.com/store/apps/details?id=";
-        std::string privacyAddress;
         /// Show a short notice after sharing (the desktop share only copies the text).
         bool showNotice = true;
         float noticeSeconds = 1.5f;
@@ -40,9 +39,9 @@ class ShareSheet {
     static void Share(eng::World& world, const Settings& settings, Kind kind);
     /// Opens the store page of `applicationId` (the game's own when empty).
     static void OpenStorePage(eng::World& world, const std::string& applicationId = "");
+    /// Opens the privacy notice shipped with the game (services.json's privacyNotice) at the device
+    /// language's part.
     static void OpenPrivacyPolicy(eng::World& world);
-    /// Only http and https addresses are opened.
-    static void OpenPrivacyPolicy(eng::World& world, const Settings& settings);
     static std::string StorePageUrl(const Settings& settings, const std::string& applicationId);
     /// A short text over everything ("ShareNotice"), gone after `seconds`.
     static eng::GameObject* ShowNotice(eng::World& world, const std::string& text, float seconds);

@@ -87,4 +87,26 @@ TEST(ChallengeE2E, TheLevelReplyNamesTheLevelPlayedEvenPastTheLastOne) {
     EXPECT_TRUE(r.replies[4].contains("error")) << r.rawLines[4];
 }
 
+// A restart from the pause menu of a timed level closed the old game but left the "Paused" panel over the
+// new one, its clock running (found by the lifecycle monkey).
+TEST(ChallengeE2E, ARestartFromThePauseMenuClosesTheMenu) {
+    e2e::TempDir dir;
+    auto r = e2e::RunScript(dir.path, {
+                                          R"({"cmd":"advance","seconds":4})",
+                                          R"({"cmd":"level","n":8})",
+                                          R"({"cmd":"advance","seconds":6})",
+                                          R"({"cmd":"press","button":"BtnPause"})",
+                                          R"({"cmd":"advance","seconds":1})",
+                                          R"({"cmd":"press","button":"BtnRestart"})",
+                                          R"({"cmd":"advance","seconds":6})",
+                                          R"({"cmd":"state"})",
+                                          R"({"cmd":"quit"})",
+                                      });
+    ASSERT_EQ(r.replies.size(), 9u);
+    ASSERT_EQ(r.replies[5]["ok"], true) << r.rawLines[5];
+    const auto& s = r.replies[7];
+    ASSERT_GT(s["MaxTimePlay"].get<int>(), 0) << "level 8 has a clock";
+    for (const auto& p : s["popups"]) EXPECT_NE(p, "PausePanel") << s["popups"].dump();
+}
+
 }  // namespace

@@ -51,6 +51,20 @@ TEST_F(SaveTest, APieceHeldOverTheBoardAtTheSaveStaysInItsSlotAndLeavesNoBlock) 
     EXPECT_EQ(game::GameManager::dataSave.startIds.Get(0, -9), kSquare2);
 }
 
+// A restart empties the board at once; the new game is dealt and stored 0.3 s later. A kill in between
+// brought the old game back.
+TEST_F(SaveTest, ARestartForgetsTheOldGameAtOnce) {
+    StartClassic();
+    DrawBoard({"##........"});
+    SetTray(kSingle, kSingle, kSingle);
+    Drag(0, 5, 5);
+    ASSERT_EQ(Stored(5, 5), 1);
+    gc->StartNewGame();
+    Frames(3);
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {5, 5}}) EXPECT_EQ(Stored(x, y), 0) << x << "," << y;
+    EXPECT_EQ(game::GameManager::dataSave.CurrentScore, 0);
+}
+
 // What a kill right after leaves: the record in memory is what every save writes whole.
 TEST_F(SaveTest, ADropIsKeptAsItLandsAndLeavingOrPausingKeepsTheBoardAsItStands) {
     StartClassic();

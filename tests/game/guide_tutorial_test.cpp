@@ -7,6 +7,7 @@
 #include "data/Words.h"
 #include "guide_test_fixture.h"
 #include "platform/headless/HeadlessDevice.h"
+#include "play/ScorePopEffect.h"
 #include "play/TopAdsbar.h"
 #include "screens/SuperImage.h"
 #include "screens/UITopControl.h"
@@ -86,6 +87,11 @@ TEST_F(GuideTest, ClassicFirstStartLessonRunsOnceThenAFreshGameStarts) {
     Run(1.5f);
     EXPECT_EQ(BoardText(), Board10({}));
     EXPECT_EQ(gc->Score(), 0);
+    // The lesson's points are gone, and the player is told the game is theirs now.
+    eng::GameObject* yourTurn = world->FindObject(game::kPraiseObject, true);
+    ASSERT_NE(yourTurn, nullptr);
+    EXPECT_TRUE(yourTurn->activeSelf());
+    EXPECT_EQ(yourTurn->GetComponent<eng::TextMesh>()->text, "Now it's your turn!");
     for (int id : TrayIds(*gc)) EXPECT_GE(id, 0);
     EXPECT_FALSE(gc->IsFailed);
 

@@ -224,4 +224,41 @@ TEST_F(RenderCacheTest, PartialRedrawPaintsOnlyWhatChangedAndKeepsThePictureRigh
     p.Compare("partial_dropped");
 }
 
+TEST_F(RenderCacheTest, AnUnchangedFrameIsNeitherDrawnNorPresentedWhenSkippingIsOn) {
+    Canvas canvas;
+    plat::SdlRasterizer painter(canvas.renderer.get(), *world->sprites(), *fonts);
+    painter.SetSkipUnchanged(true);
+    driver->Advance(4.0);  // home, with its moving logo
+    // A marker pixel that only a drawn frame paints over.
+    auto mark = [&] { static_cast<Uint32*>(canvas.surface->pixels)[0] = 0x12345678u; };
+    auto marked = [&] { return static_cast<Uint32*>(canvas.surface->pixels)[0] == 0x12345678u; };
+    const eng::DrawList still = world->BuildDrawList();
+    painter.Render(still);
+    EXPECT_FALSE(painter.LastSkipped()) << "the first frame is always drawn";
+    mark();
+    painter.Render(still);
+    EXPECT_TRUE(painter.LastSkipped());
+    EXPECT_TRUE(marked()) << "a skipped frame leaves the picture alone";
+    EXPECT_EQ(painter.FramesSkipped(), 1u);
+
+    // The next frame of a moving screen, a forced frame (the window was uncovered) and skipping turned
+    // off are all drawn.
+    driver->StepFrames(2);
+    painter.Render(world->BuildDrawList());
+    EXPECT_FALSE(painter.LastSkipped());
+    const eng::DrawList again = world->BuildDrawList();
+    painter.Render(again);  // the same frame as the one just drawn: skipped
+    EXPECT_TRUE(painter.LastSkipped());
+    mark();
+    painter.ForceNextFrame();
+    painter.Render(again);
+    EXPECT_FALSE(painter.LastSkipped());
+    EXPECT_FALSE(marked());
+    painter.SetSkipUnchanged(false);
+    mark();
+    painter.Render(again);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(painter.FramesSkipped(), 2u);
+}
+
 }  // namespace

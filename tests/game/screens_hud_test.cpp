@@ -71,7 +71,7 @@ class HudTest : public gametest::FreshGameTest {
         FreshGameTest::TearDown();
     }
 
-    void Open(int screenW = 1080, int screenH = 1920) {
+    void Open(int screenW = 1080, int screenH = 1920, bool canVibrate = false) {
         auto& h = Hooks();
         h.playSound = [this](const std::string& cue) { sounds.push_back(cue); };
         h.isShowingTutorial = [this] { return tutorial; };
@@ -83,7 +83,9 @@ class HudTest : public gametest::FreshGameTest {
         cfg.storage = std::make_unique<eng::Storage>((dir / "prefs.json").string());
         w = std::make_unique<eng::World>(std::move(cfg));
         w->SetAudio(std::make_unique<plat::HeadlessAudio>(w->events));
-        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
+        auto device = std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle");
+        device->SetCanVibrate(canVibrate);
+        w->SetDevice(std::move(device));
         w->CreateObject("GameManager")->AddComponent<GameManager>();
         game::ClassicFill(GameManager::dataSave);
         GameManager::dataSave.IsShowTutorialClassic = lessonDone;
@@ -314,6 +316,41 @@ TEST_F(HudTest, SoundButtonFlipsTheSwitchAndItsIcon) {
     EXPECT_TRUE(GameManager::dataSave.isSoundOn);
     EXPECT_FALSE(off->activeSelf());
     EXPECT_EQ(sounds, (std::vector<std::string>{"Common_click", "Common_click"}));
+}
+
+TEST_F(HudTest, VibrationSwitchShowsOnlyWhereTheDeviceBuzzesAndGatesEveryBuzz) {
+    Open();
+    EXPECT_EQ(top->BtnVibrate, nullptr) << "no switch for a device without vibration";
+    game::PlayServices::Vibrate(*w, game::PlayServices::Buzz::Drop);
+    w.reset();
+    sounds.clear();
+
+    Open(1080, 1920, true);
+    ASSERT_NE(top->BtnVibrate, nullptr);
+    auto buzzes = [&] {
+        std::vector<int> ms;
+        for (const eng::Json& e : w->events.Drain())
+            if (e.value("type", "") == "vibrate") ms.push_back(e.value("ms", 0));
+        return ms;
+    };
+    buzzes();
+    using game::PlayServices::Buzz;
+    for (const Buzz b : {Buzz::Drop, Buzz::Clear, Buzz::Loss}) game::PlayServices::Vibrate(*w, b);
+    const std::vector<int> on = buzzes();
+    ASSERT_EQ(on.size(), 3u);
+    EXPECT_LT(on[0], on[1]);
+    EXPECT_LT(on[1], on[2]);
+
+    // Off: the switch's icon shows it, the storage keeps it, and nothing buzzes.
+    top->ButtonVibrate();
+    EXPECT_TRUE(top->BtnVibrate->GetChild(1)->activeSelf());
+    EXPECT_EQ(w->storage()->GetInt("isVibrateOn", 1), 0);
+    game::PlayServices::Vibrate(*w, Buzz::Clear);
+    EXPECT_TRUE(buzzes().empty());
+    // On again: one buzz to feel it.
+    top->ButtonVibrate();
+    EXPECT_FALSE(top->BtnVibrate->GetChild(1)->activeSelf());
+    EXPECT_EQ(buzzes().size(), 1u);
 }
 
 TEST_F(HudTest, SoundOffIconFollowsTheSavedSwitchAtStart) {

@@ -483,7 +483,10 @@ TEST_F(MenuTest, ShareRateAndPolicyLeaveTheGameWithoutAnAdOnReturn) {
     EXPECT_FALSE(shares[0]["text"].get<std::string>().empty());
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_NE(urls[0]["url"].get<std::string>().find(std::string("?id=") + kAppId), std::string::npos);
-    EXPECT_EQ(urls[1]["url"], game::ScreenServices::Links().privacyPolicyUrl);
+    // The privacy notice that comes with the game, at the player's language.
+    const std::string privacy = urls[1]["url"].get<std::string>();
+    EXPECT_EQ(privacy.rfind("file://", 0), 0u) << privacy;
+    EXPECT_NE(privacy.find("privacy/privacy.html#en"), std::string::npos) << privacy;
     // Rating from home holds the prompt back for a thousand starts.
     EXPECT_EQ(Stored(game::LoadingControl::kRatePopupActive), 1000);
     EXPECT_EQ(sounds, (std::vector<std::string>{"Tap", "Tap", "Tap"}));
@@ -516,8 +519,7 @@ TEST(ScreensLinks, BrokenOrMissingFileKeepsTheBuiltInAddresses) {
         const char* expectedStore;
     } cases[] = {
         {"{not json", "https://play.google.com/store/apps/details"},
-        {R"({"storeDetailsUrl": 12, "privacyPolicyUrl": "https://x.example/p"})",
-         "https://play.google.com/store/apps/details"},
+        {R"({"storeDetailsUrl": 12, "menuShareTitle": "x"})", "https://play.google.com/store/apps/details"},
         {R"({"storeDetailsUrl": "https://store.example/app?ref=menu"})",
          "https://store.example/app?ref=menu"},
     };

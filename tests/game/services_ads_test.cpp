@@ -16,8 +16,15 @@ using svc_test::ServicesTest;
 
 class AdsTest : public ServicesTest {
   protected:
+    /// Two other games with their icons on the device, unless a test says otherwise.
+    const std::vector<game::PromotedGame> kGames{
+        {"TileTrail", "com.example.tiletrail", "crossads/TileTrail_pos1",
+         "https://play.google.com/store/apps/details?id=com.example.tiletrail"},
+        {"GemDrop", "com.example.gemdrop", "crossads/GemDrop_pos1",
+         "https://play.google.com/store/apps/details?id=com.example.gemdrop"}};
     void Build(bool fill) {
         game::HouseAdNetwork::SetFillOverride(fill);
+        game::HouseAdNetwork::SetGamesOverride(kGames);
         game::BuildServices(*w);
     }
     API& Api() { return *API::Instance; }
@@ -259,7 +266,7 @@ TEST_F(AdsTest, HouseAdsSpeakTheDeviceLanguage) {
             return g && g->GetComponent<eng::Text>() ? g->GetComponent<eng::Text>()->text
                                                      : std::string("(none)");
         };
-        EXPECT_EQ(text("AdBannerText"), game::Word(c.lang, "AdBannerText"));
+        EXPECT_EQ(text("AdBannerText"), "TileTrail\n" + game::Word(c.lang, "FreeGame"));
         EXPECT_EQ(text("AdBannerPlayText"), game::Word(c.lang, "AdPlay"));
         EXPECT_EQ(text("AdBannerBadgeText"), game::Word(c.lang, "AdBadge"));
 
@@ -269,13 +276,60 @@ TEST_F(AdsTest, HouseAdsSpeakTheDeviceLanguage) {
         EXPECT_EQ(text("AdCallToAction"), c.play);
         EXPECT_EQ(text("AdLabel"), game::Word(c.lang, "AdLabel"));
         EXPECT_EQ(text("AdTagline"), game::Word(c.lang, "AdTagline"));
-        EXPECT_EQ(text("AdTitle"), "Blockwise") << "the game's name stays as it is";
+        EXPECT_EQ(text("AdTitle"), "TileTrail") << "the other game's name stays as it is";
         Press("BtnCloseAd");
     }
     // English is what the ads settings ship.
     const game::HouseAdSettings shipped;
-    EXPECT_EQ(game::Word(game::Lang::Eng, "AdBannerText"), shipped.bannerText);
     EXPECT_EQ(game::Word(game::Lang::Eng, "AdTagline"), shipped.tagline);
+}
+
+TEST_F(AdsTest, AdsShowOnlyOtherGamesInTurnAndOpenTheirStorePages) {
+    Build(true);
+    Api().ShowBanner(false);
+    Run(1);
+    auto image = [this](const char* name) {
+        eng::GameObject* g = w->FindObject(name);
+        return g && g->GetComponent<eng::Image>() ? g->GetComponent<eng::Image>()->sprite
+                                                  : std::string("(none)");
+    };
+    EXPECT_EQ(image("AdBannerIcon"), "crossads/TileTrail_pos1");
+    EXPECT_EQ(w->FindObject("AdBannerLogo"), nullptr) << "nothing of this game's own";
+    Run(30);
+    Api().ShowFull(nullptr);
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(image("AdIcon"), "crossads/TileTrail_pos1");
+    EXPECT_EQ(w->FindObject("AdLogo"), nullptr);
+    Press("BtnAdInstall");
+    Press("BtnCloseAd");
+    Frame();
+    Run(31);  // the next card shows the next game
+    Api().ShowFull(nullptr);
+    ASSERT_TRUE(CardShown());
+    EXPECT_EQ(image("AdIcon"), "crossads/GemDrop_pos1");
+    std::vector<std::string> urls;
+    for (const auto& e : Events("url")) urls.push_back(e.value("url", ""));
+    EXPECT_EQ(urls, std::vector<std::string>{
+                        "https://play.google.com/store/apps/details?id=com.example.tiletrail"});
+}
+
+TEST_F(AdsTest, WithNoOtherGameToShowThereIsNoAdAndNoBanner) {
+    game::HouseAdNetwork::SetFillOverride(true);
+    game::HouseAdNetwork::SetGamesOverride(std::vector<game::PromotedGame>{});
+    game::BuildServices(*w);
+    Api().ShowBanner(false);
+    Run(1);
+    EXPECT_EQ(w->FindObject("AdBanner", true), nullptr);
+    EXPECT_FALSE(Admob().IsLoadedBanner);
+    EXPECT_EQ(Logged("HandleFailedToReceiveAd event received with message: no ad loaded"), 1);
+    EXPECT_EQ(Logged("Full Failed no ad loaded"), 1);
+    // The no-ad path: every caller goes on at once.
+    Run(30);
+    EXPECT_FALSE(AskFull());
+    bool rewarded = false;
+    Api().ShowVideo([&] { rewarded = true; });
+    EXPECT_TRUE(rewarded);
+    for (const auto& e : Events("ad")) EXPECT_NE(e.value("action", ""), "show") << e.dump();
 }
 
 TEST_F(AdsTest, AFacadeBuiltByALaterSceneRemovesItselfAndTheFirstKeepsItsState) {

@@ -31,6 +31,8 @@ class AnalyticsTest : public ServicesTest {
 
 TEST_F(AnalyticsTest, EventsBecomeOneJsonLineEachAndAMirroredEvent) {
     game::HouseAdNetwork::SetFillOverride(true);
+    game::HouseAdNetwork::SetGamesOverride(
+        std::vector<game::PromotedGame>{{"GemDrop", "com.example.gemdrop", "crossads/GemDrop_pos1", ""}});
     game::BuildServices(*w);
     Run(1);
     Analytics::LogEvent("Classic", "Classic", 1);

@@ -678,3 +678,38 @@ TEST_F(CrossAdsTest, ARememberedGameTheDocumentNoLongerHasStartsOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CrossAdsTest, TheHouseAdsTakeTheOtherGamesWithCachedIconsAndThePopupNeverOpensEmpty) {
+    std::vector<Game> withSelf = games;
+    withSelf.push_back({"Self", kOwnId, 2, "/self.png"});
+    const std::string doc = Doc("1", withSelf, starts);
+    StartRun(doc);
+    ASSERT_TRUE(controller->IsBuilt);
+    // This game's own icon on disk still never makes it an ad.
+    eng::WriteFile((dir / "data" / "crossads" / "Self_pos2.png").string(),
+                   eng::ReadFile((dir / "data" / "crossads" / "Alpha_pos1.png").string()).value_or(""));
+    StartRun(doc);
+    std::vector<std::string> names, pages;
+    for (const game::PromotedGame& g : controller->PromotedGames()) {
+        names.push_back(g.name);
+        pages.push_back(g.storePage);
+        EXPECT_NE(w->sprites()->Find(g.icon), nullptr) << g.icon;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Charlie", "Delta"}));
+    EXPECT_EQ(pages.front(), "https://play.google.com/store/apps/details?id=com.example.alpha");
+
+    // Ready, yet with every item gone there is nothing to show: the popup stays closed.
+    ASSERT_TRUE(controller->IsReadyToShow);
+    for (game::CrossAdsItem* item : controller->items) item->gameObject()->SetActive(false);
+    EXPECT_EQ(controller->GamesShown(), 0);
+    controller->ShowCrossAds();
+    EXPECT_FALSE(controller->isShowed);
+    EXPECT_FALSE(controller->crossAdsOverlay->activeSelf());
+    for (game::CrossAdsItem* item : controller->items) item->gameObject()->SetActive(true);
+    controller->ShowCrossAds();
+    EXPECT_TRUE(controller->crossAdsOverlay->activeSelf());
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "services/API.h"
 #include "services/GPG_LeaderboardManager.h"
 #include "services/LocalGameServices.h"
+#include "services/ServicesSettings.h"
 #include "services/ShareSheet.h"
 
 namespace {
@@ -64,7 +66,7 @@ class XPromoWorldTest : public gametest::FreshGameTest {
         cfg.dataFolder = std::make_unique<eng::DataFolder>((dir / "data").string());
         cfg.sprites = std::make_unique<eng::SpriteCatalog>();
         w = std::make_unique<eng::World>(std::move(cfg));
-        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, "en", "com.blockwise.puzzle"));
+        w->SetDevice(std::make_unique<plat::HeadlessDevice>(w->events, lang, "com.blockwise.puzzle"));
         w->CreateObject("GameManager")->AddComponent<GameManager>()->LoadDataSaved();
         if (!withLeaderboards) return;
         manager = w->CreateObject("GPG_LeaderboardManager")->AddComponent<GPG_LeaderboardManager>();
@@ -118,6 +120,8 @@ class XPromoWorldTest : public gametest::FreshGameTest {
     }
 
     fs::path dir;
+    /// The device language of the next StartRun.
+    std::string lang = "en";
     std::unique_ptr<eng::World> w;
     GPG_LeaderboardManager* manager = nullptr;
     std::vector<std::string> logs;
@@ -161,6 +165,39 @@ TEST_F(XPromoWorldTest, TheFirstPressSignsInOpensTheScreenAndPostsTheCurrentValu
     EXPECT_EQ(Events("leaderboard", "sign_in").size(), 1u);
     EXPECT_EQ(Events("leaderboard", "post").size(), 2u);
     EXPECT_EQ(ScreenTexts("LeaderboardRowScore"), (std::vector<std::string>{"1200", "7"}));
+}
+
+TEST_F(XPromoWorldTest, TheScreenSpeaksThePlayersLanguageInTheGamesBoldType) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        std::vector<std::string> boards;
+        const char* you;
+        const char* signedOut;
+    };
+    const Case cases[] = {
+        {"de", "Bestenlisten", {"Beste Punktzahl", "Höchstes Level"}, "1. Du", "Du bist nicht angemeldet"},
+        {"ja", "ランキング", {"ベストスコア", "最高ステージ"}, "1. あなた", "サインインしていません"},
+        {"ar", "لوحات الصدارة", {"أفضل نتيجة", "أعلى مرحلة"}, "1. أنت", "لم تسجّل الدخول"},
+        {"en", "Leaderboards", {"Best score", "Highest level"}, "1. You", "Not signed in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        lang = c.lang;
+        StartRun();
+        GameManager::dataSave.HighScore = 90;
+        manager->OnShowLeaderBoard();
+        EXPECT_EQ(ScreenTexts("LeaderboardSignedOut"), std::vector<std::string>{c.signedOut});
+        Frames(3);
+        EXPECT_EQ(ScreenTexts("LeaderboardTitle"), std::vector<std::string>{c.title});
+        EXPECT_EQ(ScreenTexts("LeaderboardBoard"), c.boards);
+        EXPECT_EQ(ScreenTexts("LeaderboardRowName"), (std::vector<std::string>{c.you, c.you}));
+        std::vector<eng::Text*> texts;
+        manager->Local()->Screen()->GetComponentsInChildren<eng::Text>(texts);
+        for (const eng::Text* t : texts) EXPECT_TRUE(t->bold) << t->gameObject()->name;
+        // The title has the dark copy under it like every popup title of the game.
+        EXPECT_EQ(ScreenTexts("LeaderboardTitleOutLine"), std::vector<std::string>{c.title});
+    }
 }
 
 TEST_F(XPromoWorldTest, PostsWhileSignedOutDoNothing) {
@@ -283,18 +320,59 @@ TEST_F(XPromoWorldTest, StoreAndPrivacyPagesOpenThroughTheDevice) {
     game::ShareSheet::OpenPrivacyPolicy(*w);
     std::vector<std::string> urls;
     for (const auto& e : Events("url")) urls.push_back(e.value("url", ""));
-    EXPECT_EQ(urls,
-              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.blockwise.puzzle",
-                                        "https://play.google.com/store/apps/details?id=com.example.other",
-                                        "https://blockwise.example/privacy"}));
+    EXPECT_EQ(urls, (std::vector<std::string>{
+                        "https://play.google.com/store/apps/details?id=com.blockwise.puzzle",
+                        "https://play.google.com/store/apps/details?id=com.example.other",
+                        game::PrivacyNoticeAddress("privacy/privacy.html", game::Lang::Eng)}));
+}
+
+TEST_F(XPromoWorldTest, ThePrivacyNoticeShipsWithTheGameAndOpensAtThePlayersLanguage) {
+    // The shipped page exists, has a part for every language, and says what the game keeps and sends.
+    const std::string page = eng::ReadFile(game::AssetPath("privacy/privacy.html")).value_or("");
+    ASSERT_FALSE(page.empty());
+    for (const char* part : {"en", "ja", "es", "pt", "zh", "de", "ar", "ko"})
+        EXPECT_NE(page.find(std::string("id=\"") + part + "\""), std::string::npos) << part;
+    for (const char* file : {"prefs.json", "analytics.jsonl", "leaderboards.sqlite", "crossads/"})
+        EXPECT_NE(page.find(file), std::string::npos) << file;
+
+    struct Case {
+        const char* notice;
+        game::Lang lang;
+        const char* opens;  // what the address ends with, or starts with for a web address
+    };
+    const Case cases[] = {
+        {"privacy/privacy.html", game::Lang::German, "/privacy/privacy.html#de"},
+        {"privacy/privacy.html", game::Lang::Arab, "/privacy/privacy.html#ar"},
+        {"https://blockwise.example/privacy", game::Lang::Jp, "https://blockwise.example/privacy"},
+        // Never another scheme or a file outside the game: the shipped notice opens instead.
+        {"javascript:alert(1)", game::Lang::Eng, "/privacy/privacy.html#en"},
+        {"../../etc/passwd", game::Lang::Eng, "/privacy/privacy.html#en"},
+        {"/etc/passwd", game::Lang::Eng, "/privacy/privacy.html#en"},
+    };
+    for (const Case& c : cases) {
+        const std::string address = game::PrivacyNoticeAddress(c.notice, c.lang);
+        const std::string want = c.opens;
+        if (want.rfind("https://", 0) == 0) {
+            EXPECT_EQ(address, want);
+        } else {
+            EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
+            ASSERT_GE(address.size(), want.size());
+            EXPECT_EQ(address.substr(address.size() - want.size()), want) << c.notice;
+        }
+    }
+    // The home panel's button opens it in the device language.
+    lang = "de_DE";
+    StartRun(false);
+    game::ShareSheet::OpenPrivacyPolicy(*w);
+    ASSERT_EQ(Events("url").size(), 1u);
+    EXPECT_EQ(Events("url")[0].value("url", ""),
+              game::PrivacyNoticeAddress("privacy/privacy.html", game::Lang::German));
 }
 
 TEST_F(XPromoWorldTest, BrokenShareSettingsKeepTheBuiltInTexts) {
     const std::string path = (dir / "share.json").string();
     for (const std::string& body :
-         {std::string("{ nope"),
-          std::string(
-              R"j({"menu": {"text": 5, "title": ["x"]}, "privacyAddress": "javascript:alert(1)"})j")}) {
+         {std::string("{ nope"), std::string(R"j({"menu": {"text": 5, "title": ["x"]}})j")}) {
         SCOPED_TRACE(body);
         ASSERT_TRUE(eng::WriteFile(path, body));
         const game::ShareSheet::Settings s = game::ShareSheet::LoadSettings(path);
@@ -302,10 +380,6 @@ TEST_F(XPromoWorldTest, BrokenShareSettingsKeepTheBuiltInTexts) {
         EXPECT_NE(s.menuText.find("{store}"), std::string::npos);
         EXPECT_EQ(game::ShareSheet::NoticeFor(s, "de"), "Copied to the clipboard");
     }
-    // A page address that is no web address is never opened.
-    StartRun(false);
-    game::ShareSheet::OpenPrivacyPolicy(*w, game::ShareSheet::LoadSettings(path));
-    EXPECT_TRUE(Events("url").empty());
 }
 
 }  // namespace

@@ -9,49 +9,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumPath, openHome, serve, shots, sleep, state, toCss, until } from "./harness.mjs";
-
-/** Real touch events through the browser's input pipeline (CDP Input.dispatchTouchEvent). */
-class Finger {
-  constructor(cdp) {
-    this.cdp = cdp;
-  }
-  send(type, p) {
-    const touchPoints = p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [];
-    return this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
-  }
-  async tap(p) {
-    await this.send("touchStart", p);
-    await sleep(60);
-    await this.send("touchEnd");
-    await sleep(60);
-  }
-}
-
-async function tapButton(page, finger, name) {
-  const at = await until(page, `button ${name}`, (n) => window.blockwise.where({ button: n }), name);
-  await finger.tap(await toCss(page, at));
-}
-
-/** Drags tray piece `slot` so that its anchor lands on cell [x, y]; resolves to whether the tray changed. */
-async function dragPiece(page, finger, slot, cell) {
-  const before = JSON.stringify((await state(page)).tray);
-  const from = await page.evaluate((s) => window.blockwise.where({ slot: s }), slot);
-  if (!from) return false;
-  const start = await toCss(page, from);
-  await finger.send("touchStart", start);
-  await sleep(120);  // the piece lifts out of the tray
-  const to = await toCss(page, await page.evaluate((c) => window.blockwise.where({ cell: c }), cell));
-  for (let i = 1; i <= 10; ++i) {
-    const k = i / 10;
-    await finger.send("touchMove", { x: start.x + (to.x - start.x) * k, y: start.y + (to.y - start.y) * k });
-    await sleep(30);
-  }
-  await sleep(80);
-  await finger.send("touchEnd");
-  await sleep(400);
-  return JSON.stringify((await state(page)).tray) !== before;
-}
+import { chromiumPath, dragPiece, Finger, openHome, serve, shots, sleep, state, tapButton, toCss, until } from "./harness.mjs";
 
 function filledCells(s) {
   const cells = [];
@@ -174,8 +132,23 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     await sleep(800);
     s = await state(page);
     assert.ok(s.Score > scoreBefore, `the drop scored (${scoreBefore} -> ${s.Score})`);
+    report.buzzes = await page.evaluate(() => window.blockwise.buzzes());
+    assert.ok(report.buzzes.includes(12), `the drop buzzed where the browser can (${report.buzzes})`);
     report.score = s.Score;
     await page.screenshot({ path: path.join(shots, "play.png") });
+
+    // The pause menu has a vibration switch under the sound's where the browser can buzz; off, it is kept
+    // in the game's storage.
+    await tapButton(page, finger, "BtnPause");
+    await sleep(900);
+    assert.ok((await state(page)).shown.includes("BtnVibrate"), "the vibration switch is in the pause menu");
+    await page.screenshot({ path: path.join(shots, "pause.png") });
+    await tapButton(page, finger, "BtnVibrate");
+    assert.equal((await state(page)).storage.isVibrateOn, 0, "vibration turned off");
+    await tapButton(page, finger, "BtnVibrate");
+    await tapButton(page, finger, "BtnContinue");
+    await sleep(900);
+    s = await state(page);
 
     // Frame budget while the board is on screen.
     await page.evaluate(() => window.blockwise.stats());
@@ -187,6 +160,8 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     }));
     report.fps = Math.round(fps * 10) / 10;
     report.frames = await page.evaluate(() => window.blockwise.stats());
+    assert.ok(report.frames.skippedFrames >= 0.9 * report.frames.frames,
+      `a board standing still draws nothing (${report.frames.skippedFrames} of ${report.frames.frames} frames skipped)`);
     // Frames while a piece is dragged (the finger held moving), not only idle ones.
     {
       const slot = s.tray.findIndex((t) => t.shown);
@@ -232,6 +207,21 @@ test("Classic in Chromium by touch: lesson, a real drop, the score, and the game
     assert.equal(again.Score, before.score, "the score survives the reload");
     assert.deepEqual(filledCells(again), before.cells, "the board survives the reload");
     await page.screenshot({ path: path.join(shots, "restored.png") });
+
+    // On WebGL too a board standing still draws nothing, and the canvas keeps its last picture.
+    await openHome(page, server.url + "?renderer=gpu");
+    assert.equal(await page.evaluate(() => window.blockwise.renderer()), "gpu");
+    await openClassic(page, finger);
+    await sleep(1500);
+    await page.evaluate(() => window.blockwise.stats());
+    await sleep(1500);
+    report.gpuStanding = await page.evaluate(() => window.blockwise.stats());
+    assert.ok(report.gpuStanding.skippedFrames >= 0.9 * report.gpuStanding.frames,
+      `WebGL: ${report.gpuStanding.skippedFrames} of ${report.gpuStanding.frames} frames skipped`);
+    const shown = await page.screenshot({ path: path.join(shots, "restored-gpu.png") });
+    // (The page's own read of a WebGL canvas between frames sees a cleared buffer; what the browser shows is
+    // its screenshot: a blank screen would make a PNG of a few kB.)
+    assert.ok(shown.length > 50000, `the WebGL canvas still shows the board (${shown.length} bytes of PNG)`);
     if (logs.some((l) => l.startsWith("pageerror"))) assert.fail(logs.join("\n"));
     writeFileSync(path.join(shots, "console.log"), logs.join("\n") + "\n");
   } finally {

@@ -14,18 +14,32 @@ mkdirSync(shots, { recursive: true });
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Starts tools/web/serve.py on a free loopback port; resolves to { url, stop }. */
+/**
+ * Starts tools/web/serve.py on a free loopback port; resolves to { url, stop, sent }. `sent` lists every
+ * answer so far ({ path, status, bytes, encoding }: the bytes as they went over the wire).
+ */
 export function serve() {
   return new Promise((resolve, reject) => {
     const p = spawn("/usr/bin/python3", [path.join(root, "tools/web/serve.py"), site, "0"], {
-      env: { ...process.env, BW_SERVE_QUIET: "1" },
+      env: { ...process.env, BW_SERVE_QUIET: "1", BW_SERVE_LOG: "1" },
       stdio: ["ignore", "pipe", "inherit"],
     });
     let out = "";
+    const sent = [];
+    let address = null;
     p.stdout.on("data", (d) => {
       out += d;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ url: m[0], stop: () => p.kill() });
+      let nl;
+      while ((nl = out.indexOf("\n")) >= 0) {
+        const line = out.slice(0, nl);
+        out = out.slice(nl + 1);
+        if (line.startsWith("{")) sent.push(JSON.parse(line));
+        const m = !address && line.match(/http:\/\/127\.0\.0\.1:\d+\//);
+        if (m) {
+          address = m[0];
+          resolve({ url: address, stop: () => p.kill(), sent });
+        }
+      }
     });
     p.on("exit", (code) => reject(new Error(`server exited (${code}): ${out}`)));
   });
@@ -63,4 +77,64 @@ export async function openHome(page, url) {
     return s && s.scene === "main_menu" && s.popups.includes("PanelHome") && window.blockwise.where({ button: "BtnClassic" });
   }, undefined, 30000);
   return Date.now() - t0;
+}
+
+/** Real touch events through the browser's input pipeline (CDP Input.dispatchTouchEvent). */
+export class Finger {
+  constructor(cdp) {
+    this.cdp = cdp;
+  }
+  send(type, p) {
+    const touchPoints = p ? [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }] : [];
+    return this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+  async tap(p) {
+    await this.send("touchStart", p);
+    await sleep(60);
+    await this.send("touchEnd");
+    await sleep(60);
+  }
+}
+
+export async function tapButton(page, finger, name) {
+  const at = await until(page, `button ${name}`, (n) => window.blockwise.where({ button: n }), name);
+  await finger.tap(await toCss(page, at));
+}
+
+/**
+ * Drags tray piece `slot` so that its anchor lands on cell [x, y]; resolves to whether the tray changed
+ * `settleMs` after the finger left (0: at once, without looking).
+ */
+export async function dragPiece(page, finger, slot, cell, settleMs = 400) {
+  const before = JSON.stringify((await state(page)).tray);
+  const from = await page.evaluate((s) => window.blockwise.where({ slot: s }), slot);
+  if (!from) return false;
+  const start = await toCss(page, from);
+  await finger.send("touchStart", start);
+  await sleep(120);  // the piece lifts out of the tray
+  const to = await toCss(page, await page.evaluate((c) => window.blockwise.where({ cell: c }), cell));
+  for (let i = 1; i <= 10; ++i) {
+    const k = i / 10;
+    await finger.send("touchMove", { x: start.x + (to.x - start.x) * k, y: start.y + (to.y - start.y) * k });
+    await sleep(30);
+  }
+  await sleep(80);
+  await finger.send("touchEnd");
+  if (!settleMs) return true;
+  await sleep(settleMs);
+  return JSON.stringify((await state(page)).tray) !== before;
+}
+
+/** Plays the first-start lesson of Classic by touch, dropping a piece where it points until it ends. */
+export async function playLesson(page, finger) {
+  let s = await state(page);
+  let drops = 0;
+  for (let guard = 0; guard < 12 && s.tutorial && s.tutorial.showing; ++guard) {
+    const target = s.tutorial.target || [4, 4];
+    const slots = s.tray.map((t, i) => (t.shown ? i : -1)).filter((i) => i >= 0);
+    for (const slot of slots) if (await dragPiece(page, finger, slot, target)) { ++drops; break; }
+    await sleep(600);
+    s = await state(page);
+  }
+  return { s, drops };
 }

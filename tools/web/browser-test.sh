@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the browser test (tests/web/browser.test.mjs) against build/web/ in Debian's Chromium.
+# Runs the browser tests (tests/web/*.test.mjs) against build/web/ in Debian's Chromium.
 # playwright-core comes from npm into tests/web/node_modules and never downloads a browser of its own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,4 +11,4 @@ if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 cd tests/web
-node --test --test-concurrency=1 browser.test.mjs fetch.test.mjs
+node --test --test-concurrency=1 browser.test.mjs fetch.test.mjs app.test.mjs

@@ -24,6 +24,7 @@
 #include "engine/UI.h"
 #include "engine/WebClient.h"
 #include "engine/World.h"
+#include "platform/sdl/FontMetrics.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/ImageDecode.h"
 #include "platform/sdl/SdlAudio.h"
@@ -109,10 +110,12 @@ struct WebGame {
     std::unique_ptr<eng::World> world;
     std::unique_ptr<app::Driver> driver;
     double lastMs = 0;
+    bool hidden = false;  ///< the page is hidden: no game time passes and nothing is drawn
     std::uint64_t dataSignature = 0;
     std::string reply;  // the last answer handed to the page; lives until the next call
     // Frame statistics for the page's budget checks.
     std::uint64_t frames = 0;
+    std::uint64_t skipped = 0;  ///< frames that drew nothing because nothing changed
     double workMs = 0, maxWorkMs = 0, maxStepMs = 0, drawMs = 0, presentMs = 0, painted = 0;
 };
 
@@ -131,6 +134,11 @@ void Frame(void*) {
     WebGame& g = *g_game;
     eng::World& w = *g.world;
     const double startMs = emscripten_get_now();
+    // Some browsers keep calling a hidden page's animation frames (slowly); its game stands still.
+    if (g.hidden) {
+        g.lastMs = startMs;
+        return;
+    }
     g.window->PollEvents([&](const plat::PlatformEvent& e) {
         switch (e.kind) {
             case plat::PlatformEvent::FingerDown:
@@ -147,17 +155,14 @@ void Frame(void*) {
             case plat::PlatformEvent::Quit:
                 break;  // a page is closed by the browser, never by the game
             case plat::PlatformEvent::Background:
-                app::OnAppPause(w, true);
-                if (w.storage()) w.storage()->Flush();
-                break;
             case plat::PlatformEvent::Foreground:
-                app::OnAppPause(w, false);
-                break;
+                break;  // the page's visibility decides (bw_web_lifecycle), not the canvas's focus
             case plat::PlatformEvent::Resized: {
                 const SDL_Point p = g.window->PixelSize();
                 if (p.x <= 0 || p.y <= 0) break;
                 if (g.canvas) g.canvas->Resize(p.x, p.y);
                 w.SetScreenSize(p.x, p.y);
+                g.rasterizer->ForceNextFrame();
                 break;
             }
         }
@@ -173,6 +178,7 @@ void Frame(void*) {
         const double presentStart = emscripten_get_now();
         const SDL_Rect changed = g.rasterizer->Changed();
         g.painted += static_cast<double>(changed.w) * changed.h;
+        if (g.rasterizer->LastSkipped()) ++g.skipped;
         if (g.canvas) g.canvas->Present(changed);
         g.drawMs += presentStart - drawStart;
         g.presentMs += emscripten_get_now() - presentStart;
@@ -221,8 +227,9 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_stats() {
                       {"maxGapMs", g.maxStepMs},
                       {"meanDrawMs", g.frames ? g.drawMs / static_cast<double>(g.frames) : 0.0},
                       {"meanPresentMs", g.frames ? g.presentMs / static_cast<double>(g.frames) : 0.0},
-                      {"meanPaintedPixels", g.frames ? g.painted / static_cast<double>(g.frames) : 0.0}};
-    g.frames = 0;
+                      {"meanPaintedPixels", g.frames ? g.painted / static_cast<double>(g.frames) : 0.0},
+                      {"skippedFrames", g.skipped}};
+    g.frames = g.skipped = 0;
     g.workMs = g.maxWorkMs = g.maxStepMs = g.drawMs = g.presentMs = g.painted = 0;
     return Reply(j);
 }
@@ -269,6 +276,21 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
         return Reply(Point(w.camera.WorldToScreenPoint(c)));
     }
     return Reply(nullptr);
+}
+
+/// The page was hidden (1: another tab, the home screen, the tab closing) or shown again (0). Hidden, the
+/// game goes to the background as an app does (it saves, the storage is flushed, game time stops);
+/// shown, it comes back where it was, without the time it was away.
+EMSCRIPTEN_KEEPALIVE void bw_web_lifecycle(int hidden) {
+    if (!g_game || g_game->hidden == (hidden != 0)) return;
+    WebGame& g = *g_game;
+    g.hidden = hidden != 0;
+    app::OnAppPause(*g.world, g.hidden);
+    if (!g.hidden) {
+        g.lastMs = emscripten_get_now();
+        g.rasterizer->ForceNextFrame();
+    }
+    PersistIfChanged(g);
 }
 
 /// Called by the page when the data folder was written back, so the same files are not written twice.
@@ -322,9 +344,13 @@ int main(int argc, char** argv) {
     cfg.sprites->LoadDir(game::AssetsRoot() + "/sprites");
     cfg.web = std::make_unique<eng::WebClient>();
     g->fonts = std::make_unique<plat::FontSet>(std::vector<std::string>{kFontDir});
+    // Texts are fitted to their boxes with the fonts that draw them, as on the desktop.
+    cfg.textMetrics = std::make_unique<plat::FontMetrics>(*g->fonts);
     auto rasterizer = std::make_unique<plat::SdlRasterizer>(renderer, *cfg.sprites, *g->fonts);
     // The software canvas keeps its pixels between frames: only what changed is painted and shown.
     rasterizer->SetPartialRedraw(g->canvas != nullptr);
+    // Either canvas keeps its last picture until something is drawn: an unchanged frame draws nothing.
+    rasterizer->SetSkipUnchanged(true);
     g->rasterizer = rasterizer.get();
     cfg.renderer = std::move(rasterizer);
     auto audio = std::make_unique<plat::SdlAudio>();

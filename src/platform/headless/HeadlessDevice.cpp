@@ -19,6 +19,10 @@ void HeadlessDevice::Share(const std::string& text, const std::string& title, co
     events_.Add("share", {{"text", text}, {"title", title}, {"target", target}});
 }
 
+void HeadlessDevice::Vibrate(int milliseconds) {
+    events_.Add("vibrate", {{"ms", milliseconds}});
+}
+
 void HeadlessDevice::SetKeepScreenOn(bool on) {
     keepScreenOn_ = on;
     events_.Add("keep_screen_on", {{"on", on}});

@@ -23,6 +23,11 @@ class HeadlessDevice : public eng::IDevice {
     void SetKeepScreenOn(bool on) override;
     eng::Rect SafeArea() override { return safeArea_; }
     void SetClipboard(const std::string& text) override { clipboard_ = text; }
+    /// No buzz unless a test gives the device one (SetCanVibrate).
+    bool CanVibrate() override { return canVibrate_; }
+    /// {"type":"vibrate","ms"}
+    void Vibrate(int milliseconds) override;
+    void SetCanVibrate(bool on) { canVibrate_ = on; }
 
     void SetLanguage(std::string language) { language_ = std::move(language); }
     void SetSafeArea(eng::Rect area) { safeArea_ = area; }
@@ -34,6 +39,7 @@ class HeadlessDevice : public eng::IDevice {
     std::string language_, applicationId_, clipboard_;
     eng::Rect safeArea_;
     bool keepScreenOn_ = false;
+    bool canVibrate_ = false;
 };
 
 }  // namespace plat

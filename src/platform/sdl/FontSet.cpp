@@ -20,9 +20,12 @@ const std::array<FontSet::FaceFile, FontSet::kFaceCount> FontSet::kFiles = {{
     {"Comfortaa-Bold.ttf", "Comfortaa-Regular.ttf", 0},
     {"NotoSans-Bold.ttf", "NotoSans-Regular.ttf", 0},
     {"NotoSansArabic-Bold.ttf", "NotoSansArabic-Regular.ttf", 0},
-    {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", 0},  // JP forms
-    {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", 1},  // KR
-    {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", 2},  // SC
+    {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", 0, "NotoSansCJKjp-Bold.otf",
+     "NotoSansCJKjp-Regular.otf"},
+    {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", 1, "NotoSansCJKkr-Bold.otf",
+     "NotoSansCJKkr-Regular.otf"},
+    {"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc", 2, "NotoSansCJKsc-Bold.otf",
+     "NotoSansCJKsc-Regular.otf"},
 }};
 
 std::vector<std::string> FontSet::DefaultFolders() {
@@ -41,25 +44,29 @@ FontSet::~FontSet() {
     if (ttfReady_) TTF_Quit();
 }
 
-std::string FontSet::FindFile(Face face, bool bold) {
+std::string FontSet::FindFile(Face face, bool bold, bool quiet) {
     const auto key = std::make_pair(static_cast<int>(face), bold);
     if (const auto it = paths_.find(key); it != paths_.end()) return it->second;
     const FaceFile& f = kFiles[face];
-    // A missing weight falls back to the other weight of the same family.
-    const char* names[2] = {bold ? f.bold : f.regular, bold ? f.regular : f.bold};
+    // The face's own file first, then the collection; a missing weight falls back to the other weight.
+    const char* names[4] = {bold ? f.ownBold : f.ownRegular, bold ? f.ownRegular : f.ownBold,
+                            bold ? f.bold : f.regular, bold ? f.regular : f.bold};
     std::string found;
-    for (const char* name : names) {
+    int index = f.index;
+    for (int n = 0; n < 4 && found.empty(); ++n) {
+        if (!names[n]) continue;
         for (const std::string& folder : folders_) {
             std::error_code ec;
-            const std::filesystem::path p = std::filesystem::path(folder) / name;
+            const std::filesystem::path p = std::filesystem::path(folder) / names[n];
             if (std::filesystem::is_regular_file(p, ec)) {
                 found = p.string();
+                index = n < 2 ? 0 : f.index;
                 break;
             }
         }
-        if (!found.empty()) break;
     }
-    if (found.empty()) {
+    indices_[key] = index;
+    if (found.empty() && !quiet) {
         // The three CJK faces share one file: say so once per file, not per face.
         bool logged = false;
         for (const auto& [k, v] : paths_)
@@ -68,7 +75,7 @@ std::string FontSet::FindFile(Face face, bool bold) {
         if (!logged) {
             std::string where;
             for (const std::string& folder : folders_) where += (where.empty() ? "" : ", ") + folder;
-            eng::Log::Warning(std::string("fonts: ") + names[0] + " not found in [" + where +
+            eng::Log::Warning(std::string("fonts: ") + names[2] + " not found in [" + where +
                               "]; text needing it is not drawn");
         }
     }
@@ -85,7 +92,8 @@ TTF_Font* FontSet::Open(Face face, int px, bool bold, bool rtl) {
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         if (fonts_.size() >= kMaxOpenFonts) fonts_.clear();
-        SdlPtr<TTF_Font> font(TTF_OpenFontIndex(path.c_str(), px, kFiles[face].index));
+        SdlPtr<TTF_Font> font(
+            TTF_OpenFontIndex(path.c_str(), px, indices_[std::make_pair(static_cast<int>(face), bold)]));
         if (!font) {
             eng::Log::Warning("fonts: cannot open " + path + ": " + TTF_GetError());
             paths_[std::make_pair(static_cast<int>(face), bold)] = "";
@@ -136,6 +144,13 @@ FontSet::Face FontSet::PickFace(const std::string& utf8, bool bold) {
     else if (!Covers(Rounded, bold, utf8))
         // The broader Latin face, or the CJK one for symbols only it has.
         face = !Covers(Fallback, bold, utf8) && Covers(CjkSc, bold, utf8) ? CjkSc : Fallback;
+    // Han alone is shared by the three CJK faces, and the browser carries only the player's own one.
+    if ((face == CjkJp || face == CjkKr || face == CjkSc) && FindFile(face, bold, true).empty())
+        for (const Face other : {CjkJp, CjkKr, CjkSc})
+            if (!FindFile(other, bold).empty()) {
+                face = other;
+                break;
+            }
     if (FindFile(face, bold).empty()) face = FindFile(Fallback, bold).empty() ? Rounded : Fallback;
     return face;
 }

@@ -51,6 +51,9 @@ class FontSet {
         const char* bold;
         const char* regular;
         int index;  ///< face inside a collection file
+        /// The same face as a file of its own (the browser's fonts, one per script), tried first.
+        const char* ownBold = nullptr;
+        const char* ownRegular = nullptr;
     };
     static const std::array<FaceFile, kFaceCount> kFiles;
 
@@ -60,12 +63,15 @@ class FontSet {
     bool Covers(Face face, bool bold, const std::string& utf8);
     /// Logs, once per character, one that the chosen face draws as an empty box.
     void NoteMissingGlyphs(TTF_Font* font, const std::string& utf8);
-    std::string FindFile(Face face, bool bold);
+    /// The file of a face (the other weight when one is missing); "" when there is none, said once in the
+    /// log unless `quiet` (a face the caller can do without).
+    std::string FindFile(Face face, bool bold, bool quiet = false);
 
     std::vector<std::string> folders_;
     bool ttfReady_ = false;
     std::map<std::tuple<int, bool, int>, SdlPtr<TTF_Font>> fonts_;  ///< (face, bold, px)
     std::map<std::pair<int, bool>, std::string> paths_;             ///< resolved files; "" = missing
+    std::map<std::pair<int, bool>, int> indices_;                   ///< the face inside each resolved file
     std::set<uint32_t> reportedMissing_;
 };
 

@@ -89,6 +89,11 @@ bool SameCmd(const eng::DrawCmd& a, const eng::DrawCmd& b) {
            std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), b.vertices.end(), SameVertex);
 }
 
+bool SameList(const eng::DrawList& a, const eng::DrawList& b) {
+    return a.width == b.width && a.height == b.height && a.clear == b.clear &&
+           std::equal(a.cmds.begin(), a.cmds.end(), b.cmds.begin(), b.cmds.end(), SameCmd);
+}
+
 size_t SamePrefix(std::span<const eng::DrawCmd> a, std::span<const eng::DrawCmd> b) {
     size_t n = 0;
     while (n < a.size() && n < b.size() && SameCmd(a[n], b[n])) ++n;
@@ -126,6 +131,12 @@ size_t SdlRasterizer::FitHash::operator()(const FitKey& k) const {
 }
 
 void SdlRasterizer::Render(const eng::DrawList& list) {
+    skipped_ = skipUnchanged_ && hasLast_ && SameList(list, last_);
+    if (skipped_) {
+        ++framesSkipped_;
+        changed_ = {0, 0, 0, 0};
+        return;
+    }
     Draw(list);
     SDL_RenderPresent(renderer_);
     last_ = list;
@@ -771,6 +782,12 @@ void SdlRasterizer::DrawMesh(const eng::DrawCmd& cmd) {
     // SDL refuses a whole mesh when one texture coordinate strays outside 0..1, even by rounding.
     for (const eng::DrawVertex& v : cmd.vertices)
         verts_.push_back({{v.x, v.y}, Multiply(v.color, cmd.color), {eng::Clamp01(v.u), eng::Clamp01(v.v)}});
+    // A mesh always blends: an untextured one takes the renderer's draw mode, which a clear leaves at
+    // "none" (the lessons' veil then covered the whole screen when nothing was drawn between them).
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, verts_.data(), n, cmd.indices.data(),
                        static_cast<int>(cmd.indices.size()));
 }

@@ -63,6 +63,16 @@ class SdlRasterizer : public eng::IRenderBackend {
     /// The part of the target the last Draw painted (the whole target when it repainted all of it; empty
     /// when nothing changed).
     SDL_Rect Changed() const { return changed_; }
+    /// Where the shown picture stays until the next present (a window, a WebGL canvas): a frame whose draw
+    /// list equals the last one is neither drawn nor presented (off by default). Saves the battery on an
+    /// idle screen; the caller must not count on a present to pace its frames then.
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    /// The next frame is drawn and presented even when unchanged (the window was uncovered or resized).
+    void ForceNextFrame() { hasLast_ = false; }
+    /// Whether the last Render drew nothing because nothing had changed.
+    bool LastSkipped() const { return skipped_; }
+    /// Frames skipped that way so far.
+    uint64_t FramesSkipped() const { return framesSkipped_; }
 
   private:
     /// A quad ready to paint: size already positive, flips resolved; no texture = flat colour.
@@ -134,6 +144,8 @@ class SdlRasterizer : public eng::IRenderBackend {
     TextTextures text_;
     eng::DrawList last_;
     bool hasLast_ = false;
+    bool skipUnchanged_ = false, skipped_ = false;
+    uint64_t framesSkipped_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::set<std::string> badMeshLogged_;

@@ -109,6 +109,14 @@ SDL_Point SdlWindow::PixelSize() const {
     return p;
 }
 
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 30)
+        return mode.refresh_rate;
+    return 60;
+}
+
 SDL_FPoint SdlWindow::MouseToPixels(int x, int y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_.get(), &ww, &wh);
@@ -164,6 +172,8 @@ void SdlWindow::PollEvents(const std::function<void(const PlatformEvent&)>& hand
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         SetBackground(handler, false);
                         break;
+                    // Uncovered: the picture may be gone, so the next frame is drawn in full.
+                    case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         const SDL_Point px = PixelSize();
                         Emit(handler, PlatformEvent::Resized, static_cast<float>(px.x),

@@ -31,6 +31,8 @@ class SdlWindow {
     bool IsSoftware() const { return software_; }
     /// Drawable size in pixels (larger than the logical size on high-DPI screens).
     SDL_Point PixelSize() const;
+    /// Refresh rate of the display the window is on, in frames per second (60 when it does not say).
+    int RefreshRate() const;
 
     /// Hands every pending event to `handler`. Mouse (left button) and touch both act as one
     /// finger; the mouse events SDL makes up from touches are ignored so a tap is not seen twice.

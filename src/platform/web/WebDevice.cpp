@@ -23,13 +23,9 @@ EM_JS(void, bw_js_open_url, (const char* url), {
     if (w) w.opener = null;
 });
 
+// The page's share (web.js): the share sheet with the page's own link, else the link copied with a notice.
 EM_JS(void, bw_js_share, (const char* text, const char* title), {
-    var t = UTF8ToString(text), h = UTF8ToString(title);
-    if (navigator.share) {
-        navigator.share({ title: h, text: t }).catch(function () {});
-    } else if (navigator.clipboard) {
-        navigator.clipboard.writeText(t).catch(function () {});
-    }
+    if (Module.bwShare) Module.bwShare(UTF8ToString(text), UTF8ToString(title));
 });
 
 EM_JS(void, bw_js_clipboard, (const char* text), {
@@ -37,13 +33,15 @@ EM_JS(void, bw_js_clipboard, (const char* text), {
 });
 
 EM_JS(void, bw_js_keep_screen_on, (int on), {
-    if (!("wakeLock" in navigator)) return;
-    if (on) {
-        navigator.wakeLock.request("screen").then(function (l) { Module.bwWakeLock = l; }).catch(function () {});
-    } else if (Module.bwWakeLock) {
-        Module.bwWakeLock.release().catch(function () {});
-        Module.bwWakeLock = null;
-    }
+    if (Module.bwKeepScreenOn) Module.bwKeepScreenOn(on);
+});
+
+EM_JS(int, bw_js_can_vibrate, (), {
+    return typeof navigator.vibrate === "function" ? 1 : 0;
+});
+
+EM_JS(void, bw_js_vibrate, (int ms), {
+    if (Module.bwVibrate) Module.bwVibrate(ms);
 });
 
 // Insets in CSS pixels, read from the probe element the page keeps (web.js); [top, right, bottom, left].
@@ -64,13 +62,31 @@ std::string WebDevice::Language() {
     return lang.empty() ? "en" : lang;
 }
 
+bool WebDevice::IsOwnStorePage(const std::string& url) const {
+    const std::string key = "id=" + applicationId_;
+    const size_t at = url.find(key);
+    if (at == std::string::npos || at == 0 || (url[at - 1] != '?' && url[at - 1] != '&')) return false;
+    const size_t end = at + key.size();
+    return end == url.size() || url[end] == '&' || url[end] == '#';
+}
+
 void WebDevice::OpenUrl(const std::string& url) {
+    // A page has no store entry to rate: the player is offered the page's own address to pass on instead.
+    if (IsOwnStorePage(url)) {
+        eng::Log::Info("device: the store page " + url + " stands for this page; sharing its address");
+        ShareLink("", "");
+        return;
+    }
     eng::Log::Info("device: opening " + url + " in a new tab");
     bw_js_open_url(url.c_str());
 }
 
 void WebDevice::Share(const std::string& text, const std::string& title, const std::string& target) {
     eng::Log::Info("device: share \"" + title + "\" for " + target + ": " + text);
+    ShareLink(text, title);
+}
+
+void WebDevice::ShareLink(const std::string& text, const std::string& title) {
     bw_js_share(text.c_str(), title.c_str());
 }
 
@@ -84,6 +100,14 @@ eng::Rect WebDevice::SafeArea() {
     const float top = static_cast<float>(bw_js_inset(0)), right = static_cast<float>(bw_js_inset(1)),
                 bottom = static_cast<float>(bw_js_inset(2)), left = static_cast<float>(bw_js_inset(3));
     return {left, top, static_cast<float>(px.x) - left - right, static_cast<float>(px.y) - top - bottom};
+}
+
+bool WebDevice::CanVibrate() {
+    return bw_js_can_vibrate() != 0;
+}
+
+void WebDevice::Vibrate(int milliseconds) {
+    bw_js_vibrate(milliseconds);
 }
 
 void WebDevice::SetClipboard(const std::string& text) {
