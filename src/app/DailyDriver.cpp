@@ -53,6 +53,18 @@ void DailyState(eng::Json& s, const eng::World& w) {
                              {"lines", f->result.lines},
                              {"bestCombo", f->result.bestCombo},
                              {"practice", f->practice}};
+    // The daily run recording in play, else the last one that ended in this process (with its score).
+    if (const game::ClassicRun* run = DailyPlay::Run()) {
+        daily["run"] = run->ToJson(false);
+        daily["run"]["ended"] = false;
+    } else if (const auto& last = DailyPlay::LastRun()) {
+        daily["run"] = last->run.ToJson(false);
+        daily["run"]["ended"] = true;
+        daily["run"]["score"] = last->score;
+        daily["run"]["counted"] = last->counted;
+    } else {
+        daily["run"] = nullptr;
+    }
     eng::Json month = eng::Json::array();
     if (st)
         for (const game::DailyResult& r : PlayerStats::DailyHistory(*st))

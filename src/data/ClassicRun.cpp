@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "data/Daily.h"
+
 namespace game {
 namespace {
 
@@ -38,6 +40,7 @@ eng::Json ClassicRun::ToJson(bool withDeal) const {
     for (const RunDrop& d : drops) list.push_back(eng::Json::array({d.slot, d.x, d.y}));
     eng::Json j{
         {"runId", runId}, {"board", board}, {"seed", std::to_string(seed)}, {"drops", std::move(list)}};
+    if (!date.empty()) j["date"] = date;
     if (withDeal) {
         eng::Json state = eng::Json::array();
         for (uint64_t w : deal.State()) state.push_back(std::to_string(w));
@@ -57,6 +60,10 @@ std::optional<ClassicRun> ClassicRun::FromJson(const eng::Json& j) {
     if (j.contains("board")) {
         if (!j["board"].is_string()) return std::nullopt;
         run.board = j["board"].get<std::string>();
+    }
+    if (j.contains("date")) {
+        if (!j["date"].is_string() || !ParseIsoDate(j["date"].get<std::string>())) return std::nullopt;
+        run.date = j["date"].get<std::string>();
     }
     if (!j.contains("drops") || !j["drops"].is_array()) return std::nullopt;
     for (const eng::Json& d : j["drops"]) {

@@ -28,6 +28,8 @@ struct ClassicRun {
     std::string runId;
     /// The board the run counts for: "classic" or "daily".
     std::string board = "classic";
+    /// The day of a daily game ("YYYY-MM-DD"; its seed is that day's); empty for a Classic game.
+    std::string date;
     uint64_t seed = 0;
     std::vector<RunDrop> drops;
     /// The deal generator as it stands now.
@@ -38,8 +40,8 @@ struct ClassicRun {
 
     /// A run beginning now on `seed`.
     static ClassicRun Begin(uint64_t seed, std::string runId, std::string board = "classic");
-    /// {"runId","board","seed","drops":[[slot,x,y],...]} plus the generator state (as decimal strings, so
-    /// the 64-bit words survive any JSON reader).
+    /// {"runId","board","seed","drops":[[slot,x,y],...]} (and "date" for a daily game) plus the generator
+    /// state (as decimal strings, so the 64-bit words survive any JSON reader).
     eng::Json ToJson(bool withDeal = true) const;
     /// Null for anything malformed (a run that cannot be trusted is dropped, never half-read).
     static std::optional<ClassicRun> FromJson(const eng::Json& j);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/GameManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,6 +17,8 @@ bool g_active = false;
 DailyDate g_date;
 DailyGameSave g_game;
 std::optional<Finish> g_finish;
+std::optional<ClassicRun> g_run;
+std::optional<EndedRun> g_lastRun;
 constexpr const char* kShareBoardKey = "DailyShareBoard";
 
 template <size_t N>
@@ -55,8 +58,13 @@ void Begin(eng::Storage* storage, const DailyDate& date) {
     g_date = date;
     g_game = DailyGameSave{};
     g_game.date = FormatIsoDate(date);
+    g_run.reset();
     if (storage)
-        if (auto saved = Load(*storage); saved && saved->date == g_game.date) g_game = *saved;
+        if (auto saved = Load(*storage); saved && saved->date == g_game.date) {
+            g_game = *saved;
+            // A game under way goes on with its recording; a fresh one opens its own at the first deal.
+            if (g_game.deals > 0) g_run = StoredRun(*storage, g_game.date);
+        }
 }
 
 void End() {
@@ -91,12 +99,17 @@ void Store(eng::Storage* storage) {
     j["bestCombo"] = g.bestCombo;
     j["combo"] = g.combo;
     storage->SetString(kStorageKey, j.dump());
+    if (g_run)
+        storage->SetString(kRunKey, g_run->ToJson().dump());
+    else
+        storage->DeleteKey(kRunKey);
     if (!storage->Flush()) eng::Log::Error("daily: storing the game failed; it stays in memory");
 }
 
 void Clear(eng::Storage* storage) {
     if (!storage) return;
     storage->DeleteKey(kStorageKey);
+    storage->DeleteKey(kRunKey);
     storage->Flush();
 }
 
@@ -158,6 +171,40 @@ std::optional<std::array<int, 100>> ShareBoard(const eng::Storage& storage, cons
     return board;
 }
 
+ClassicRun* Run() {
+    return g_run ? &*g_run : nullptr;
+}
+
+void BeginRun() {
+    g_run = ClassicRun::Begin(Seed(), std::string(), "daily");
+    g_run->date = FormatIsoDate(g_date);
+}
+
+void RecordDrop(int slot, int x, int y) {
+    if (g_run) g_run->drops.push_back({slot, x, y});
+}
+
+void EndRun(int score, bool counted) {
+    if (!g_run) return;
+    g_lastRun = EndedRun{std::move(*g_run), score, counted};
+    g_run.reset();
+    if (counted && GameManager::runFinished) GameManager::runFinished(g_lastRun->run, score);
+}
+
+std::optional<ClassicRun> StoredRun(const eng::Storage& storage, const std::string& date) {
+    const std::optional<eng::Json> j = eng::ParseJson(storage.GetString(kRunKey));
+    std::optional<ClassicRun> run = j ? ClassicRun::FromJson(*j) : std::nullopt;
+    const std::optional<uint32_t> seed = DailySeedOfIsoDate(date);
+    if (run && (run->board != "daily" || run->date != date || !seed || run->seed != *seed)) run.reset();
+    if (!run && storage.HasKey(kRunKey))
+        eng::Log::Warning("daily: the stored recording is not this game's; this game is not recorded");
+    return run;
+}
+
+const std::optional<EndedRun>& LastRun() {
+    return g_lastRun;
+}
+
 void SeedDeal(eng::Random& rng, uint32_t daySeed, int deal) {
     // The deal number goes into the high half, so day and deal never collide.
     rng.Seed((static_cast<uint64_t>(static_cast<uint32_t>(deal)) << 32) | daySeed);
@@ -169,6 +216,8 @@ void Reset() {
     g_date = {};
     g_game = {};
     g_finish.reset();
+    g_run.reset();
+    g_lastRun.reset();
 }
 
 }  // namespace game::DailyPlay

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "data/ClassicRun.h"
 #include "data/Daily.h"
 #include "data/PlayerStats.h"
 
@@ -52,7 +53,7 @@ uint32_t Seed();
 /// The game in memory; Store writes it (and flushes).
 DailyGameSave& Game();
 void Store(eng::Storage* storage);
-/// Forgets the stored game (after it is counted).
+/// Forgets the stored game and its run (after it is counted).
 void Clear(eng::Storage* storage);
 /// The stored game, if one can be read.
 std::optional<DailyGameSave> Load(const eng::Storage& storage);
@@ -72,6 +73,30 @@ const std::optional<Finish>& LastFinish();
 /// The final board of a counted day, kept under "DailyShareBoard" so the result can be shared later.
 void StoreShareBoard(eng::Storage* storage, const DailyDate& date, const std::array<int, 100>& board);
 std::optional<std::array<int, 100>> ShareBoard(const eng::Storage& storage, const DailyDate& date);
+
+/// The daily game's run recording (the day's seed, the drops), stored under "dailyRun" beside the game
+/// and never touching the Classic run. It begins at a game's first deal, goes with every Store, and
+/// ends when the game does; a replay of the driver's `daily` command with its date and then its drops
+/// plays the same game (the deals come from SeedDeal alone).
+inline constexpr const char* kRunKey = "dailyRun";
+/// The run in play, or null (a game begun before recordings).
+ClassicRun* Run();
+/// Opens the run of the game in play (at its first deal).
+void BeginRun();
+/// A drop of the game in play.
+void RecordDrop(int slot, int x, int y);
+/// The game ended with `score`: the run is kept as the last one, and when the game counted as the day's
+/// result it goes to GameManager::runFinished (the online boards queue it). Practice games are not sent.
+void EndRun(int score, bool counted);
+/// The run stored for a game of `date` that its day outlived (counted without being played on).
+std::optional<ClassicRun> StoredRun(const eng::Storage& storage, const std::string& date);
+/// The last run that ended in this process, its score and whether it counted.
+struct EndedRun {
+    ClassicRun run;
+    int score = 0;
+    bool counted = false;
+};
+const std::optional<EndedRun>& LastRun();
 
 /// Seeds `rng` for deal number `deal` of the day: the same day and deal always give the same pieces.
 void SeedDeal(eng::Random& rng, uint32_t daySeed, int deal);

@@ -61,6 +61,8 @@ void GameplayControl::RecordBoardGameOver() {
         finish.result = {day, _score, g.lines, g.bestCombo,
                          PlayerStats::CurrentStreak(*s, DailyPlay::Today())};
     }
+    // Only the day's counted game goes to the online board; practice games stay on the device.
+    DailyPlay::EndRun(_score, !finish.practice);
     DailyPlay::SetLastFinish(finish);
     // Counted: reopening the app must not bring the finished board back.
     DailyPlay::Restart();
@@ -78,6 +80,8 @@ void GameplayControl::RecordChallengeResult(int level, bool won) {
 
 eng::Random& GameplayControl::NextDailyDeal() {
     DailyGameSave& g = DailyPlay::Game();
+    // The first deal of a game opens its run recording.
+    if (g.deals == 0) DailyPlay::BeginRun();
     DailyPlay::SeedDeal(dailyRng_, DailyPlay::Seed(), g.deals);
     g.deals = eng::SaturatingAdd(g.deals, 1);
     return dailyRng_;

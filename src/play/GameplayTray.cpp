@@ -389,8 +389,11 @@ void GameplayControl::RecordDrop() const {
     // The run recording keeps what the player decided: which slot, which anchor cell.
     const auto at = std::find(listStartBlock.begin(), listStartBlock.end(), _startBlock);
     if (at == listStartBlock.end() || !nearlestGrid) return;
-    GameManager::RecordClassicDrop(static_cast<int>(at - listStartBlock.begin()), nearlestGrid->X,
-                                   nearlestGrid->Y);
+    const int slot = static_cast<int>(at - listStartBlock.begin());
+    if (DailyPlay::Active())
+        DailyPlay::RecordDrop(slot, nearlestGrid->X, nearlestGrid->Y);
+    else
+        GameManager::RecordClassicDrop(slot, nearlestGrid->X, nearlestGrid->Y);
 }
 
 void GameplayControl::RecheckTray() {

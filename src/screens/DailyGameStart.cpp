@@ -25,8 +25,12 @@ void FinishStaleDailyGame(eng::World& world, const DailyDate& today) {
         // The app was closed on a game that its day outlived: it ends there and counts for that day.
         std::array<int, 100> board{};
         for (size_t i = 0; i < board.size(); ++i) board[i] = saved->board[i] == 1 ? saved->boardColor[i] : -1;
-        if (PlayerStats::RecordDailyGame(*s, *day, saved->CurrentScore, saved->lines, saved->bestCombo))
+        if (PlayerStats::RecordDailyGame(*s, *day, saved->CurrentScore, saved->lines, saved->bestCombo)) {
             DailyPlay::StoreShareBoard(s, *day, board);
+            // Its recording replays to the score it stood at, so the online board takes it as well.
+            if (const auto run = DailyPlay::StoredRun(*s, saved->date); run && GameManager::runFinished)
+                GameManager::runFinished(*run, saved->CurrentScore);
+        }
         eng::Log::Info("daily: the game of " + saved->date + " ended with its day");
     }
     DailyPlay::Clear(s);

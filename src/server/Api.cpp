@@ -253,15 +253,22 @@ void Api::Mount(httplib::Server& http) {
                 if (!runsByPlayer_.Allow(std::to_string(player)))
                     throw Refusal{429, "too many runs started; wait a minute"};
                 pqxx::work w(c);
-                const std::string today =
-                    w.exec1("SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD')")[0].as<std::string>();
+                const pqxx::row days = w.exec1(
+                    "SELECT to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD'), "
+                    "to_char((now() AT TIME ZONE 'UTC') - interval '1 day', 'YYYY-MM-DD')");
+                const std::string today = days[0].as<std::string>(), yesterday = days[1].as<std::string>();
                 uint64_t seed = 0;
                 std::string keys;
                 if (board == "daily") {
-                    const std::optional<uint64_t> daily = DailySeedFor(today);
+                    // The game's days are UTC days; yesterday's game is still taken, for a game finished
+                    // after midnight or queued offline overnight.
+                    const std::string date = body.contains("date") ? StringField(body, "date", 10) : today;
+                    if (date != today && date != yesterday)
+                        throw Refusal{400, "\"date\" must be today's or yesterday's (UTC), like " + today};
+                    const std::optional<uint64_t> daily = DailySeedFor(date);
                     if (!daily) throw Refusal{404, "there is no daily game yet"};
                     seed = *daily;
-                    keys = "daily:" + today;
+                    keys = "daily:" + date;
                 } else {
                     // 53 bits: the seed survives any JSON reader as a number.
                     seed = std::stoull(RandomHex(8), nullptr, 16) >> 11;
@@ -275,6 +282,7 @@ void Api::Mount(httplib::Server& http) {
                     runId, player, board, static_cast<int64_t>(seed), keys);
                 w.commit();
                 answer = {{"runId", runId}, {"seed", std::to_string(seed)}, {"board", board}};
+                if (board == "daily") answer["date"] = keys.substr(6);
             });
             Reply(res, 201, answer);
         }));
@@ -292,12 +300,13 @@ void Api::Mount(httplib::Server& http) {
 
             int64_t player = 0;
             uint64_t seed = 0;
+            std::string dailyDate;
             bool decided = false;
             WithDb(db_, [&](pqxx::connection& c) {
                 player = Authenticate(c, body);
                 pqxx::read_transaction t(c);
                 const pqxx::result r = t.exec_params(
-                    "SELECT id, state, seed, score, reason, board_keys, submission_hash FROM runs "
+                    "SELECT id, state, board, seed, score, reason, board_keys, submission_hash FROM runs "
                     "WHERE id = $1 AND player_id = $2",
                     runId, player);
                 if (r.empty()) throw Refusal{404, "no such run"};
@@ -310,12 +319,16 @@ void Api::Mount(httplib::Server& http) {
                     return;
                 }
                 seed = static_cast<uint64_t>(run["seed"].as<int64_t>());
+                // A daily run counts on one key, "daily:DATE": its replay is that day's daily game.
+                const std::string keys = run["board_keys"].as<std::string>();
+                if (run["board"].as<std::string>() == "daily" && keys.rfind("daily:", 0) == 0)
+                    dailyDate = keys.substr(6);
             });
             if (decided) return;
             if (!submitsByPlayer_.Allow(std::to_string(player)))
                 throw Refusal{429, "too many submissions; wait a minute"};
 
-            const Verdict v = verifier_.Verify(seed, drops);
+            const Verdict v = verifier_.Verify(seed, drops, dailyDate);
             if (v.kind == Verdict::Kind::Busy) throw Refusal{503, "the verifiers are busy; try again", true};
             if (v.kind == Verdict::Kind::Failed)
                 throw Refusal{503, "the run could not be replayed now: " + v.detail, true};
@@ -357,7 +370,14 @@ void Api::Mount(httplib::Server& http) {
                     while (at <= keys.size()) {
                         const size_t end = std::min(keys.find(' ', at), keys.size());
                         const std::string key = keys.substr(at, end - at);
-                        if (!key.empty())
+                        // A day's board ranks each player's counted game, the first one accepted; the
+                        // other boards keep each player's best.
+                        if (key.rfind("daily:", 0) == 0)
+                            w.exec_params(
+                                "INSERT INTO bests (board_key, player_id, score, run_id) VALUES ($1, $2, $3, "
+                                "$4) ON CONFLICT (board_key, player_id) DO NOTHING",
+                                key, player, claim, runId);
+                        else if (!key.empty())
                             w.exec_params(
                                 "INSERT INTO bests (board_key, player_id, score, run_id) VALUES ($1, $2, $3, "
                                 "$4) "

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "engine/Json.h"
@@ -31,14 +32,24 @@ std::string Seconds(double s) {
     return o.str();
 }
 
+bool IsDate(const std::string& text) {
+    static const std::regex date(R"(^\d{4}-\d{2}-\d{2}$)");
+    return std::regex_match(text, date);
+}
+
 }  // namespace
 
 Verifier::Verifier(VerifierSettings s) : s_(std::move(s)), free_(std::max(1, s_.workers)) {}
 
-std::string Verifier::Script(uint64_t seed, const std::vector<Drop>& drops) const {
+std::string Verifier::Script(uint64_t seed, const std::vector<Drop>& drops,
+                             const std::string& dailyDate) const {
     std::string out;
     out += "{\"cmd\":\"advance\",\"seconds\":3}\n";
-    out += "{\"cmd\":\"classic\",\"seed\":\"" + std::to_string(seed) + "\"}\n";
+    // The daily game deals from its date alone (the driver answers with the day's seed).
+    if (IsDate(dailyDate))
+        out += "{\"cmd\":\"daily\",\"date\":\"" + dailyDate + "\"}\n";
+    else
+        out += "{\"cmd\":\"classic\",\"seed\":\"" + std::to_string(seed) + "\"}\n";
     out += "{\"cmd\":\"advance\",\"seconds\":1}\n";
     const std::string gap = "{\"cmd\":\"advance\",\"seconds\":" + Seconds(s_.secondsPerDrop) + "}\n";
     for (const Drop& d : drops) {
@@ -50,7 +61,7 @@ std::string Verifier::Script(uint64_t seed, const std::vector<Drop>& drops) cons
     return out;
 }
 
-Verdict Verifier::Verify(uint64_t seed, const std::vector<Drop>& drops) {
+Verdict Verifier::Verify(uint64_t seed, const std::vector<Drop>& drops, const std::string& dailyDate) {
     {
         std::unique_lock lock(mutex_);
         if (!freed_.wait_for(lock, std::chrono::seconds(s_.waitSeconds), [this] { return free_ > 0; })) {
@@ -69,11 +80,15 @@ Verdict Verifier::Verify(uint64_t seed, const std::vector<Drop>& drops) {
             v.freed_.notify_one();
         }
     } release{*this};
-    return Run(seed, drops);
+    return Run(seed, drops, dailyDate);
 }
 
-Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
+Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops, const std::string& dailyDate) {
     Verdict verdict;
+    if (!dailyDate.empty() && !IsDate(dailyDate)) {
+        verdict.detail = "no such date";
+        return verdict;
+    }
     std::error_code ec;
     std::filesystem::create_directories(s_.workDir, ec);
     std::string tmpl = (std::filesystem::path(s_.workDir) / "replay-XXXXXX").string();
@@ -95,7 +110,7 @@ Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
     const std::string scriptPath = (dir / "run.jsonl").string();
     {
         std::ofstream f(scriptPath);
-        f << Script(seed, drops);
+        f << Script(seed, drops, dailyDate);
         if (!f) {
             verdict.detail = "the replay script could not be written";
             return verdict;
@@ -204,15 +219,24 @@ Verdict Verifier::Run(uint64_t seed, const std::vector<Drop>& drops) {
         verdict.detail = "the replay ended early";
         return verdict;
     }
-    const eng::Json& played = (*state)["run"];
-    if (!played.is_object() || played.value("seed", std::string()) != std::to_string(seed)) {
+    const bool daily = !dailyDate.empty();
+    const eng::Json none;
+    const eng::Json& run = !daily ? (*state)["run"]
+                           : state->contains("daily") && (*state)["daily"].is_object()
+                               ? (*state)["daily"]["run"]
+                               : none;
+    if (!run.is_object() || run.value("seed", std::string()) != std::to_string(seed) ||
+        (daily && run.value("date", std::string()) != dailyDate)) {
         verdict.detail = "the replay did not play the issued seed";
         return verdict;
     }
     verdict.kind = Verdict::Kind::Replayed;
-    verdict.score = (*state)["Score"].get<int64_t>();
-    const eng::Json& run = (*state)["run"];
-    if (run.is_object() && run.contains("drops") && run["drops"].is_array())
+    // A daily game that ended reports its final score with its run (the board has moved on to the next).
+    verdict.score =
+        daily && run.value("ended", false) && run.contains("score") && run["score"].is_number_integer()
+            ? run["score"].get<int64_t>()
+            : (*state)["Score"].get<int64_t>();
+    if (run.contains("drops") && run["drops"].is_array())
         verdict.dropsRecorded = static_cast<int>(run["drops"].size());
     return verdict;
 }

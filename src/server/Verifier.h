@@ -40,14 +40,16 @@ struct Verdict {
 class Verifier {
   public:
     explicit Verifier(VerifierSettings s);
-    /// Blocks until a worker is free (at most waitSeconds), then replays. Thread-safe.
-    Verdict Verify(uint64_t seed, const std::vector<Drop>& drops);
-    /// The driver script for a run: only numbers from the checked drops go into it.
-    std::string Script(uint64_t seed, const std::vector<Drop>& drops) const;
+    /// Blocks until a worker is free (at most waitSeconds), then replays. Thread-safe. `dailyDate`
+    /// ("YYYY-MM-DD") replays that day's daily game instead of a Classic game on `seed`.
+    Verdict Verify(uint64_t seed, const std::vector<Drop>& drops, const std::string& dailyDate = {});
+    /// The driver script for a run: only numbers from the checked drops (and a checked date) go into it.
+    std::string Script(uint64_t seed, const std::vector<Drop>& drops,
+                       const std::string& dailyDate = {}) const;
     const VerifierSettings& Settings() const { return s_; }
 
   private:
-    Verdict Run(uint64_t seed, const std::vector<Drop>& drops);
+    Verdict Run(uint64_t seed, const std::vector<Drop>& drops, const std::string& dailyDate);
     VerifierSettings s_;
     std::mutex mutex_;
     std::condition_variable freed_;

@@ -89,11 +89,15 @@ bool OnlineBoards::TakeIssuedRun(uint64_t& seed, std::string& runId, std::string
 }
 
 void OnlineBoards::Finished(const ClassicRun& run, int score) {
-    if (!Enabled() || run.runId.empty()) return;
+    // A daily game needs no run issued ahead: its seed is its day's, and its run id is asked for when it
+    // is sent. A day has one counted game, so one entry per date.
+    const bool daily = run.board == "daily" && !run.date.empty();
+    if (!Enabled() || (run.runId.empty() && !daily)) return;
     eng::Json q = Read(kQueueKey);
     if (!q.is_array()) q = eng::Json::array();
     for (const eng::Json& e : q)
-        if (e.value("runId", "") == run.runId) return;  // queued already
+        if (daily ? e.value("date", "") == run.date : e.value("runId", "") == run.runId)
+            return;  // queued already
     eng::Json entry = run.ToJson(false);
     entry["score"] = score;
     q.push_back(std::move(entry));
@@ -151,6 +155,41 @@ void OnlineBoards::Poll() {
     const eng::Json queue = Read(kQueueKey);
     if (queue.is_array() && !queue.empty()) {
         const eng::Json head = queue[0];
+        if (head.value("runId", "").empty()) {
+            // A daily game: the server issues the run of its date first (today's or yesterday's).
+            const std::string date = head.value("date", "");
+            Send(
+                "/v1/runs",
+                {{"player", player["player"]},
+                 {"token", player["token"]},
+                 {"board", "daily"},
+                 {"date", date}},
+                [this, date](const eng::WebResult& r) {
+                    const std::optional<eng::Json> j = r.ok ? eng::ParseJson(r.body) : std::nullopt;
+                    const bool issued =
+                        j && j->is_object() && j->contains("runId") && (*j)["runId"].is_string();
+                    if (!issued && r.status == 401) Write(kPlayerKey, nullptr);
+                    if (!issued && (r.status == 401 || !Final(r.status)))
+                        return Failed(r, "starting a daily run");
+                    eng::Json q = Read(kQueueKey);
+                    if (!q.is_array()) q = eng::Json::array();
+                    for (auto e = q.begin(); e != q.end(); ++e) {
+                        if (!e->is_object() || e->value("date", "") != date || !e->value("runId", "").empty())
+                            continue;
+                        if (issued)
+                            (*e)["runId"] = (*j)["runId"];
+                        else {
+                            // Refused for good (a day too old): it stays a local result.
+                            eng::Log::Warning("online boards: no daily run for " + date + ": " + r.body);
+                            q.erase(e);
+                        }
+                        break;
+                    }
+                    Write(kQueueKey, q);
+                    Succeeded();
+                });
+            return;
+        }
         eng::Json body{{"player", player["player"]},
                        {"token", player["token"]},
                        {"runId", head.value("runId", "")},

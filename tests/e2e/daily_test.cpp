@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DriverRun.h"
 
@@ -254,6 +255,76 @@ TEST(DailyE2E, ADailyGameLeavesTheClassicGameAndItsRunRecordingAsTheyWere) {
     ASSERT_TRUE(classic["storage"]["classicRun"].is_string());
     EXPECT_EQ(daily["storage"]["classicRun"], classic["storage"]["classicRun"]);
     EXPECT_TRUE(daily["run"].is_null()) << daily["run"].dump();
+}
+
+TEST(DailyE2E, ADailyGamesRecordingReplaysToItsScoreAndOnlyTheCountedGameIsSent) {
+    // Played in one folder: three drops, the game lost, then a second (practice) game of the same day.
+    e2e::TempDir dir;
+    auto play = e2e::RunScript(dir.path,
+                               {
+                                   R"({"cmd":"advance","seconds":4})",
+                                   Daily("2027-01-03"),
+                                   R"({"cmd":"advance","seconds":2})",
+                                   R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                   R"({"cmd":"advance","seconds":1})",
+                                   R"({"cmd":"drag","slot":1,"cell":[1,1]})",
+                                   R"({"cmd":"advance","seconds":1})",
+                                   R"({"cmd":"drag","slot":2,"cell":[7,7]})",
+                                   R"({"cmd":"advance","seconds":1})",
+                                   R"({"cmd":"state"})",
+                                   R"({"cmd":"finish","result":"lose"})",
+                                   R"({"cmd":"advance","seconds":2})",
+                                   R"({"cmd":"state"})",
+                                   Daily("2027-01-03"),
+                                   R"({"cmd":"advance","seconds":2})",
+                                   R"({"cmd":"finish","result":"lose"})",
+                                   R"({"cmd":"advance","seconds":2})",
+                                   R"({"cmd":"state"})",
+                                   R"({"cmd":"quit"})",
+                               },
+                               "--seed 5");
+    ASSERT_EQ(play.replies.size(), 19u);
+    const auto& during = play.replies[9];
+    const auto& ended = play.replies[12];
+    const auto& practice = play.replies[17];
+    ASSERT_TRUE(during["daily"]["run"].is_object()) << play.rawLines[9];
+    EXPECT_EQ(during["daily"]["run"]["seed"], std::to_string(play.replies[1]["seed"].get<uint32_t>()));
+    EXPECT_EQ(during["daily"]["run"]["date"], "2027-01-03");
+    EXPECT_EQ(during["daily"]["run"]["board"], "daily");
+    // Stored beside the daily game; the Classic run is not touched.
+    EXPECT_TRUE(during["storage"]["dailyRun"].is_string());
+    EXPECT_FALSE(during["storage"].contains("classicRun"));
+    EXPECT_TRUE(during["run"].is_null());
+
+    const auto& run = ended["daily"]["run"];
+    ASSERT_EQ(run["ended"], true) << play.rawLines[12];
+    EXPECT_EQ(run["counted"], true);
+    EXPECT_EQ(run["score"], ended["daily"]["score"]);
+    EXPECT_EQ(run["drops"], during["daily"]["run"]["drops"]);
+    ASSERT_FALSE(run["drops"].empty());
+    EXPECT_GT(run["score"].get<int>(), 0);
+    EXPECT_FALSE(ended["storage"].contains("dailyRun"));
+    EXPECT_EQ(practice["daily"]["run"]["counted"], false) << play.rawLines[17];
+
+    // Replayed the way the server does, in a fresh folder with another world seed: the same score.
+    std::vector<std::string> script = {R"({"cmd":"advance","seconds":3})", Daily("2027-01-03"),
+                                       R"({"cmd":"advance","seconds":1})"};
+    for (const auto& d : run["drops"]) {
+        script.push_back(R"({"cmd":"drag","slot":)" + d[0].dump() + R"(,"cell":[)" + d[1].dump() + "," +
+                         d[2].dump() + "]}");
+        script.push_back(R"({"cmd":"advance","seconds":0.5})");
+    }
+    script.push_back(R"({"cmd":"advance","seconds":2})");
+    script.push_back(R"({"cmd":"state"})");
+    script.push_back(R"({"cmd":"quit"})");
+    e2e::TempDir fresh;
+    auto replay = e2e::RunScript(fresh.path, script, "--seed 977");
+    ASSERT_EQ(replay.replies.size(), script.size());
+    for (size_t i = 3; i + 3 < script.size(); i += 2)
+        EXPECT_EQ(replay.replies[i]["placed"], true) << replay.rawLines[i];
+    const auto& state = replay.replies[script.size() - 2];
+    EXPECT_EQ(state["Score"], run["score"]);
+    EXPECT_EQ(state["daily"]["run"]["drops"], run["drops"]);
 }
 
 }  // namespace

@@ -56,8 +56,19 @@ def play_classic(exe, seed, max_drops=60):
         d.close()
 
 
-def play_on(d, max_drops=60):
-    """Plays the Classic game that driver d has started, first-fit; returns (drops, score, run)."""
+def play_daily(exe, date, max_drops=60, world_seed=1):
+    """Plays date's daily game first-fit in a fresh folder; returns (drops, score, run)."""
+    d = Driver(exe, ["--seed", str(world_seed)])
+    try:
+        d.cmd(cmd="advance", seconds=3)
+        assert d.cmd(cmd="daily", date=date).get("ok")
+        return play_on(d, max_drops, daily=True)
+    finally:
+        d.close()
+
+
+def play_on(d, max_drops=60, daily=False):
+    """Plays the Classic (or daily) game that driver d has started, first-fit; returns (drops, score, run)."""
     shapes = load_shapes()
     if True:
         d.cmd(cmd="advance", seconds=2)
@@ -87,7 +98,9 @@ def play_on(d, max_drops=60):
             d.cmd(cmd="advance", seconds=0.6)
         d.cmd(cmd="advance", seconds=1)
         s = d.cmd(cmd="state")
-        return [list(x) for x in s["run"]["drops"]], s["Score"], s["run"]
+        run = s["daily"]["run"] if daily else s["run"]
+        score = run["score"] if run.get("ended") else s["Score"]
+        return [list(x) for x in run["drops"]], score, run
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ an acknowledged score nor count one twice.
   server_test.py --server build/ci/blockwise-server --game build/ci/blockwise [-k NAME]
 """
 import argparse
+import datetime
 import http.client
 import json
 import os
@@ -128,6 +129,66 @@ class Boards(unittest.TestCase):
             self.assertLess(order.index(a["player"]), order.index(b["player"]))
             self.assertEqual(view["you"]["score"], score_b)
             self.assertEqual(next(e["score"] for e in view["entries"] if e["player"] == a["player"]), score)
+
+    def start_daily(self, player, date=None):
+        body = {"player": player["player"], "token": player["token"], "board": "daily"}
+        if date:
+            body["date"] = date
+        return self.server.call("POST", "/v1/runs", body)
+
+    def test_daily_runs_replay_their_own_day_and_rank_each_players_first_game(self):
+        p, q = self.register(), self.register()
+        status, run = self.start_daily(p)
+        self.assertEqual(status, 201, run)
+        today = run["date"]
+        day = datetime.date.fromisoformat(today)
+        yesterday = (day - datetime.timedelta(days=1)).isoformat()
+        # Other dates are not issued: the day before yesterday, tomorrow, no date at all.
+        for date in ((day - datetime.timedelta(days=2)).isoformat(), (day + datetime.timedelta(days=1)).isoformat(),
+                     "2027-13-01", "x"):
+            status, body = self.start_daily(p, date)
+            self.assertEqual(status, 400, (date, body))
+
+        drops, score, played = runplay.play_daily(ARGS.game, today, max_drops=150)
+        self.assertEqual(played["seed"], run["seed"])  # the day's seed, the same in game and server
+        self.assertEqual((played["date"], played["board"]), (today, "daily"))
+        if played["ended"]:
+            self.assertTrue(played["counted"], played)
+        self.assertGreater(score, 0)
+        short, short_score, _ = runplay.play_daily(ARGS.game, today, max_drops=5, world_seed=977)
+        self.assertEqual(short, drops[:5])  # two fresh folders deal the same game
+        self.assertLess(short_score, score)
+
+        # q's first finished game is the short one; a better game after it does not replace it.
+        status, first = self.start_daily(q, today)
+        self.assertEqual(status, 201, first)
+        self.assertEqual(first["seed"], run["seed"])
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(q, first, short, short_score))
+        self.assertEqual((status, body["accepted"], body["board"]), (200, True, "daily:" + today), body)
+        status, later = self.start_daily(q, today)
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(q, later, drops, score))
+        self.assertEqual((status, body["accepted"]), (200, True), body)
+
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(p, run, drops, score))
+        self.assertEqual((status, body["accepted"], body["rank"]), (200, True, 1), body)
+        status, view = self.server.call("GET", f"/v1/boards/daily?date={today}&top=100&player={q['player']}")
+        self.assertEqual(status, 200, view)
+        self.assertEqual(view["board"], "daily:" + today)
+        mine = {e["player"]: e["score"] for e in view["entries"]}
+        self.assertEqual((mine[p["player"]], mine[q["player"]]), (score, short_score))
+        self.assertEqual(view["you"]["score"], short_score)
+        # The classic boards do not hold daily games.
+        status, classic = self.server.call("GET", f"/v1/boards/classic?top=100&player={p['player']}")
+        self.assertIsNone(classic["you"])
+
+        # Yesterday's run is issued on yesterday's seed; today's drops do not replay as its game.
+        status, old = self.start_daily(p, yesterday)
+        self.assertEqual(status, 201, old)
+        self.assertNotEqual(old["seed"], run["seed"])
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(p, old, drops, score))
+        self.assertEqual((status, body["accepted"]), (422, False), body)
+        status, view = self.server.call("GET", f"/v1/boards/daily?date={yesterday}&player={p['player']}")
+        self.assertIsNone(view["you"])
 
     # ------------------------------------------------------------------ refusals
 
@@ -272,6 +333,38 @@ class Boards(unittest.TestCase):
             finally:
                 drv.close()
                 second.stop()
+
+    def test_the_game_submits_its_counted_daily_game_and_not_a_practice_game(self):
+        today = datetime.datetime.now(datetime.timezone.utc).date().isoformat()
+        with tempfile.TemporaryDirectory() as work:
+            server = Server(self.db, work)
+            d = runplay.Driver(ARGS.game, ["--online", f"http://127.0.0.1:{server.port}"])
+            try:
+                d.cmd(cmd="advance", seconds=3)
+                s = self.wait_for(d, lambda s: "onlinePlayer" in s["storage"], "a registered player")
+                player = json.loads(s["storage"]["onlinePlayer"])["player"]
+                self.assertTrue(d.cmd(cmd="daily", date=today).get("ok"))
+                drops, score, run = runplay.play_on(d, max_drops=10, daily=True)
+                if not run["ended"]:
+                    self.assertTrue(d.cmd(cmd="finish", result="lose").get("ok"))
+                    run = self.wait_for(d, lambda s: s["daily"]["run"]["ended"], "the end of the game")["daily"]["run"]
+                self.assertTrue(run["counted"], run)
+                self.wait_for(d, lambda s: self.sql(f"SELECT state, score FROM runs WHERE player_id = {player} "
+                                                    "AND board = 'daily'") == f"accepted|{run['score']}",
+                              "the daily game on the server")
+                # A second game that day is practice: it stays on the device.
+                self.assertTrue(d.cmd(cmd="daily", date=today).get("ok"))
+                d.cmd(cmd="advance", seconds=2)
+                self.assertTrue(d.cmd(cmd="finish", result="lose").get("ok"))
+                s = self.wait_for(d, lambda s: s["daily"]["run"]["ended"] and not s["daily"]["run"]["counted"],
+                                  "the practice game's end")
+                d.cmd(cmd="advance", seconds=3)
+                self.assertEqual(json.loads(d.cmd(cmd="state")["storage"].get("onlineQueue", "[]")), [])
+                self.assertEqual(self.sql(f"SELECT count(*) FROM runs WHERE player_id = {player} AND board = 'daily'"),
+                                 "1")
+            finally:
+                d.close()
+                server.stop()
 
     def replay_score(self, seed, drops, world_seed):
         """The score the verifier's own script reaches, as the server would run it (other pauses)."""
