@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)"
-ctest --preset ci -j "$(nproc)"
+cmake --build --preset ci -j "${BW_JOBS:-$(nproc)}"
+ctest --preset ci -j "${BW_JOBS:-$(nproc)}"
