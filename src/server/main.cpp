@@ -27,7 +27,8 @@ const char* kUsage =
     "                        [--limit-runs-per-player N] [--limit-register-per-address N]\n"
     "                        [--run-expiry-days N] [--prune-every-minutes N] [--behind-proxy]\n"
     "  --port 0 (the default) takes a free port; the address is printed as \"listening on http://...\"\n"
-    "  --run-expiry-days (default 30): issued runs not submitted by then are refused and pruned, at start-up\n"
+    "  --run-expiry-days (default 30): issued runs not submitted by then are refused and pruned, at "
+    "start-up\n"
     "  and every --prune-every-minutes (default 60)\n"
     "  --behind-proxy: the per-address limits count the last X-Forwarded-For address (only when every\n"
     "  request comes through a proxy that sets it, such as ./web.sh serve --api)\n";

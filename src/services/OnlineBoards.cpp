@@ -24,7 +24,8 @@ bool Final(long status) {
 
 /// Seconds since 1970 on the device's clock.
 int64_t NowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -32,8 +33,8 @@ int64_t NowSeconds() {
 /// would likely be refused as expired when it is sent. Runs from before the server said how long they
 /// last are kept.
 bool Stale(const eng::Json& run) {
-    if (!run.contains("heldSince") || !run["heldSince"].is_number_integer() || !run.contains("expiresInDays") ||
-        !run["expiresInDays"].is_number_integer())
+    if (!run.contains("heldSince") || !run["heldSince"].is_number_integer() ||
+        !run.contains("expiresInDays") || !run["expiresInDays"].is_number_integer())
         return false;
     const int64_t held = NowSeconds() - run["heldSince"].get<int64_t>();
     return held > run["expiresInDays"].get<int64_t>() * 86400 / 2;
@@ -234,7 +235,8 @@ void OnlineBoards::Poll() {
         return;
     }
     if (HasIssuedRun() && Stale(Read(kRunKey))) {
-        eng::Log::Info("online boards: the run held for the next game is about to expire; asking for another");
+        eng::Log::Info(
+            "online boards: the run held for the next game is about to expire; asking for another");
         Write(kRunKey, nullptr);
     }
     if (!HasIssuedRun()) {

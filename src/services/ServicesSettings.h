@@ -39,8 +39,8 @@ struct ServicesSettings {
     static ServicesSettings Load(const std::string& path);
 };
 BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector, onlineBoards,
-               onlineBoardsWeb, remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop,
-               musicPlayOnStart, editor, privacyNotice)
+               onlineBoardsWeb, remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip,
+               musicLoop, musicPlayOnStart, editor, privacyNotice)
 
 /// The address that opens the privacy notice `notice` (ServicesSettings::privacyNotice) at the part in
 /// `lang`: an http(s) address as it is; a page under the assets folder as a file address (in the

@@ -110,9 +110,11 @@ std::string PageOnlineBoards() {
     if (path.empty()) return {};
     char origin[1024];
     const int n = bw_js_page_origin(origin, sizeof origin);
-    const std::string address = game::SameOriginBoardsAddress(path, n > 0 ? std::string(origin) : std::string());
+    const std::string address =
+        game::SameOriginBoardsAddress(path, n > 0 ? std::string(origin) : std::string());
     if (address.empty())
-        eng::Log::Warning("online boards: " + path + " is not a path on this page's origin; the boards stay local");
+        eng::Log::Warning("online boards: " + path +
+                          " is not a path on this page's origin; the boards stay local");
     return address;
 }
 
