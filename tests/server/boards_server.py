@@ -66,12 +66,12 @@ class Server:
         self.port = int(line.rsplit(":", 1)[1])
         self.url = f"http://127.0.0.1:{self.port}"
 
-    def call(self, method, path, body=None, timeout=60, raw=None):
+    def call(self, method, path, body=None, timeout=60, raw=None, headers=None):
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
         try:
             data = raw if raw is not None else (json.dumps(body) if body is not None else "{}")
             c.request(method, path, body=data if method == "POST" else None,
-                      headers={"Content-Type": "application/json"})
+                      headers={"Content-Type": "application/json", **(headers or {})})
             r = c.getresponse()
             text = r.read().decode()
             return r.status, json.loads(text) if text else None

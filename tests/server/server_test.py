@@ -239,6 +239,24 @@ class Boards(unittest.TestCase):
                 s.stop()
         self.assertEqual(codes, [201, 201, 201, 429, 429])
 
+    def test_behind_a_proxy_the_limits_count_the_address_it_forwards(self):
+        def register(s, forwarded):
+            return s.call("POST", "/v1/players", {}, headers={"X-Forwarded-For": forwarded})[0]
+        with tempfile.TemporaryDirectory() as work:
+            proxied = Server(self.db, work, extra=["--limit-register-per-address", "2", "--behind-proxy"])
+            direct = Server(self.db, work, extra=["--limit-register-per-address", "2"])
+            try:
+                # The proxy's entry is the last one; what a client wrote in front of it does not count.
+                codes = [register(proxied, f) for f in ("10.0.0.1", "1.2.3.4, 10.0.0.1", "9.9.9.9, 10.0.0.1",
+                                                        "10.0.0.2")]
+                # Without the flag the header is the client's word and ignored.
+                spoofed = [register(direct, f"10.0.0.{i}") for i in range(3)]
+            finally:
+                proxied.stop()
+                direct.stop()
+        self.assertEqual(codes, [201, 201, 429, 201])
+        self.assertEqual(spoofed, [201, 201, 429])
+
     # ------------------------------------------------------------------ expiry
 
     def age_runs(self, run_ids, days):
