@@ -102,6 +102,17 @@ void PopTipsBubble(eng::GameObject* rocket, eng::GameObject* bubbleBig) {
     w.pool().Despawn(rocket);
 }
 
+/// Either rocket's flight in the tips panel: at the given big bubble, which bursts on arrival.
+void TipsRocketFlight(eng::GameObject* rocket, eng::Vec3 scale, float seconds, eng::GameObject* bubbleBig) {
+    ResetRocket(rocket, scale);
+    if (!bubbleBig) {
+        rocket->world().pool().Despawn(rocket);
+        return;
+    }
+    RocketFlight(rocket, scale, seconds, bubbleBig->position(),
+                 [rocket, bubbleBig] { PopTipsBubble(rocket, bubbleBig); });
+}
+
 }  // namespace
 
 std::shared_ptr<const eng::SkeletonData> FreedDogLook(const std::string& name) {
@@ -297,13 +308,7 @@ void FxRocket::Init() {
 }
 
 void FxRocket::InitTipLoading(eng::GameObject* bubbleBig) {
-    eng::GameObject* go = gameObject();
-    ResetRocket(go, _scale);
-    if (!bubbleBig) {
-        Despawn(this);
-        return;
-    }
-    RocketFlight(go, _scale, Speed, bubbleBig->position(), [go, bubbleBig] { PopTipsBubble(go, bubbleBig); });
+    TipsRocketFlight(gameObject(), _scale, Speed, bubbleBig);
 }
 
 void FxRocketToxic::Awake() {
@@ -335,13 +340,7 @@ void FxRocketToxic::Init() {
 }
 
 void FxRocketToxic::InitTipLoading(eng::GameObject* bubbleBig) {
-    eng::GameObject* go = gameObject();
-    ResetRocket(go, _scale);
-    if (!bubbleBig) {
-        Despawn(this);
-        return;
-    }
-    RocketFlight(go, _scale, Speed, bubbleBig->position(), [go, bubbleBig] { PopTipsBubble(go, bubbleBig); });
+    TipsRocketFlight(gameObject(), _scale, Speed, bubbleBig);
 }
 
 // ---------------------------------------------------------------- self-removal
