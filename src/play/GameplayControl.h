@@ -34,6 +34,7 @@ enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_
 ///   GameplaySpawnItems.cpp the SpawnRandom_ operations, one item of a kind each
 ///   GameplayQuests.cpp     the quest set-up of a level start (play/QuestKinds.h names the kinds)
 ///   GameplayBooster.cpp    the hammer carried out on a tray piece
+///   GameplayDriverState.cpp the board's part of the driver's state
 class GameplayControl : public eng::Component {
   public:
     static GameplayControl* instance;
