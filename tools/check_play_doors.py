@@ -14,7 +14,8 @@ and name `GameplayControl::instance` only where no door fits. This prints:
     tests and tools beside it).
 
 tools/play_doors_allowed.txt keeps the ceiling of references in src/ outside src/play; the check fails when
-the count rises above it. Lower the ceiling as references go through a door.
+the count rises above it (lower the ceiling as references go through a door), and when a public data member
+is named as private.
 
   tools/check_play_doors.py            check and print the counts
   tools/check_play_doors.py --fields   also list every public data member with the files that use it
@@ -174,6 +175,11 @@ def main(argv):
     if "--fields" in argv:
         for n in sorted(public, key=str.lower):
             print(f"  {n}: {', '.join(sorted(users[n])) or '-'}")
+    faults = 0
+    if underscored:
+        print(f"fault: public data members named as private: {', '.join(underscored)}; move them below "
+              f"'private:' (with a named accessor where another file needs them)")
+        faults += 1
     ceiling = None
     if ALLOWED.is_file():
         for line in ALLOWED.read_text(encoding="utf-8").splitlines():
@@ -183,8 +189,8 @@ def main(argv):
     if ceiling is not None and src_refs > ceiling:
         print(f"fault: {src_refs} references to GameplayControl::instance in src/ outside src/play, "
               f"above the ceiling of {ceiling} in {ALLOWED.name}; reach the game through play/InPlay.h")
-        return 1
-    return 0
+        faults += 1
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
