@@ -105,7 +105,7 @@ class GameplayControl : public eng::Component {
     std::vector<BlockColor> ListColorBlock{BC_0, BC_1, BC_2, BC_3, BC_4, BC_5, BC_6};
     eng::Vec3 ScaleStarBlock{0.55f, 0.55f, 0.55f};
 
-    // Line test: which way the clear through the completing square runs first.
+    // Line test: the last full line found ran along a row (false: a column only).
     bool DestroyHorizontal = true;
 
     // Quest counters.
