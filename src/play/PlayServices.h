@@ -150,28 +150,5 @@ eng::Component* TutorialVeil();
 /// Logs once per name that a mechanic of Challenge mode is not in this build yet.
 void NotYet(const char* what);
 
-// --- the end popups' way into the game in play (without a play controller: 0, null, nothing done)
-/// The level in play (after a win, already the next one).
-int LevelInPlay();
-/// How many level assets there are (entry 0 serves Classic mode).
-int LevelCount();
-/// The score of the game in play.
-int ScoreInPlay();
-/// Where each quest of the level got to, in QuestKind order (empty without a play controller).
-std::vector<int> QuestCounters();
-/// Every cell back to free, ready for the next level's board.
-void ResetBoard();
-/// The tips panel, whose close starts the next game of the current level.
-void ShowTipsThenStart();
-/// A new game of the current mode at once.
-void StartNewGame();
-/// The finished Classic game is cleared so that the next one starts fresh: each tray slot gets a new
-/// piece in its colour, the board is emptied and the stored game is wiped.
-void ClearFinishedClassicGame();
-/// The popups the play controller holds.
-eng::GameObject* VictoryPanel();
-eng::GameObject* ClassicGameOverPopup();
-eng::GameObject* RatePopup();
-
 }  // namespace PlayServices
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/PlayServices.h"
+#include "play/InPlay.h"
 #include "screens/EndPopupKit.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
@@ -59,7 +59,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     Write(tScore, 0);
     canReplay = false;
 
-    const int target = PlayServices::ScoreInPlay();
+    const int target = InPlay::Score();
     ClearGameData();
 
     co_await eng::WaitForSeconds{kDelay};
@@ -98,7 +98,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     const int rateCountdown = storage ? storage->GetInt(LoadingControl::kRatePopupActive, 0) : 0;
     const DataSaveModule& save = GameManager::Record();
     if (rateCountdown <= 0 && save.CountOpenApp >= kRateMinOpenApp && save.HighScore >= kRateMinHighScore) {
-        eng::GameObject* rate = PlayServices::RatePopup();
+        eng::GameObject* rate = InPlay::RatePopup();
         if (!rate) rate = world().FindObject("RatePopup", true);
         if (rate) rate->SetActive(true);
     }
@@ -108,14 +108,14 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
 }
 
 void LosePopupClassicControl::ClearGameData() {
-    PlayServices::ClearFinishedClassicGame();
+    InPlay::ClearFinishedClassicGame();
 }
 
 void LosePopupClassicControl::bPlayClick() {
     if (!canReplay) return;
     ScreenServices::PlaySound("Tap");
-    if (eng::GameObject* popup = PlayServices::ClassicGameOverPopup()) popup->SetActive(false);
-    PlayServices::StartNewGame();
+    if (eng::GameObject* popup = InPlay::ClassicGameOverPopup()) popup->SetActive(false);
+    InPlay::StartNewGame();
     gameObject()->SetActive(false);
 }
 

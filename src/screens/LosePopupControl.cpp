@@ -10,7 +10,7 @@
 #include "engine/Device.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/PlayServices.h"
+#include "play/InPlay.h"
 #include "screens/EndPopupKit.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
@@ -21,7 +21,7 @@ namespace game {
 void LosePopupControl::OnEnable() {
     RegisterHandler("EndAnimationIn", [this] { EndAnimationIn(); });
     RegisterHandler("EndAnimationOut", [this] { EndAnimationOut(); });
-    if (TxtLevelNumber) SetLabelText(TxtLevelNumber, std::to_string(PlayServices::LevelInPlay()));
+    if (TxtLevelNumber) SetLabelText(TxtLevelNumber, std::to_string(InPlay::Level()));
     if (TxtReason) {
         eng::IDevice* d = world().device();
         SetLabelText(TxtReason, Word(DeviceLang(d ? d->Language() : std::string()), ReasonWord(Reason)));
@@ -48,7 +48,7 @@ void LosePopupControl::EndAnimationIn() {
 }
 
 void LosePopupControl::bPlayClick() {
-    PlayServices::ResetBoard();
+    InPlay::ResetBoard();
     if (AudioManager::instance && AudioManager::instance->AS_SOUND) AudioManager::instance->AS_SOUND->Stop();
     ScreenServices::PlaySound("Tap");
     if (AnimatorPanel && AnimatorPanel->HasState("PanelChallengerOut") && AnimatorPanel->isActiveAndEnabled())
@@ -59,7 +59,7 @@ void LosePopupControl::bPlayClick() {
 
 void LosePopupControl::EndAnimationOut() {
     gameObject()->SetActive(false);
-    PlayServices::ShowTipsThenStart();
+    InPlay::ShowTipsThenStart();
 }
 
 void LosePopupControl::ButtonShare() {
@@ -78,7 +78,7 @@ void LosePopupControl::ButtonHome() {
 void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
     const std::vector<eng::GameObject*> rows = EndPopup::GoalRows(*this);
     EndPopup::ShowGoalRows(rows, targets, QuestScore, TxtQuestScore);
-    const std::vector<int> got = PlayServices::QuestCounters();
+    const std::vector<int> got = InPlay::QuestCounters();
     for (size_t i = 0; i < rows.size() && i < targets.size() && i < got.size(); ++i) {
         if (!rows[i] || targets[i] < 1) continue;
         // What the quest got to, against what was asked.

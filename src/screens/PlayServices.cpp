@@ -15,9 +15,7 @@
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/Grid.h"
+#include "play/InPlay.h"
 #include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
 #include "screens/LosePopupControl.h"
@@ -80,8 +78,7 @@ int SavedLevelMax() {
 int SavedHighScore() {
     // The daily game's bar shows the best daily result.
     if (DailyPlay::Active()) {
-        const GameplayControl* gc = GameplayControl::instance;
-        const eng::Storage* s = gc ? gc->world().storage() : nullptr;
+        const eng::Storage* s = InPlay::Storage();
         return s ? PlayerStats::Count(*s, PlayerStats::kDailyBest) : 0;
     }
     return Record().HighScore;
@@ -134,8 +131,7 @@ void StoreClassicGame(const ClassicGameRecord& rec) {
         g.startIds = rec.startIds;
         g.startBlockColor = rec.startBlockColor;
         g.startBlockVisible = rec.startBlockVisible;
-        const GameplayControl* gc = GameplayControl::instance;
-        DailyPlay::Store(gc ? gc->world().storage() : nullptr);
+        DailyPlay::Store(InPlay::Storage());
         return;
     }
     GameManager::Change([&rec](DataSaveModule& r) {
@@ -162,8 +158,7 @@ void SaveData() {
 // ---------------------------------------------------------------- pieces
 
 int GetRandomBlockId() {
-    const GameplayControl* gc = GameplayControl::instance;
-    return GameManager::GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
+    return GameManager::GetRandomBlockId(InPlay::Score(), InPlay::Level());
 }
 
 const BlockGrid* Shape(int id) {
@@ -401,78 +396,6 @@ eng::GameObject* TutorialSpotlight() {
 }
 eng::Component* TutorialVeil() {
     return TutorialControl::instance ? TutorialControl::instance->SuperImage : nullptr;
-}
-
-// ---------------------------------------------------------------- the end popups' way into play
-
-namespace {
-
-GameplayControl* Play() {
-    return GameplayControl::instance;
-}
-
-}  // namespace
-
-int LevelInPlay() {
-    return Play() ? Play()->Level : 0;
-}
-
-int LevelCount() {
-    return Play() ? static_cast<int>(Play()->ListMap.size()) : 0;
-}
-
-int ScoreInPlay() {
-    return Play() ? Play()->Score() : 0;
-}
-
-std::vector<int> QuestCounters() {
-    std::vector<int> got;
-    if (const GameplayControl* gc = Play())
-        for (const QuestKindInfo& q : QuestKinds()) got.push_back(gc->*q.counter);
-    return got;
-}
-
-void ResetBoard() {
-    if (Play()) Play()->ResetGridBoard();
-}
-
-void ShowTipsThenStart() {
-    if (Play()) Play()->ShowTipsThenStart();
-}
-
-void StartNewGame() {
-    if (Play()) Play()->StartNewGame();
-}
-
-void ClearFinishedClassicGame() {
-    GameplayControl* gc = Play();
-    if (!gc) return;
-    for (size_t i = 0; i < gc->listStartBlock.size(); ++i) {
-        Block* b = gc->listStartBlock[i];
-        if (!b) continue;
-        b->gameObject()->SetActive(true);
-        b->InitBlock(GetRandomBlockId());
-        b->SetPossBlock();
-        b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
-        b->SethaveMatchPos(true);
-        b->NewBlockEffect();
-    }
-    for (int x = 0; x < 10 && x < static_cast<int>(gc->grids.size()); ++x)
-        for (int y = 0; y < 10 && y < static_cast<int>(gc->grids[static_cast<size_t>(x)].size()); ++y)
-            if (Grid* g = gc->grids[static_cast<size_t>(x)][static_cast<size_t>(y)]) g->ResetGrid();
-    gc->InitDataAndSave();
-}
-
-eng::GameObject* VictoryPanel() {
-    return Play() ? Play()->PanelVictory : nullptr;
-}
-
-eng::GameObject* ClassicGameOverPopup() {
-    return Play() ? Play()->LosePopupClassic : nullptr;
-}
-
-eng::GameObject* RatePopup() {
-    return Play() ? Play()->RatePopup : nullptr;
 }
 
 }  // namespace game::PlayServices

@@ -11,7 +11,7 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/Grid.h"
-#include "play/PlayServices.h"
+#include "play/InPlay.h"
 #include "screens/EndPopupKit.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
@@ -50,7 +50,7 @@ void WinPopupControl::OnDestroy() {
 
 void WinPopupControl::OnEnable() {
     // The level has already moved on to the next one.
-    if (TxtLevelNumber) SetLabelText(TxtLevelNumber, std::to_string(PlayServices::LevelInPlay() - 1));
+    if (TxtLevelNumber) SetLabelText(TxtLevelNumber, std::to_string(InPlay::Level() - 1));
     ScreenServices::PlaySound("GameOverAndWinIn");
 }
 
@@ -61,12 +61,12 @@ void WinPopupControl::EndAnimationIn() {
 void WinPopupControl::bNext() {
     StopEffectsPlayer();
     ScreenServices::PlaySound("Tap");
-    if (PlayServices::LevelInPlay() >= PlayServices::LevelCount()) {
+    if (InPlay::Active() && InPlay::Level() >= static_cast<int>(InPlay::Levels().size())) {
         // Every level has been won: there is no next one yet.
         if (PanelUpdating) PanelUpdating->SetActive(true);
         return;
     }
-    PlayServices::ResetBoard();
+    InPlay::ResetBoard();
     world().tweens().KillAll();
     DespawnEffects(world());
     if (AnimatorPanel && AnimatorPanel->HasState(kCloseState) && AnimatorPanel->isActiveAndEnabled())
@@ -77,11 +77,11 @@ void WinPopupControl::bNext() {
 
 void WinPopupControl::EndAnimationOut() {
     // The popup stands on the victory panel; both go so the next win finds them ready to show.
-    if (eng::GameObject* panel = PlayServices::VictoryPanel())
+    if (eng::GameObject* panel = InPlay::VictoryPanel())
         panel->SetActive(false);
     else
         gameObject()->SetActive(false);
-    PlayServices::ShowTipsThenStart();
+    InPlay::ShowTipsThenStart();
 }
 
 void WinPopupControl::ButtonClosePanelUpdating() {
