@@ -202,12 +202,12 @@ eng::Json RunState() {
     return nullptr;
 }
 
-eng::Json CellState(const Grid& g) {
-    return {{"X", g.X},
-            {"Y", g.Y},
+eng::Json CellState(int x, int y, const game::rules::BoardCell& g) {
+    return {{"X", x},
+            {"Y", y},
             {"TypeId", g.TypeId},
             {"haveBlockCell", g.haveBlockCell},
-            {"gridCol", static_cast<int>(g.gridCol)},
+            {"gridCol", g.gridCol},
             {"LevelIceNormal", g.LevelIceNormal},
             {"LevelIceSpread", g.LevelIceSpread},
             {"LevelChocolate", g.LevelChocolate},
@@ -230,16 +230,16 @@ eng::Json CellState(const Grid& g) {
             {"SkinDog", g.SkinDog}};
 }
 
-void ChallengeState(eng::Json& s, const GameplayControl& gc) {
-    s["MovePlay"] = gc.MovePlay;
-    s["TimePlay"] = gc.TimePlay;
+void ChallengeState(eng::Json& s, const GameplayControl& gc, const game::rules::BoardState& b) {
+    s["MovePlay"] = b.MovePlay;
+    s["TimePlay"] = b.TimePlay;
     s["_isWin"] = gc._isWin;
     s["_isShowWin"] = gc._isShowWin;
     const game::MapInfor& L = gc.MapAt(gc.Level);
     s["quests"] = eng::Json::object();
     s["questTargets"] = eng::Json::object();
     for (const game::QuestKindInfo& q : game::QuestKinds()) {
-        s["quests"][std::string("Quest") + q.name] = gc.*q.counter;
+        s["quests"][std::string("Quest") + q.name] = b.quests[static_cast<size_t>(q.kind)];
         s["questTargets"][q.targetKey] = L.*q.target;
     }
     s["MaxMovePlay"] = L.MaxMovePlay;
@@ -290,21 +290,19 @@ void BoardState(eng::Json& s) {
     s["run"] = RunState();
     GameplayControl* gc = GameplayControl::instance;
     if (!gc) return;
-    s["Score"] = gc->Score();
+    const game::rules::BoardState state = gc->BoardStateNow();
+    s["Score"] = state.Score;
     s["IsFailed"] = gc->IsFailed;
-    s["ComboMatchCount"] = gc->ComboMatchCount;
+    s["ComboMatchCount"] = state.ComboMatchCount;
     s["Level"] = gc->Level;
     s["SizeMatrixX"] = gc->SizeMatrixX;
     s["SizeMatrixY"] = gc->SizeMatrixY;
     eng::Json cols = eng::Json::array();
-    for (const auto& column : gc->grids) {
+    for (int x = 0; x < state.width; ++x) {
         eng::Json col = eng::Json::array();
-        for (const Grid* g : column) {
-            if (!g) {
-                col.push_back(nullptr);
-                continue;
-            }
-            col.push_back(CellState(*g));
+        for (int y = 0; y < state.height; ++y) {
+            const game::rules::BoardCell& c = state.At(x, y);
+            col.push_back(c.exists ? CellState(x, y, c) : eng::Json(nullptr));
         }
         cols.push_back(std::move(col));
     }
@@ -321,7 +319,7 @@ void BoardState(eng::Json& s) {
                         {"haveMatchPos", b->haveMatchPos()}});
     }
     s["tray"] = std::move(tray);
-    ChallengeState(s, *gc);
+    ChallengeState(s, *gc, state);
 }
 
 }  // namespace
