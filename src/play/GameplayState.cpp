@@ -56,7 +56,8 @@ rules::BoardState GameplayControl::BoardStateNow() const {
     for (std::size_t i = 0; i < s.tray.size() && i < listStartBlock.size(); ++i) {
         const Block* b = listStartBlock[i];
         if (!b) continue;
-        s.tray[i] = {true, b->id, static_cast<int>(b->blockColor()), b->IsShownPiece() || (inHand && b == _startBlock)};
+        s.tray[i] = {true, b->id, static_cast<int>(b->blockColor()),
+                     b->IsShownPiece() || (inHand && b == _startBlock)};
     }
     s.Score = _score;
     s.ComboMatchCount = ComboMatchCount;

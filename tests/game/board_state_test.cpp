@@ -54,7 +54,8 @@ class BoardStateTest : public BoardTest {
                 const auto i = static_cast<size_t>(x * 10 + y);
                 stored += r.board.Get(i, -9) == 1 ? static_cast<char>('0' + r.boardColor.Get(i, -9)) : '.';
                 const game::rules::BoardCell c = s.Get(x, y);
-                want += c.TypeId == game::Code::Block && c.haveBlockCell ? static_cast<char>('0' + c.gridCol) : '.';
+                want += c.TypeId == game::Code::Block && c.haveBlockCell ? static_cast<char>('0' + c.gridCol)
+                                                                         : '.';
             }
             stored += '\n';
             want += '\n';
@@ -107,7 +108,8 @@ class BoardStateTest : public BoardTest {
                 return 1000 * o.Lines() + bb.FitAnchors(o.board, kLine5H).Count() +
                        bb.FitAnchors(o.board, kLine5V).Count() + bb.FitAnchors(o.board, kSquare2).Count();
             };
-            std::pair<int, int> chosen = moves[static_cast<size_t>(rng.Range(0, static_cast<int>(moves.size())))];
+            std::pair<int, int> chosen =
+                moves[static_cast<size_t>(rng.Range(0, static_cast<int>(moves.size())))];
             if (rng.Range(0, 5) != 0) {
                 int best = room(chosen);
                 for (const auto& m : moves)
@@ -120,8 +122,8 @@ class BoardStateTest : public BoardTest {
             const int x = bb.XOf(anchor), y = bb.YOf(anchor);
             const TraySlot piece = before.tray[static_cast<size_t>(slot)];
             std::ostringstream where;
-            where << "drop " << drop << ": shape " << piece.id << " from slot " << slot << " at (" << x << ", "
-                  << y << ")\n"
+            where << "drop " << drop << ": shape " << piece.id << " from slot " << slot << " at (" << x
+                  << ", " << y << ")\n"
                   << Text(before);
             SCOPED_TRACE(where.str());
 
@@ -147,7 +149,8 @@ class BoardStateTest : public BoardTest {
             EXPECT_EQ(after.ComboMatchCount, core.Lines() > 0 ? before.ComboMatchCount + 1 : 0);
             // The slot is used; when it was the last, three new pieces are dealt.
             bool anyLeft = false;
-            for (int i = 0; i < 3; ++i) anyLeft = anyLeft || (i != slot && before.tray[static_cast<size_t>(i)].inTray);
+            for (int i = 0; i < 3; ++i)
+                anyLeft = anyLeft || (i != slot && before.tray[static_cast<size_t>(i)].inTray);
             for (int i = 0; i < 3; ++i) {
                 const TraySlot& t = after.tray[static_cast<size_t>(i)];
                 if (!anyLeft)
@@ -214,8 +217,8 @@ TEST_F(BoardStateTest, WholeClassicGamesAgreeWithTheRulesTheBitboardAndTheSave) 
 TEST_F(BoardStateTest, MidClearTheStatesFitAndLineAnswersAreTheBoards) {
     StartClassic();
     gc->PlaceCells(7, 11);
-    DrawBoard({"O#....X", "######.", "..#....", "O.#...X", "..#....", "..#....", "..#....", "..#....", "..#....",
-               "..#....", "..#...."});
+    DrawBoard({"O#....X", "######.", "..#....", "O.#...X", "..#....", "..#....", "..#....", "..#....",
+               "..#....", "..#....", "..#...."});
     SetTray(kSingle, kSingle, kSingle);
     Drag(0, 6, 1);  // completes row 1; its far end is still breaking below
     const BoardState s = gc->BoardStateNow();
@@ -227,7 +230,8 @@ TEST_F(BoardStateTest, MidClearTheStatesFitAndLineAnswersAreTheBoards) {
         for (int x = 0; x < s.width; ++x) {
             SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
             for (int id : {kSingle, kLine3H, kLine4V, kLine5H, kSquare2})
-                EXPECT_EQ(game::rules::Fits(cells, Shapes()[static_cast<size_t>(id)], x, y), Cell(x, y)->FitsAt(id))
+                EXPECT_EQ(game::rules::Fits(cells, Shapes()[static_cast<size_t>(id)], x, y),
+                          Cell(x, y)->FitsAt(id))
                     << "shape " << id;
             EXPECT_EQ(cells.Filled(x, y), Cell(x, y)->haveBlockCell);
             EXPECT_EQ(game::rules::LinesAt(cells, x, y).Any(), !gc->CheckMatch(Cell(x, y)).empty());
