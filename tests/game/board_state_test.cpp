@@ -8,6 +8,7 @@
 #include "../../tools/Bitboard.h"
 #include "board_test_fixture.h"
 #include "engine/Random.h"
+#include "play/QuestKinds.h"
 #include "rules/BoardState.h"
 #include "rules/Rules.h"
 
@@ -240,6 +241,58 @@ TEST_F(BoardStateTest, MidClearTheStatesFitAndLineAnswersAreTheBoards) {
     const game::ClassicGameRecord rec = game::ClassicRecordOf(s);
     EXPECT_EQ(rec.board[0 * 10 + 1], 0);
     EXPECT_EQ(rec.board[2 * 10 + 2], 1);
+}
+
+// Each of the cell's fields lands in the state field of its name, and each quest counter in its kind's
+// place: every field set to a value of its own, so a swapped pair shows.
+TEST_F(BoardStateTest, EveryCellFieldAndQuestCounterLandsInItsOwnPlace) {
+    StartClassic();
+    using game::rules::BoardCell;
+    const struct {
+        const char* name;
+        int Grid::*grid;
+        int BoardCell::*state;
+    } fields[] = {
+        {"TypeId", &Grid::TypeId, &BoardCell::TypeId},
+        {"LevelIceNormal", &Grid::LevelIceNormal, &BoardCell::LevelIceNormal},
+        {"LevelIceSpread", &Grid::LevelIceSpread, &BoardCell::LevelIceSpread},
+        {"LevelChocolate", &Grid::LevelChocolate, &BoardCell::LevelChocolate},
+        {"LevelChainIron", &Grid::LevelChainIron, &BoardCell::LevelChainIron},
+        {"LevelBubbleBig", &Grid::LevelBubbleBig, &BoardCell::LevelBubbleBig},
+        {"LevelCakeCream", &Grid::LevelCakeCream, &BoardCell::LevelCakeCream},
+        {"IdCakeCream", &Grid::IdCakeCream, &BoardCell::IdCakeCream},
+        {"LevelBoxIron", &Grid::LevelBoxIron, &BoardCell::LevelBoxIron},
+        {"LevelBubble", &Grid::LevelBubble, &BoardCell::LevelBubble},
+        {"LevelGhost", &Grid::LevelGhost, &BoardCell::LevelGhost},
+        {"LevelBrick", &Grid::LevelBrick, &BoardCell::LevelBrick},
+        {"TimeBlockTime", &Grid::TimeBlockTime, &BoardCell::TimeBlockTime},
+        {"TimeBombIce", &Grid::TimeBombIce, &BoardCell::TimeBombIce},
+        {"TimeEmptyBall", &Grid::TimeEmptyBall, &BoardCell::TimeEmptyBall},
+        {"TimeBlockGrey", &Grid::TimeBlockGrey, &BoardCell::TimeBlockGrey},
+        {"TimeBombToxic", &Grid::TimeBombToxic, &BoardCell::TimeBombToxic},
+        {"TimeRocketToxic", &Grid::TimeRocketToxic, &BoardCell::TimeRocketToxic},
+        {"SkinDog", &Grid::SkinDog, &BoardCell::SkinDog},
+    };
+    Grid* g = Cell(3, 7);
+    int v = 100;
+    for (const auto& f : fields) g->*f.grid = v++;
+    g->gridCol = game::BC_5;
+    g->haveBlockCell = true;
+    g->DestroyItemFly = true;
+    for (size_t k = 0; k < game::kQuestKindCount; ++k)
+        gc->*game::QuestKinds()[k].counter = 200 + static_cast<int>(k);
+
+    const BoardState s = gc->BoardStateNow();
+    const BoardCell& c = s.At(3, 7);
+    v = 100;
+    for (const auto& f : fields) EXPECT_EQ(c.*f.state, v++) << f.name;
+    EXPECT_EQ(c.gridCol, 5);
+    EXPECT_TRUE(c.haveBlockCell);
+    EXPECT_TRUE(c.DestroyItemFly);
+    EXPECT_FALSE(c.DestroyItemFall);
+    EXPECT_EQ(s.At(7, 3), BoardCell{}) << "the cell across the diagonal is untouched";
+    for (const game::QuestKindInfo& q : game::QuestKinds())
+        EXPECT_EQ(s.quests[static_cast<size_t>(q.kind)], gc->*q.counter) << q.name;
 }
 
 }  // namespace
