@@ -114,10 +114,7 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
 // ---------------------------------------------------------------- Challenge ends
 
 bool GameplayControl::AllQuestsMet() const {
-    const MapInfor& L = MapAt(Level);
-    // A target of 0 or less is met from the start.
-    return std::all_of(QuestKinds().begin(), QuestKinds().end(),
-                       [&](const QuestKindInfo& q) { return this->*q.counter >= L.*q.target; });
+    return rules::AllQuestsMet(BoardStateNow(), QuestTargets(MapAt(Level)));
 }
 
 void GameplayControl::CheckWin() {

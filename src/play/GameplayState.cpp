@@ -63,7 +63,7 @@ rules::BoardState GameplayControl::BoardStateNow() const {
     s.ComboMatchCount = ComboMatchCount;
     s.MovePlay = MovePlay;
     s.TimePlay = TimePlay;
-    for (std::size_t k = 0; k < kQuestKindCount; ++k) s.quests[k] = this->*QuestKinds()[k].counter;
+    for (const QuestKindInfo& q : QuestKinds()) s.quests[static_cast<std::size_t>(q.kind)] = this->*q.counter;
     return s;
 }
 

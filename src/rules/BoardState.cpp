@@ -1,4 +1,4 @@
-// The plain board state read by the fit and line tests, and a drop on a board of plain blocks.
+// The plain board state read by the fit and line tests, a drop on a board of plain blocks, the win test.
 #include "rules/BoardState.h"
 
 namespace game::rules {
@@ -35,6 +35,12 @@ DropResult Drop(BoardState& s, const BlockGrid& shape, int ax, int ay, int color
     }
     s.Score += r.Score();
     return r;
+}
+
+bool AllQuestsMet(const BoardState& s, const std::array<int, kQuestCount>& targets) {
+    for (std::size_t k = 0; k < kQuestCount; ++k)
+        if (s.quests[k] < targets[k]) return false;
+    return true;
 }
 
 }  // namespace game::rules

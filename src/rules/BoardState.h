@@ -86,4 +86,7 @@ struct BoardState {
 /// shape does not fit.
 DropResult Drop(BoardState& s, const BlockGrid& shape, int ax, int ay, int color);
 
+/// The win test: every quest counter at or past its target (a target of 0 or less asks for nothing).
+bool AllQuestsMet(const BoardState& s, const std::array<int, kQuestCount>& targets);
+
 }  // namespace game::rules
