@@ -384,8 +384,8 @@ def build(n, tuning):
         others = list(others)
     own = tuning.get(n, {})
     ease = own.get("ease", 0)
-    # A board of its own (`board` in tuning.json): fewer cells cut away where the theme's board leaves too
-    # little room for what the level holds.
+    # A board of its own (`board` in tuning.json): fewer cells cut away, or a row more, where the theme's
+    # board leaves too little room for what the level holds.
     board = own.get("board", board)
     r = random.Random(n * 7919)
     w, h, holes = BOARDS[board]
