@@ -396,6 +396,10 @@ def build(n, tuning):
     late = (n - 81) / 320.0
     amount = max(2, round(3 + 5 * step + 2 * late - 0.7 * ease))
     heavy = 0 if role in ("first", "breather") else (1 if step < 0.6 else 2)
+    # The second level is where a ten first mixes its mechanic with another: it meets the newcomer on the
+    # board only, nothing arrives during play yet, so that a player learns it before it keeps coming.
+    if pos == 1 and role == "rising" and n not in FIXED:
+        heavy = 0
     if n in FIXED and role == "first":
         heavy = 1
     mix = []
