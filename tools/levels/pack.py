@@ -1,8 +1,9 @@
 """Levels 81-400: thirty-two themes of ten levels each, built from the theme's mechanics on the theme's board.
 
 Every ten levels follow one plan: the first level brings the theme's new mechanic in gently (alone, few of
-it, a generous limit), levels 2-9 mix it with what came before and tighten step by step, and the tenth is
-a breather, except level 400, the finale, which meets all of its ten's mechanics at the peak's share.
+it, a generous limit), levels 2-9 mix it with what came before and tighten step by step (the second meets
+its newcomer with nothing arriving during play yet), and the tenth is a breather, except level 400, the
+finale, which meets all of its ten's mechanics at the peak's share.
 Where a theme comes back to an old mechanic it combines it with others it has not met yet. What a level
 holds is decided here; where its items stand is drawn from a generator seeded with the level number,
 always in mirror-image pairs, so writing a level again gives the same file.
