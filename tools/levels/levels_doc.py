@@ -150,7 +150,8 @@ def main(argv):
     w("than it plays). `rebalance.py` aims a level at its target, not at its band's edge: it moves a level")
     w("whose fitting rate is off the target by more than %.2f or lies within %.2f of an edge, and fits a" %
       (rebalance.ACT, rebalance.EDGE))
-    w("limit to the k-th shortest win of the 48 fitting games.")
+    w("limit to the k-th shortest win of the 48 fitting games. Level 400, whose target lies near the floor of")
+    w("its band, had its limit fitted the same way on 96 fitting games (seeds 1-96, none a measuring seed).")
     w("")
     w("## Measuring again")
     w("")
