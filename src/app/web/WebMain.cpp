@@ -176,10 +176,10 @@ void Frame(void*) {
         const double drawStart = emscripten_get_now();
         w.Render();
         const double presentStart = emscripten_get_now();
-        const SDL_Rect changed = g.rasterizer->Changed();
-        g.painted += static_cast<double>(changed.w) * changed.h;
+        for (const SDL_Rect& box : g.rasterizer->ChangedBoxes())
+            g.painted += static_cast<double>(box.w) * box.h;
         if (g.rasterizer->LastSkipped()) ++g.skipped;
-        if (g.canvas) g.canvas->Present(changed);
+        if (g.canvas) g.canvas->Present(g.rasterizer->ChangedBoxes());
         g.drawMs += presentStart - drawStart;
         g.presentMs += emscripten_get_now() - presentStart;
     } catch (const std::exception& e) {
