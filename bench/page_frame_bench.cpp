@@ -19,10 +19,10 @@
 #include "app/Options.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/SdlPtr.h"
 #include "platform/sdl/SdlRasterizer.h"
+#include "play/GameplayControl.h"
 
 namespace {
 
@@ -68,11 +68,12 @@ struct PageScreen {
             for (int i = 0; i < 3; ++i)
                 if (s["tray"][i].value("shown", false)) slot = i;
             eng::Json cell = eng::Json::array({4, 4});
-            if (s.contains("tutorial") && s["tutorial"].contains("target") && s["tutorial"]["target"].is_array())
+            if (s.contains("tutorial") && s["tutorial"].contains("target") &&
+                s["tutorial"]["target"].is_array())
                 cell = s["tutorial"]["target"];
             if (which == "clear") {
-                driver->Handle(R"({"cmd":"drag","slot":)" + std::to_string(slot) + R"(,"cell":)" + cell.dump() +
-                               "}");
+                driver->Handle(R"({"cmd":"drag","slot":)" + std::to_string(slot) + R"(,"cell":)" +
+                               cell.dump() + "}");
             } else {
                 const eng::Json a = driver->Handle(R"({"cmd":"locate","slot":)" + std::to_string(slot) + "}");
                 from = {a.value("x", 0.f), a.value("y", 0.f)};

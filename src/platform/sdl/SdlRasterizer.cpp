@@ -601,7 +601,8 @@ SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, co
 SDL_Texture* SdlRasterizer::ScratchCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
     if (!scratch_ || scratchW_ < w || scratchH_ < h) {
         const int sw = std::max(w, scratchW_), sh = std::max(h, scratchH_);
-        scratch_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh));
+        scratch_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh));
         scratchW_ = scratch_ ? sw : 0;
         scratchH_ = scratch_ ? sh : 0;
         if (!scratch_) return nullptr;

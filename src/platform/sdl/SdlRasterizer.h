@@ -186,7 +186,7 @@ class SdlRasterizer : public eng::IRenderBackend {
     bool partial_ = false, clipping_ = false;
     SDL_Rect changed_{0, 0, 0, 0};
     std::vector<SDL_Rect> boxes_;
-    SDL_Rect clip_{0, 0, 0, 0};  ///< the box being repainted
+    SDL_Rect clip_{0, 0, 0, 0};      ///< the box being repainted
     SDL_Texture* screen_ = nullptr;  ///< this frame's target
     size_t stableRun_ = 0;  ///< commands at the back unchanged since the frame before the previous one
 };

@@ -105,7 +105,8 @@ bool WebSoftwareCanvas::ReadBack(const SDL_Rect& r) {
     // over whole pixels is several times quicker than SDL's conversion, which goes byte by byte.
     const size_t stride = static_cast<size_t>(width_);
     std::uint32_t* at = pixels_.data() + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x);
-    if (SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_ARGB8888, at, width_ * 4) != 0) return false;
+    if (SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_ARGB8888, at, width_ * 4) != 0)
+        return false;
     for (int y = 0; y < r.h; ++y) {
         std::uint32_t* row = at + static_cast<size_t>(y) * stride;
         for (int x = 0; x < r.w; ++x) {
