@@ -38,6 +38,7 @@ struct PageScreen {
     std::unique_ptr<plat::SdlRasterizer> painter;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<size_t>(kWidth) * kHeight);
     eng::Vec2 from{}, to{};
+    std::string drop;  ///< the driver's drag onto the lesson's target, made once the painter is warm
     int frame = 0;
     bool dragging = false;
     double workMs = 0, painted = 0;
@@ -72,8 +73,7 @@ struct PageScreen {
                 s["tutorial"]["target"].is_array())
                 cell = s["tutorial"]["target"];
             if (which == "clear") {
-                driver->Handle(R"({"cmd":"drag","slot":)" + std::to_string(slot) + R"(,"cell":)" +
-                               cell.dump() + "}");
+                drop = R"({"cmd":"drag","slot":)" + std::to_string(slot) + R"(,"cell":)" + cell.dump() + "}";
             } else {
                 const eng::Json a = driver->Handle(R"({"cmd":"locate","slot":)" + std::to_string(slot) + "}");
                 from = {a.value("x", 0.f), a.value("y", 0.f)};
@@ -129,8 +129,8 @@ void RunPageFrame(benchmark::State& state, const std::string& which) {
         state.SkipWithError("no software renderer");
         return;
     }
-    if (which != "clear")
-        for (int i = 0; i < 10; ++i) s.Frame();  // caches warm
+    for (int i = 0; i < 10; ++i) s.Frame();  // caches warm
+    if (!s.drop.empty()) s.driver->Handle(s.drop);
     s.workMs = s.painted = 0;
     s.frames = s.skipped = 0;
     for (auto _ : state) s.Frame();
