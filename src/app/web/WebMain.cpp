@@ -55,6 +55,9 @@ constexpr float kIntroPace = 2.f;
 /// finger is down: the making holds up one frame for a few hundred milliseconds (no threads here), which
 /// would otherwise land on the first picture. Nothing is heard before the first touch anyway.
 constexpr double kMusicAfterMs = 2000;
+/// How often the data folder is looked over for changes to write back (walking it costs a few per cent of
+/// an idle frame). A hidden or closing page writes it back at once whatever this says.
+constexpr double kPersistCheckMs = 250;
 
 /// Size, change time and inode of every file under a folder, folded into one number: it changes
 /// whenever a save, a leaderboard write or a cached download lands.
@@ -110,6 +113,7 @@ struct WebGame {
     std::unique_ptr<eng::World> world;
     std::unique_ptr<app::Driver> driver;
     double lastMs = 0;
+    double persistCheckedMs = 0;  ///< when the data folder was last looked over
     bool hidden = false;  ///< the page is hidden: no game time passes and nothing is drawn
     std::uint64_t dataSignature = 0;
     std::string reply;  // the last answer handed to the page; lives until the next call
@@ -190,7 +194,10 @@ void Frame(void*) {
         g.musicMade = true;
         g.audio->MakeWantedMusic();
     }
-    PersistIfChanged(g);
+    if (startMs - g.persistCheckedMs >= kPersistCheckMs) {
+        g.persistCheckedMs = startMs;
+        PersistIfChanged(g);
+    }
     const double work = emscripten_get_now() - startMs;
     ++g.frames;
     g.workMs += work;
