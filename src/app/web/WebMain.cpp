@@ -114,7 +114,7 @@ struct WebGame {
     std::unique_ptr<app::Driver> driver;
     double lastMs = 0;
     double persistCheckedMs = 0;  ///< when the data folder was last looked over
-    bool hidden = false;  ///< the page is hidden: no game time passes and nothing is drawn
+    bool hidden = false;          ///< the page is hidden: no game time passes and nothing is drawn
     std::uint64_t dataSignature = 0;
     std::string reply;  // the last answer handed to the page; lives until the next call
     // Frame statistics for the page's budget checks.
