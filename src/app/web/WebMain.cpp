@@ -17,6 +17,7 @@
 #include "app/GameHooks.h"
 #include "app/LanguageDevice.h"
 #include "app/Options.h"
+#include "data/AssetPath.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
@@ -33,11 +34,13 @@
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebSoftwareCanvas.h"
 #include "play/Block.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "scenes/Scenes.h"
 #include "screens/PanelLoadingController.h"
 #include "services/API.h"
+#include "services/OnlineBoards.h"
 #include "services/RemoteSettings.h"
+#include "services/ServicesSettings.h"
 
 namespace {
 
@@ -92,7 +95,31 @@ EM_JS(int, bw_js_remote_settings, (char* out, int size), {
     stringToUTF8(address, out, size);
     return address.length;
 });
+/// The page's origin ("https://example.org"; "null" for a page opened from a file), written into `out` as
+/// bw_js_remote_settings writes its address.
+EM_JS(int, bw_js_page_origin, (char* out, int size), {
+    var origin = location.origin || "";
+    if (lengthBytesUTF8(origin) + 1 > size) return -1;
+    stringToUTF8(origin, out, size);
+    return origin.length;
+});
 // clang-format on
+
+/// The online boards on the page's own origin (services.json's onlineBoardsWeb, which the host forwards
+/// to blockwise-server), or empty for the local boards only.
+std::string PageOnlineBoards() {
+    const std::string path =
+        game::ServicesSettings::Load(game::AssetPath("data/services.json")).onlineBoardsWeb;
+    if (path.empty()) return {};
+    char origin[1024];
+    const int n = bw_js_page_origin(origin, sizeof origin);
+    const std::string address =
+        game::SameOriginBoardsAddress(path, n > 0 ? std::string(origin) : std::string());
+    if (address.empty())
+        eng::Log::Warning("online boards: " + path +
+                          " is not a path on this page's origin; the boards stay local");
+    return address;
+}
 
 /// The remote settings address the page asked for, or empty for the packaged file.
 std::string PageRemoteSettings() {
@@ -262,19 +289,16 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
         }
         return Reply(nullptr);
     }
-    game::GameplayControl* gc = game::GameplayControl::instance;
-    if (!gc) return Reply(nullptr);
+    if (!game::InPlay::Active()) return Reply(nullptr);
     if (q.contains("slot")) {
-        const int slot = q["slot"].get<int>();
-        if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) || !gc->listStartBlock[slot])
-            return Reply(nullptr);
-        return Reply(
-            Point(w.camera.WorldToScreenPoint(gc->listStartBlock[slot]->gameObject()->position().xy())));
+        const game::Block* piece = game::InPlay::TrayPiece(q["slot"].get<int>());
+        if (!piece) return Reply(nullptr);
+        return Reply(Point(w.camera.WorldToScreenPoint(piece->gameObject()->position().xy())));
     }
     if (q.contains("cell")) {
         const int x = q["cell"][0].get<int>(), y = q["cell"][1].get<int>();
-        const bool dragging = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf();
-        return Reply(Point(w.camera.WorldToScreenPoint(gc->FingerPointForAnchor(x, y, dragging))));
+        const bool dragging = game::InPlay::Dragging();
+        return Reply(Point(w.camera.WorldToScreenPoint(game::InPlay::FingerPointForAnchor(x, y, dragging))));
     }
     return Reply(nullptr);
 }
@@ -361,6 +385,8 @@ int main(int argc, char** argv) {
     g->world = std::make_unique<eng::World>(std::move(cfg));
     eng::World& w = *g->world;
     game::PanelLoadingController::introPace = kIntroPace;
+    // The boards' requests go to the page's own server: no other origin, so no CORS and no mixed content.
+    game::OnlineBoards::urlOverride = PageOnlineBoards();
     app::StartGame(w);
     // The menu scene is built now and its services start with the first frame, so the page's address
     // (?remote=) replaces services.json's source before anything is fetched.
