@@ -22,7 +22,7 @@
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/SdlPtr.h"
 #include "platform/sdl/SdlRasterizer.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 
 namespace {
 
@@ -78,9 +78,8 @@ struct PageScreen {
                 const eng::Json a = driver->Handle(R"({"cmd":"locate","slot":)" + std::to_string(slot) + "}");
                 from = {a.value("x", 0.f), a.value("y", 0.f)};
                 // Where the finger holds the piece so that it lands on the cell, as the page's tests ask.
-                if (game::GameplayControl* gc = game::GameplayControl::instance)
-                    to = world->camera.WorldToScreenPoint(
-                        gc->FingerPointForAnchor(cell[0].get<int>(), cell[1].get<int>(), true));
+                to = world->camera.WorldToScreenPoint(
+                    game::InPlay::FingerPointForAnchor(cell[0].get<int>(), cell[1].get<int>(), true));
             }
         }
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
