@@ -46,6 +46,9 @@ list(FILTER BW_APP_SRC EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(bw_app STATIC ${BW_APP_SRC})
 target_link_libraries(bw_app PUBLIC bw_game bw_platform PRIVATE bw_warnings)
 
+# Function names in the wasm for the browser's profiler (costs some 10% in download size; off for the page).
+option(BW_WEB_PROFILING "Keep function names in the wasm for profiling" OFF)
+
 # The page: blockwise.js + blockwise.wasm + blockwise.data (assets and fonts), index.html around them.
 set(BW_WEB_OUT "${CMAKE_BINARY_DIR}/site")
 file(MAKE_DIRECTORY "${BW_WEB_OUT}")
@@ -67,6 +70,9 @@ target_link_options(blockwise PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BW_WEB_DEPS}/fonts/base@/fonts"
   "SHELL:--exclude-file *README*")
+if(BW_WEB_PROFILING)
+  target_link_options(blockwise PRIVATE --profiling-funcs)
+endif()
 # The fonts of other scripts stay beside the page; it fetches only those its player's language needs.
 add_custom_command(TARGET blockwise POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/src/platform/web/index.html" "${BW_WEB_OUT}/index.html"

@@ -167,6 +167,8 @@ void World::RegisterComponent(Component* c) {
         layoutDirty_ = true;
     } else if (detail::IsA<Collider2D>(c)) {
         colliders_.Insert(c, c->seq_);
+    } else if (detail::IsA<SpriteRenderer>(c) || detail::IsA<TextMesh>(c) || detail::IsA<MeshRenderer>(c)) {
+        renderers_.Insert(c, c->seq_);
     }
 }
 
@@ -180,6 +182,8 @@ void World::Unregister(Component* c) {
         layoutDirty_ = true;
     } else if (detail::IsA<Collider2D>(c)) {
         colliders_.Remove(c->seq_);
+    } else if (detail::IsA<SpriteRenderer>(c) || detail::IsA<TextMesh>(c) || detail::IsA<MeshRenderer>(c)) {
+        renderers_.Remove(c->seq_);
     }
     if (c->slot_ < components_.size() && components_[c->slot_] == c) {
         components_[c->slot_] = nullptr;

@@ -187,8 +187,9 @@ class World {
     uint64_t nextComponentSeq_ = 0;
     // What the frame loop walks: only components that have the hook and are live, in creation order.
     ComponentList starting_, updates_, lateUpdates_;
-    // Every canvas and collider, shown or not, in creation order.
-    mutable ComponentList canvases_, colliders_;
+    // Every canvas and collider, shown or not, in creation order; and every scene renderer (sprites, text
+    // meshes, meshes), which the draw list walks instead of every component.
+    mutable ComponentList canvases_, colliders_, renderers_;
     // Layout runs again only when something it reads changed (see LayoutUi).
     std::vector<RectTransform*> laidRects_;
     bool layoutDirty_ = true;

@@ -285,11 +285,16 @@ class DrawListBuilder {
 
     /// The commands in painting order: by sorting order, then the scene below the UI, then as added.
     void Finish(DrawList& list) {
-        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            return std::tie(a.order, a.group, a.seq) < std::tie(b.order, b.group, b.seq);
+        // Sorted by their keys alone (ties kept as added), each command then moved once into place.
+        std::vector<Key> keys;
+        keys.reserve(items_.size());
+        for (size_t i = 0; i < items_.size(); ++i)
+            keys.push_back({items_[i].order, items_[i].group, items_[i].seq, static_cast<uint32_t>(i)});
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return std::tie(a.order, a.group, a.seq, a.index) < std::tie(b.order, b.group, b.seq, b.index);
         });
         list.cmds.reserve(items_.size());
-        for (auto& it : items_) list.cmds.push_back(std::move(it.cmd));
+        for (const Key& k : keys) list.cmds.push_back(std::move(items_[k.index].cmd));
     }
 
   private:
@@ -298,6 +303,11 @@ class DrawListBuilder {
         int group;  // 0 world, 1 UI (a canvas is drawn above world items of the same order)
         uint64_t seq;
         DrawCmd cmd;
+    };
+    struct Key {
+        int order, group;
+        uint64_t seq;
+        uint32_t index;  ///< into items_
     };
 
     // Native size of a catalogued sprite in world units (100 pixels each); 1x1 when unknown.
@@ -461,15 +471,16 @@ DrawList World::BuildDrawList() {
     list.height = camera.screenHeight;
     list.clear = camera.background;
     DrawListBuilder builder(camera, cfg_.sprites.get(), cfg_.textMetrics.get());
-    for (Component* c : components_)
-        if (c && c->isActiveAndEnabled()) builder.AddSceneComponent(c);
-    // UI: each root canvas in hierarchy order.
-    for (Component* c : components_) {
-        auto* cv = c ? detail::As<Canvas>(c) : nullptr;
-        if (!cv || !cv->isActiveAndEnabled()) continue;
-        if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) continue;
+    renderers_.ForEach([&](Component* c) {
+        if (c->isActiveAndEnabled()) builder.AddSceneComponent(c);
+    });
+    // UI: each root canvas in creation order.
+    canvases_.ForEach([&](Component* c) {
+        auto* cv = static_cast<Canvas*>(c);
+        if (!cv->isActiveAndEnabled()) return;
+        if (cv->gameObject()->parent() && CanvasOf(cv->gameObject()->parent())) return;
         builder.AddUiTree(cv->gameObject(), cv->sortingOrder);
-    }
+    });
     builder.Finish(list);
     return list;
 }

@@ -173,8 +173,9 @@ TEST_F(RenderCacheTest, PartialRedrawPaintsOnlyWhatChangedAndKeepsThePictureRigh
     p.painter->SetPartialRedraw(true);
     const double screen = static_cast<double>(kW) * kH;
     auto painted = [&] {
-        const SDL_Rect r = p.painter->Changed();
-        return static_cast<double>(r.w) * r.h;
+        double n = 0;
+        for (const SDL_Rect& r : p.painter->ChangedBoxes()) n += static_cast<double>(r.w) * r.h;
+        return n;
     };
     auto frame = [&] {
         driver->StepFrames(1);
@@ -184,7 +185,17 @@ TEST_F(RenderCacheTest, PartialRedrawPaintsOnlyWhatChangedAndKeepsThePictureRigh
     for (int i = 0; i < 30; ++i) frame();
     p.Compare("partial_loading");
     driver->Advance(4.0);
-    for (int i = 0; i < 40; ++i) frame();
+    // Home's logo and its breathing buttons lie apart: each is repainted in a box of its own, not in one
+    // box reaching from the logo down past the buttons.
+    int split = 0;
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        if (p.painter->ChangedBoxes().size() < 2) continue;
+        ++split;
+        const SDL_Rect all = p.painter->Changed();
+        EXPECT_LT(painted(), static_cast<double>(all.w) * all.h * 0.8) << "frame " << i;
+    }
+    EXPECT_GT(split, 0);
     p.Compare("partial_home");
     // The same frame again paints nothing and leaves the picture as it is.
     const eng::DrawList still = world->BuildDrawList();

@@ -286,6 +286,14 @@ test("in the page: no Exit, Share and Rate pass the page's link, log lines keep 
     await tapButton(page, "ButtonRate");
     const rated = await until(page, "the rate share", () => window.blockwise.shares().length === 2 && window.blockwise.shares()[1]);
     assert.equal(rated.url, server.url, "Rate passes on the page's address instead of a store page");
+    // A text with a link of its own (a daily result) is copied as it is, with no second link.
+    const daily = "Blockwise daily 2027-01-03: 120 points\nhttps://blockwise.example.org/play";
+    await sleep(2200);  // the first notice gone
+    await page.evaluate((t) => window.Module.bwShare(t, "Daily"), daily);
+    const copiedDaily = await until(page, "the daily text copied",
+      (t) => navigator.clipboard.readText().then((c) => (c === t ? c : null)), daily);
+    assert.equal(copiedDaily, daily);
+    assert.equal((await page.evaluate(() => window.blockwise.shares()[2])).url, "https://blockwise.example.org/play");
 
     // Every line of the game's log reaches the console at its own level.
     const tagged = consoleLines.filter((l) => /^\[(info|warn|error)\] /.test(l.text));
@@ -309,6 +317,10 @@ test("in the page: no Exit, Share and Rate pass the page's link, log lines keep 
     const sheet = await until(p2, "the share sheet", () => window.__shared.length === 1 && window.__shared[0]);
     assert.equal(sheet.url, server.url);
     assert.ok(sheet.text && sheet.text.length > 0, "with the game's text");
+    await p2.evaluate(() => window.Module.bwShare("Blockwise daily: 120\nhttps://blockwise.example.org/play", "Daily"));
+    const dailySheet = await until(p2, "the daily share sheet", () => window.__shared.length === 2 && window.__shared[1]);
+    assert.equal(dailySheet.url, undefined, "the text's own link only, not the page's as well");
+    assert.equal(dailySheet.text, "Blockwise daily: 120\nhttps://blockwise.example.org/play");
     await ctx2.close();
   });
 });

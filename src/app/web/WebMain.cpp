@@ -58,6 +58,9 @@ constexpr float kIntroPace = 2.f;
 /// finger is down: the making holds up one frame for a few hundred milliseconds (no threads here), which
 /// would otherwise land on the first picture. Nothing is heard before the first touch anyway.
 constexpr double kMusicAfterMs = 2000;
+/// How often the data folder is looked over for changes to write back (walking it costs a few per cent of
+/// an idle frame). A hidden or closing page writes it back at once whatever this says.
+constexpr double kPersistCheckMs = 250;
 
 /// Size, change time and inode of every file under a folder, folded into one number: it changes
 /// whenever a save, a leaderboard write or a cached download lands.
@@ -137,7 +140,8 @@ struct WebGame {
     std::unique_ptr<eng::World> world;
     std::unique_ptr<app::Driver> driver;
     double lastMs = 0;
-    bool hidden = false;  ///< the page is hidden: no game time passes and nothing is drawn
+    double persistCheckedMs = 0;  ///< when the data folder was last looked over
+    bool hidden = false;          ///< the page is hidden: no game time passes and nothing is drawn
     std::uint64_t dataSignature = 0;
     std::string reply;  // the last answer handed to the page; lives until the next call
     // Frame statistics for the page's budget checks.
@@ -203,10 +207,10 @@ void Frame(void*) {
         const double drawStart = emscripten_get_now();
         w.Render();
         const double presentStart = emscripten_get_now();
-        const SDL_Rect changed = g.rasterizer->Changed();
-        g.painted += static_cast<double>(changed.w) * changed.h;
+        for (const SDL_Rect& box : g.rasterizer->ChangedBoxes())
+            g.painted += static_cast<double>(box.w) * box.h;
         if (g.rasterizer->LastSkipped()) ++g.skipped;
-        if (g.canvas) g.canvas->Present(changed);
+        if (g.canvas) g.canvas->Present(g.rasterizer->ChangedBoxes());
         g.drawMs += presentStart - drawStart;
         g.presentMs += emscripten_get_now() - presentStart;
     } catch (const std::exception& e) {
@@ -217,7 +221,10 @@ void Frame(void*) {
         g.musicMade = true;
         g.audio->MakeWantedMusic();
     }
-    PersistIfChanged(g);
+    if (startMs - g.persistCheckedMs >= kPersistCheckMs) {
+        g.persistCheckedMs = startMs;
+        PersistIfChanged(g);
+    }
     const double work = emscripten_get_now() - startMs;
     ++g.frames;
     g.workMs += work;

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -100,12 +102,58 @@ size_t SamePrefix(std::span<const eng::DrawCmd> a, std::span<const eng::DrawCmd>
     return n;
 }
 
+int64_t Area(const SDL_Rect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+SDL_Rect Around(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Each box repainted costs a copy of the back layer into it and a walk over the commands: two boxes
+// closer than this many pixels' worth are repainted as one.
+constexpr int64_t kBoxJoinPixels = 128 * 128;
+constexpr size_t kMaxBoxes = 8;
+
+/// Adds `r` to a few boxes that cover everything added: it joins a box when the box around both costs
+/// little more than the two apart, and past kMaxBoxes the two that waste least together are joined.
+void AddBox(std::vector<SDL_Rect>& boxes, SDL_Rect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    for (size_t i = 0; i < boxes.size();) {
+        const SDL_Rect u = Around(boxes[i], r);
+        if (Area(u) <= Area(boxes[i]) + Area(r) + kBoxJoinPixels) {
+            // The bigger box may now reach others: look at all of them again.
+            r = u;
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    boxes.push_back(r);
+    if (boxes.size() <= kMaxBoxes) return;
+    size_t a = 0, b = 1;
+    int64_t least = INT64_MAX;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const int64_t waste = Area(Around(boxes[i], boxes[j])) - Area(boxes[i]) - Area(boxes[j]);
+            if (waste < least) least = waste, a = i, b = j;
+        }
+    const SDL_Rect joined = Around(boxes[a], boxes[b]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(a));
+    AddBox(boxes, joined);
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// Budget of the scaled sprite copies; unused ones go after two seconds at 60 frames a second.
+// Budget of the scaled sprite copies; unused ones go after two seconds at 60 frames a second, and a
+// full budget makes no more until they do.
 constexpr size_t kFittedBudget = size_t{32} << 20;
 constexpr uint64_t kFittedIdleFrames = 120;
 // A back layer worth keeping covers at least this many commands.
@@ -135,6 +183,7 @@ void SdlRasterizer::Render(const eng::DrawList& list) {
     if (skipped_) {
         ++framesSkipped_;
         changed_ = {0, 0, 0, 0};
+        boxes_.clear();
         return;
     }
     Draw(list);
@@ -223,6 +272,7 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     if (!caching_) {
         changed_ = {0, 0, 0, 0};
         SDL_GetRendererOutputSize(renderer_, &changed_.w, &changed_.h);
+        boxes_.assign(1, changed_);
         Clear(list.clear);
         DrawCommands(list.cmds);
         return;
@@ -241,9 +291,13 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
     screen_ = SDL_GetRenderTarget(renderer_);
     clipping_ = false;
     changed_ = {0, 0, outW, outH};
+    boxes_.assign(1, changed_);
     if (partial_) {
-        changed_ = ChangedBox(cmds, outW, outH, sameScreen);
+        boxes_ = FindChangedBoxes(cmds, outW, outH, sameScreen);
+        changed_ = {0, 0, 0, 0};
+        for (const SDL_Rect& box : boxes_) changed_ = changed_.w > 0 ? Around(changed_, box) : box;
         clipping_ = changed_.w < outW || changed_.h < outH;
+        if (!clipping_ && changed_.w > 0) boxes_.assign(1, changed_);
     }
     previous_.assign(cmds.begin(), cmds.end());
     layerClear_ = list.clear;
@@ -264,18 +318,51 @@ void SdlRasterizer::Draw(const eng::DrawList& list) {
         if (!useLayer) layerCmds_.clear();
         return;
     }
-    if (clipping_) SDL_RenderSetClipRect(renderer_, &changed_);
-    if (!useLayer) {
-        layerCmds_.clear();
-        Clear(list.clear);
-        DrawCommands(cmds);
-    } else {
-        SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
-        DrawCommands(cmds.subspan(layerCmds_.size()));
+    if (!useLayer) layerCmds_.clear();
+    for (const SDL_Rect& box : boxes_) {
+        clip_ = box;
+        if (clipping_) SDL_RenderSetClipRect(renderer_, &clip_);
+        if (!useLayer) {
+            Clear(list.clear);
+            DrawCommandsInBox(cmds, 0);
+        } else {
+            SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
+            DrawCommandsInBox(cmds, layerCmds_.size());
+        }
     }
     if (clipping_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
+}
+
+void SdlRasterizer::DrawCommandsInBox(std::span<const eng::DrawCmd> cmds, size_t from) {
+    const bool known = clipping_ && previousBounds_.size() == cmds.size();
+    for (size_t i = from; i < cmds.size(); ++i) {
+        SDL_Rect cut;
+        if (known && !SDL_IntersectRect(&previousBounds_[i], &clip_, &cut)) {
+            LookUpSprite(cmds[i]);
+            continue;
+        }
+        DrawCommand(cmds[i]);
+    }
+}
+
+void SdlRasterizer::LookUpSprite(const eng::DrawCmd& cmd) {
+    const float w = std::fabs(cmd.w), h = std::fabs(cmd.h);
+    if (cmd.kind == eng::DrawCmd::Kind::Sprite && !cmd.sprite.empty() && eng::Clamp01(cmd.fill) > 0 &&
+        cmd.color.a > 0 && w > 0 && h > 0) {
+        sprites_.Get(cmd.sprite, w, h);
+    } else if (cmd.kind == eng::DrawCmd::Kind::Mesh && !cmd.sprite.empty() && !cmd.vertices.empty() &&
+               !cmd.indices.empty() && cmd.color.a > 0) {
+        float minX = cmd.vertices[0].x, maxX = minX, minY = cmd.vertices[0].y, maxY = minY;
+        for (const eng::DrawVertex& v : cmd.vertices) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+        }
+        sprites_.Get(cmd.sprite, std::max(maxX - minX, 1.f), std::max(maxY - minY, 1.f));
+    }
 }
 
 SDL_Rect SdlRasterizer::Bounds(const eng::DrawCmd& cmd) {
@@ -345,14 +432,15 @@ SDL_Rect SdlRasterizer::Bounds(const eng::DrawCmd& cmd) {
     return {ix0, iy0, ix1 - ix0, iy1 - iy0};
 }
 
-SDL_Rect SdlRasterizer::ChangedBox(std::span<const eng::DrawCmd> cmds, int outW, int outH, bool sameScreen) {
+std::vector<SDL_Rect> SdlRasterizer::FindChangedBoxes(std::span<const eng::DrawCmd> cmds, int outW, int outH,
+                                                      bool sameScreen) {
     std::vector<SDL_Rect> bounds;
     bounds.reserve(cmds.size());
     for (const eng::DrawCmd& c : cmds) bounds.push_back(Bounds(c));
     const SDL_Rect whole{0, 0, outW, outH};
     if (!sameScreen || previousBounds_.size() != previous_.size()) {
         previousBounds_ = std::move(bounds);
-        return whole;
+        return {whole};
     }
     // A pixel outside every command that differs is painted by the same commands in the same order as in
     // the frame before: the unchanged front and back runs of the two lists, and between them the commands
@@ -362,13 +450,10 @@ SDL_Rect SdlRasterizer::ChangedBox(std::span<const eng::DrawCmd> cmds, int outW,
     while (back < cmds.size() - front && back < previous_.size() - front &&
            SameCmd(cmds[cmds.size() - 1 - back], previous_[previous_.size() - 1 - back]))
         ++back;
-    SDL_Rect box{0, 0, 0, 0};
-    auto add = [&box](const SDL_Rect& r) {
-        if (r.w <= 0 || r.h <= 0) return;
-        if (box.w <= 0 || box.h <= 0)
-            box = r;
-        else
-            SDL_UnionRect(&box, &r, &box);
+    std::vector<SDL_Rect> boxes;
+    auto add = [&boxes, &whole](const SDL_Rect& r) {
+        SDL_Rect cut;
+        if (r.w > 0 && r.h > 0 && SDL_IntersectRect(&r, &whole, &cut)) AddBox(boxes, cut);
     };
     if (cmds.size() == previous_.size()) {
         // The same number of commands: those that match their counterpart paint as before.
@@ -382,15 +467,13 @@ SDL_Rect SdlRasterizer::ChangedBox(std::span<const eng::DrawCmd> cmds, int outW,
         for (size_t i = front; i < previous_.size() - back; ++i) add(previousBounds_[i]);
     }
     previousBounds_ = std::move(bounds);
-    SDL_Rect cut{0, 0, 0, 0};
-    if (box.w > 0 && box.h > 0 && !SDL_IntersectRect(&box, &whole, &cut)) cut = {0, 0, 0, 0};
-    return cut;
+    return boxes;
 }
 
 void SdlRasterizer::BackTo(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
-    // Switching targets drops the clip; the screen keeps this frame's.
-    if (clipping_ && target == screen_) SDL_RenderSetClipRect(renderer_, &changed_);
+    // Switching targets drops the clip; the screen keeps the box being repainted.
+    if (clipping_ && target == screen_) SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 size_t SdlRasterizer::LastCover(const std::vector<eng::DrawCmd>& cmds, int outW, int outH) {
@@ -482,8 +565,18 @@ SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, co
     Fitted& f = it->second;
     if (inserted) f.firstFrame = frame_;
     f.lastFrame = frame_;
-    // Only what is drawn again in a later frame is worth a copy; a one-off size (a tween) is not.
-    if (f.texture || f.firstFrame == frame_) return f.texture.get();
+    // Only what is drawn again in a later frame is worth a copy to keep; a one-off size (a tween) is
+    // scaled into the scratch texture instead.
+    if (f.texture) return f.texture.get();
+    if (f.firstFrame == frame_) return ScratchCopy(texture, src, w, h);
+    if (fittedBytes_ + bytes > kFittedBudget) {
+        TrimFitted();
+        // Full of copies still in use: this one is scaled in the scratch texture. Dropping the least
+        // recently drawn
+        // instead would, where sizes come round in a cycle (a breathing button), drop each copy just
+        // before it is needed again and make one every frame.
+        if (fittedBytes_ + bytes > kFittedBudget) return ScratchCopy(texture, src, w, h);
+    }
     SdlPtr<SDL_Texture> copy(
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
     if (!copy) return nullptr;
@@ -502,8 +595,32 @@ SDL_Texture* SdlRasterizer::FittedCopy(SDL_Texture* texture, uint64_t raster, co
     f.bytes = bytes;
     fittedBytes_ += bytes;
     ++fittedMade_;
-    if (fittedBytes_ > kFittedBudget) TrimFitted();
     return f.texture.get();
+}
+
+SDL_Texture* SdlRasterizer::ScratchCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
+    if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+        const int sw = std::max(w, scratchW_), sh = std::max(h, scratchH_);
+        scratch_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh));
+        scratchW_ = scratch_ ? sw : 0;
+        scratchH_ = scratch_ ? sh : 0;
+        if (!scratch_) return nullptr;
+        SDL_SetTextureScaleMode(scratch_.get(), SDL_ScaleModeLinear);
+    }
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, scratch_.get()) != 0) return nullptr;
+    // The same scaling as a kept copy's, into the top-left w x h of the scratch texture (the rest of it is
+    // never drawn from).
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    Modulate(texture, {255, 255, 255, 255});
+    const SDL_Rect into{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture, &src, &into);
+    SDL_SetTextureBlendMode(texture, mode);
+    BackTo(screen);
+    return scratch_.get();
 }
 
 void SdlRasterizer::TrimFitted() {
@@ -514,17 +631,6 @@ void SdlRasterizer::TrimFitted() {
         } else {
             ++it;
         }
-    }
-    // Still over budget: the least recently drawn go first, never one drawn in this frame.
-    while (fittedBytes_ > kFittedBudget) {
-        auto oldest = fitted_.end();
-        for (auto it = fitted_.begin(); it != fitted_.end(); ++it)
-            if (it->second.texture && it->second.lastFrame < frame_ &&
-                (oldest == fitted_.end() || it->second.lastFrame < oldest->second.lastFrame))
-                oldest = it;
-        if (oldest == fitted_.end()) break;
-        fittedBytes_ -= oldest->second.bytes;
-        fitted_.erase(oldest);
     }
 }
 

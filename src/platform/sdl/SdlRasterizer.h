@@ -60,8 +60,12 @@ class SdlRasterizer : public eng::IRenderBackend {
     /// changed since the frame before, clipped to it; a frame in which nothing changed paints nothing.
     void SetPartialRedraw(bool on) { partial_ = on; }
     /// The part of the target the last Draw painted (the whole target when it repainted all of it; empty
-    /// when nothing changed).
+    /// when nothing changed): the box around every box of ChangedBoxes.
     SDL_Rect Changed() const { return changed_; }
+    /// The boxes the last Draw painted, a few at most: things changing far apart (a logo at the top, a
+    /// button lower down) are painted and shown each in a box of its own rather than in one box around
+    /// both. Boxes may overlap; empty when nothing changed, the whole target when all of it was painted.
+    const std::vector<SDL_Rect>& ChangedBoxes() const { return boxes_; }
     /// Where the shown picture stays until the next present (a window, a WebGL canvas): a frame whose draw
     /// list equals the last one is neither drawn nor presented (off by default). Saves the battery on an
     /// idle screen; the caller must not count on a present to pace its frames then.
@@ -105,11 +109,22 @@ class SdlRasterizer : public eng::IRenderBackend {
 
     void Clear(eng::Color color);
     void DrawCommands(std::span<const eng::DrawCmd> cmds);
+    /// Draws this frame's commands from index `from` on into the box being repainted, leaving out those
+    /// whose bounds miss it.
+    void DrawCommandsInBox(std::span<const eng::DrawCmd> cmds, size_t from);
+    /// The raster lookups drawing `cmd` makes, without drawing: which raster serves which size then stays
+    /// as when every command is drawn (a raster is reused for nearby sizes).
+    void LookUpSprite(const eng::DrawCmd& cmd);
     /// Index of the last command that paints every pixel opaquely (0 when none does).
     size_t LastCover(const std::vector<eng::DrawCmd>& cmds, int outW, int outH);
     void DrawCommand(const eng::DrawCmd& cmd);
-    /// The cached copy for drawing `src` of `texture` into a w x h rectangle, or nullptr.
+    /// A copy of `src` of `texture` scaled to w x h, to draw from its top-left w x h unscaled: kept when
+    /// the size is drawn again, else made in a scratch texture good until the next call. Scaling into a
+    /// texture and blitting that costs less than SDL's own scaled blended draw, which scales through two
+    /// temporary surfaces. nullptr: draw it scaled.
     SDL_Texture* FittedCopy(SDL_Texture* texture, uint64_t raster, const SDL_Rect& src, int w, int h);
+    SDL_Texture* ScratchCopy(SDL_Texture* texture, const SDL_Rect& src, int w, int h);
+    /// Drops the copies not drawn for a while.
     void TrimFitted();
     /// Draws a big mesh seen unchanged in an earlier frame from a copy of its pixels; false: draw it as
     /// usual.
@@ -123,10 +138,12 @@ class SdlRasterizer : public eng::IRenderBackend {
     bool RebuildLayer(eng::Color clear, std::span<const eng::DrawCmd> cmds);
     /// Where a command may paint, in whole pixels with a margin (SDL rounds edges).
     SDL_Rect Bounds(const eng::DrawCmd& cmd);
-    /// The box to repaint this frame, from the commands that differ from the previous frame's.
-    SDL_Rect ChangedBox(std::span<const eng::DrawCmd> cmds, int outW, int outH, bool sameScreen);
-    /// Draws into `target` again after a detour into a cache texture, with this frame's clip when it is
-    /// the screen.
+    /// The boxes to repaint this frame, from the commands that differ from the previous frame's; fills
+    /// previousBounds_ with where each of `cmds` paints.
+    std::vector<SDL_Rect> FindChangedBoxes(std::span<const eng::DrawCmd> cmds, int outW, int outH,
+                                           bool sameScreen);
+    /// Draws into `target` again after a detour into a cache texture, with the clip of the box being
+    /// repainted when it is the screen.
     void BackTo(SDL_Texture* target);
     void DrawSprite(const eng::DrawCmd& cmd);
     void DrawQuad(const Quad& q);
@@ -153,6 +170,8 @@ class SdlRasterizer : public eng::IRenderBackend {
     uint64_t frame_ = 0;
     std::unordered_map<FitKey, Fitted, FitHash> fitted_;
     size_t fittedBytes_ = 0, fittedMade_ = 0;
+    SdlPtr<SDL_Texture> scratch_;
+    int scratchW_ = 0, scratchH_ = 0;
     // The static back layer: what it holds, the frame it is for, and the previous frame's commands.
     SdlPtr<SDL_Texture> layer_;
     std::vector<eng::DrawCmd> layerCmds_;
@@ -165,6 +184,8 @@ class SdlRasterizer : public eng::IRenderBackend {
     std::vector<SDL_Rect> previousBounds_;  ///< where each of previous_ painted (partial redraw only)
     bool partial_ = false, clipping_ = false;
     SDL_Rect changed_{0, 0, 0, 0};
+    std::vector<SDL_Rect> boxes_;
+    SDL_Rect clip_{0, 0, 0, 0};      ///< the box being repainted
     SDL_Texture* screen_ = nullptr;  ///< this frame's target
     size_t stableRun_ = 0;  ///< commands at the back unchanged since the frame before the previous one
 };

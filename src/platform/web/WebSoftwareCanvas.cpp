@@ -83,24 +83,38 @@ void WebSoftwareCanvas::Resize(int width, int height) {
         eng::Log::Error(std::string("canvas: cannot follow the new size: ") + SDL_GetError());
 }
 
-void WebSoftwareCanvas::Present(const SDL_Rect& changed) {
+void WebSoftwareCanvas::Present(std::span<const SDL_Rect> changed) {
     const SDL_Rect whole{0, 0, width_, height_};
     SDL_Rect r{0, 0, 0, 0};
     if (showAll_) {
-        // The buffer holds every pixel of the frame: the part that changed is read, the rest is as it was.
-        if (SDL_IntersectRect(&changed, &whole, &r)) ReadBack(r);
+        // The buffer holds every pixel of the frame: the parts that changed are read, the rest is as it was.
+        for (const SDL_Rect& c : changed)
+            if (SDL_IntersectRect(&c, &whole, &r)) ReadBack(r);
         showAll_ = bw_js_put_frame(pixels_.data(), width_, height_, 0, 0, width_, height_) == 0;
         return;
     }
-    if (!SDL_IntersectRect(&changed, &whole, &r) || !ReadBack(r)) return;
-    showAll_ = bw_js_put_frame(pixels_.data(), width_, height_, r.x, r.y, r.w, r.h) == 0;
+    for (const SDL_Rect& c : changed) {
+        if (!SDL_IntersectRect(&c, &whole, &r) || !ReadBack(r)) continue;
+        if (bw_js_put_frame(pixels_.data(), width_, height_, r.x, r.y, r.w, r.h) == 0) showAll_ = true;
+    }
 }
 
 bool WebSoftwareCanvas::ReadBack(const SDL_Rect& r) {
-    // Read back in the canvas's byte order (R, G, B, A), SDL swapping the channels in the same pass, into
-    // the same place of the whole frame's buffer that the canvas is given.
-    std::uint32_t* at = pixels_.data() + static_cast<size_t>(r.y) * static_cast<size_t>(width_) + r.x;
-    return SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_ABGR8888, at, width_ * 4) == 0;
+    // Read back as the target holds it (a plain copy of rows) into the same place of the whole frame's
+    // buffer that the canvas is given, then put the channels in the canvas's order (R, G, B, A): one pass
+    // over whole pixels is several times quicker than SDL's conversion, which goes byte by byte.
+    const size_t stride = static_cast<size_t>(width_);
+    std::uint32_t* at = pixels_.data() + static_cast<size_t>(r.y) * stride + static_cast<size_t>(r.x);
+    if (SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_ARGB8888, at, width_ * 4) != 0)
+        return false;
+    for (int y = 0; y < r.h; ++y) {
+        std::uint32_t* row = at + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < r.w; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+        }
+    }
+    return true;
 }
 
 }  // namespace plat

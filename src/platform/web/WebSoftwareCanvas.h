@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/sdl/SdlPtr.h"
@@ -24,9 +25,9 @@ class WebSoftwareCanvas {
     SDL_Renderer* Renderer() const { return renderer_.get(); }
     /// Follows a resized canvas; what was drawn is gone until the next frame.
     void Resize(int width, int height);
-    /// Shows the part `changed` of the frame drawn since the last call in the page's canvas (the rest of
+    /// Shows the parts `changed` of the frame drawn since the last call in the page's canvas (the rest of
     /// it is as the canvas shows it already); nothing when `changed` is empty.
-    void Present(const SDL_Rect& changed);
+    void Present(std::span<const SDL_Rect> changed);
 
   private:
     WebSoftwareCanvas() = default;

@@ -214,20 +214,24 @@
       (ok ? resolve : reject)();
     });
   }
+  // A text that carries its own link (a daily result names the game's page) goes as it is: the page's
+  // address is not added as a second link.
   Module.bwShare = function (text, title) {
-    var link = pageLink();
+    var own = /\bhttps?:\/\/[^\s]+/.exec(text || "");
+    var link = own ? own[0] : pageLink();
     var primary = (document.documentElement.lang || "en").split("-")[0];
     var record = { text: text, title: title, url: link, via: "" };
     shares.push(record);
     var copy = function () {
       record.via = "clipboard";
-      var full = text ? text + " " + link : link;
+      var full = own ? text : text ? text + " " + link : link;
       copyText(full).then(function () { showNotice(copiedTexts[primary] || copiedTexts.en); },
         function () { showNotice(link); });  // no clipboard: the link itself, to copy by hand
     };
     if (navigator.share) {
       record.via = "share";
-      var data = { title: title || document.title, url: link };
+      var data = { title: title || document.title };
+      if (!own) data.url = link;
       if (text) data.text = text;
       navigator.share(data).catch(function (e) { if (!e || e.name !== "AbortError") copy(); });
     } else {
@@ -268,9 +272,21 @@
   probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
     "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
   document.documentElement.appendChild(probe);
+  // The game asks every frame; the style is read again only after the viewport changed (a turn, a resize,
+  // the page going full screen), since reading it costs the browser a style pass.
+  var insets = null;
+  function forgetInsets() { insets = null; }
+  window.addEventListener("resize", forgetInsets);
+  window.addEventListener("orientationchange", forgetInsets);
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", forgetInsets);
   Module.bwSafeInset = function (side) {
-    var s = getComputedStyle(probe);
-    return parseFloat([s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft][side]) || 0;
+    if (!insets) {
+      var s = getComputedStyle(probe);
+      insets = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map(function (v) {
+        return parseFloat(v) || 0;
+      });
+    }
+    return insets[side];
   };
 
   var readyResolve;
