@@ -18,6 +18,13 @@
 #include "services/API.h"
 #include "services/AudioManager.h"
 
+namespace game {
+// The benchmark sets the drag up by hand, as the touch code would.
+struct GameplayControlTestAccess {
+    static bool& DragHeld(GameplayControl& gc) { return gc.canMoveBlock; }
+};
+}  // namespace game
+
 namespace {
 
 using game::Block;
@@ -105,7 +112,7 @@ void BM_OneDropFromReleaseToRefill(benchmark::State& state) {
         gc->SetstartBlock(piece);
         piece->gameObject()->SetActive(false);
         gc->moveBlock->gameObject()->SetPosition(gc->GridAt(0, 7)->gameObject()->position());
-        gc->canMoveBlock = false;
+        game::GameplayControlTestAccess::DragHeld(*gc) = false;
 
         const auto start = std::chrono::steady_clock::now();
         gc->StartCoroutine(gc->OnMouseRelease());  // runs to its 0.45 s wait: place, clear, score, refill
