@@ -180,11 +180,6 @@ void UITopControl::ShowClock() {
     Write(TxtTime, ClockText(InPlay::State().TimePlay));
 }
 
-void UITopControl::SetHighScore(int highScore) {
-    Write(TxtHighScore, std::to_string(highScore));
-    Write(TxtHighScoreOutLine, std::to_string(highScore));
-}
-
 eng::Text* UITopControl::*UITopControl::QuestText(QuestKind kind) {
     using U = UITopControl;
     // In QuestKind order.

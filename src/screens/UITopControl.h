@@ -104,7 +104,6 @@ class UITopControl : public eng::Component {
     void ShowScore();
     void ShowMoves();
     void ShowClock();
-    void SetHighScore(int highScore);
 
     static void ResetStatics() { instance = nullptr; }
 
