@@ -95,7 +95,7 @@ eng::Routine GameplayControl::InfoTopBarChallenger() {
         SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
         PlayState(info, _animationNormalTimeMove);
         MovePlay = L.MaxMovePlay;
-        PlayServices::ShowTopBarMoves(MovePlay);
+        PlayServices::ShowTopBarMoves();
     } else if (eng::GameObject* info = PlayServices::TopBarMoveIndicator()) {
         info->SetActive(false);
     }
@@ -111,7 +111,7 @@ eng::Routine GameplayControl::InfoTopBarChallenger() {
     SpawnFxAt(BlockColorDefine::Instance()->FxTimeMove, info, true);
     PlayState(info, _animationNormalTimeMove);
     TimePlay = L.MaxTimePlay;
-    PlayServices::ShowTopBarClock(TimePlay);
+    PlayServices::ShowTopBarClock();
     InvokeRepeating("CountTimeGame", 1.f, 1.f, [this] { CountTimeGame(); });
 }
 
@@ -132,7 +132,7 @@ void GameplayControl::CountTimeGame() {
     } else if (TimePlay <= kTimeTickFrom) {
         PlayServices::PlaySound("TimeOver");
     }
-    PlayServices::ShowTopBarClock(TimePlay);
+    PlayServices::ShowTopBarClock();
 }
 
 eng::Routine GameplayControl::SoundWarning() {
@@ -160,7 +160,7 @@ void GameplayControl::CountMovePlay() {
         // wins the level.
         if (!IsGameEnding()) _limitReached = StartCoroutine(LimitReached(false));
     }
-    PlayServices::ShowTopBarMoves(MovePlay);
+    PlayServices::ShowTopBarMoves();
 }
 
 void GameplayControl::SpawnFxAt(const std::string& templ, eng::GameObject* at, bool asChild) {

@@ -138,7 +138,7 @@ void GameplayControl::InitNewGameModeClassic() {
 
 void GameplayControl::InfoTopBarModeClassic() {
     PlayServices::ShowHighScoreTexts(PlayServices::SavedHighScore());
-    PlayServices::ShowScoreTexts(_score);
+    PlayServices::ShowTopBarScore();
 }
 
 eng::Routine GameplayControl::ReplayBlockClassic() {

@@ -242,6 +242,8 @@ class GameplayControl : public eng::Component {
     eng::Routine LoseSweep(bool classicCount);
     /// Whether every quest counter has reached the level's target.
     bool AllQuestsMet() const;
+    /// Every quest counter past the level's target is brought back to it (GameplayQuests.cpp).
+    void CapQuestCounters();
 
     // ------------------------------------------------------------ stored game and weights (GameplaySave.cpp)
     void InitDataAndSave();

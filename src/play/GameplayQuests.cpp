@@ -1,5 +1,5 @@
 // Quests on the controller: the set-up at a level start (icons, the cotton box and rocket code lists,
-// counters) and the icon's look when a quest is credited on the spot.
+// counters, kept at their targets) and the icon's look when a quest is credited on the spot.
 #include <string>
 #include <vector>
 
@@ -36,6 +36,12 @@ void GameplayControl::SetUpQuests() {
     for (const QuestKindInfo& q : QuestKinds()) this->*q.counter = 0;
     // Every shown text starts at its full target.
     PlayServices::RefreshQuestTexts();
+}
+
+void GameplayControl::CapQuestCounters() {
+    rules::BoardState s = BoardStateNow();
+    rules::CapQuests(s, QuestTargets(MapAt(Level)));
+    for (const QuestKindInfo& q : QuestKinds()) this->*q.counter = s.quests[static_cast<std::size_t>(q.kind)];
 }
 
 void GameplayControl::PlayQuestIconCollected(eng::GameObject* icon, bool star) {

@@ -38,6 +38,10 @@ int Level() {
     return Gc() ? Gc()->Level : 0;
 }
 
+rules::BoardState State() {
+    return Gc() ? Gc()->BoardStateNow() : rules::BoardState{};
+}
+
 int Score() {
     return Gc() ? Gc()->Score() : 0;
 }
@@ -153,18 +157,10 @@ void FrameCamera() {
 }
 
 std::array<int, kQuestKindCount> QuestsRemaining() {
-    std::array<int, kQuestKindCount> remaining{};
     GameplayControl* gc = Gc();
-    if (!gc) return remaining;
-    const MapInfor& level = gc->MapAt(gc->Level);
-    for (const QuestKindInfo& k : QuestKinds()) {
-        int& counter = gc->*k.counter;
-        const int target = level.*k.target;
-        // A credit may overshoot (a triple rocket, a floating bubble): the counter stops at the target.
-        if (counter > target) counter = target;
-        remaining[static_cast<size_t>(k.kind)] = target - counter;
-    }
-    return remaining;
+    if (!gc) return {};
+    gc->CapQuestCounters();
+    return rules::QuestsLeft(gc->BoardStateNow(), QuestTargets(gc->MapAt(gc->Level)));
 }
 
 void MeetEveryQuest() {

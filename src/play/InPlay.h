@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "play/BlockColor.h"
 #include "play/QuestKinds.h"
+#include "rules/BoardState.h"
 
 namespace eng {
 class GameObject;
@@ -32,6 +33,9 @@ bool Active();
 
 /// The level in play (0 in Classic mode); also the number the player sees.
 int Level();
+/// The game as it stands, as plain data (a copy: changing it changes nothing in play); an empty state
+/// while no play scene runs. The top bar draws its score, moves, clock and quests from it.
+rules::BoardState State();
 /// The game's score.
 int Score();
 /// The board ignores the finger: a game that is starting or over, an armed booster, a board shift.

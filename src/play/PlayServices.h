@@ -82,7 +82,10 @@ void StopMusic();
 void StopEffects();
 
 // --- top bar and layout
+/// The Classic score as the count-up has it now (a number on the way to the game's score).
 void ShowScoreTexts(int score);
+/// The game's score as the board state has it.
+void ShowTopBarScore();
 void ShowHighScoreTexts(int highScore);
 bool TopBarIsPause();
 void SetTopBarIsPause(bool on);
@@ -92,17 +95,19 @@ void PlayTopBarPauseAnimation(const std::string& state);
 void CloseTopBarPauseMenu();
 /// Plays a state on the bar's own animator at a normalised time.
 void PlayTopBarAnimation(const std::string& state, float normalizedTime);
-/// The top bar's quest texts from the counters and the level's targets (then the win test).
+/// The top bar's quest texts from the board state's counters and the level's targets (a counter past its
+/// target is kept at it first), then the win test.
 void RefreshQuestTexts();
 /// Fills the goal popup with the level number and its eighteen targets in QuestKind order.
 void ShowGoal(int level, const std::vector<int>& targets);
 /// Shows the halves of the bar of one mode and hides the other's.
 void ShowTopBarMode(bool classic);
 void SetPossBoardBackGround();
-/// The Challenge half of the bar: the level number, the moves left, the clock ("4:00").
+/// The Challenge half of the bar: the level number; the moves left and the clock ("4:00") as the board state
+/// has them.
 void ShowTopBarLevel(int level);
-void ShowTopBarMoves(int moves);
-void ShowTopBarClock(int seconds);
+void ShowTopBarMoves();
+void ShowTopBarClock();
 /// The moves-left and seconds-left indicators (null without a top bar).
 eng::GameObject* TopBarMoveIndicator();
 eng::GameObject* TopBarTimeIndicator();

@@ -1,5 +1,8 @@
-// The plain board state read by the fit and line tests, a drop on a board of plain blocks, the win test.
+// The plain board state read by the fit and line tests, a drop on a board of plain blocks, the win test
+// and the quest counters against their targets.
 #include "rules/BoardState.h"
+
+#include <algorithm>
 
 namespace game::rules {
 
@@ -41,6 +44,16 @@ bool AllQuestsMet(const BoardState& s, const std::array<int, kQuestCount>& targe
     for (std::size_t k = 0; k < kQuestCount; ++k)
         if (s.quests[k] < targets[k]) return false;
     return true;
+}
+
+void CapQuests(BoardState& s, const std::array<int, kQuestCount>& targets) {
+    for (std::size_t k = 0; k < kQuestCount; ++k) s.quests[k] = std::min(s.quests[k], targets[k]);
+}
+
+std::array<int, kQuestCount> QuestsLeft(const BoardState& s, const std::array<int, kQuestCount>& targets) {
+    std::array<int, kQuestCount> left{};
+    for (std::size_t k = 0; k < kQuestCount; ++k) left[k] = std::max(0, targets[k] - s.quests[k]);
+    return left;
 }
 
 }  // namespace game::rules

@@ -89,4 +89,11 @@ DropResult Drop(BoardState& s, const BlockGrid& shape, int ax, int ay, int color
 /// The win test: every quest counter at or past its target (a target of 0 or less asks for nothing).
 bool AllQuestsMet(const BoardState& s, const std::array<int, kQuestCount>& targets);
 
+/// A credit may overshoot its quest (a triple rocket, a floating bubble): every counter past its target is
+/// brought back to it.
+void CapQuests(BoardState& s, const std::array<int, kQuestCount>& targets);
+
+/// What each quest still asks for, never below 0 (the top bar's counters).
+std::array<int, kQuestCount> QuestsLeft(const BoardState& s, const std::array<int, kQuestCount>& targets);
+
 }  // namespace game::rules

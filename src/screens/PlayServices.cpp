@@ -226,6 +226,10 @@ void ShowScoreTexts(int score) {
     }
 }
 
+void ShowTopBarScore() {
+    if (UITopControl* t = UITopControl::instance) t->ShowScore();
+}
+
 void ShowHighScoreTexts(int highScore) {
     if (UITopControl* t = UITopControl::instance) {
         SetText(t->TxtHighScore, std::to_string(highScore));
@@ -275,13 +279,12 @@ void ShowTopBarLevel(int level) {
     }
 }
 
-void ShowTopBarMoves(int moves) {
-    if (UITopControl* t = UITopControl::instance) SetText(t->TxtMove, std::to_string(moves));
+void ShowTopBarMoves() {
+    if (UITopControl* t = UITopControl::instance) t->ShowMoves();
 }
 
-void ShowTopBarClock(int seconds) {
-    // Minutes and seconds ("4:00"), not a count of seconds.
-    if (UITopControl* t = UITopControl::instance) SetText(t->TxtTime, ClockText(seconds));
+void ShowTopBarClock() {
+    if (UITopControl* t = UITopControl::instance) t->ShowClock();
 }
 
 eng::GameObject* TopBarMoveIndicator() {

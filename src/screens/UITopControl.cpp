@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/GameManager.h"
+#include "data/Words.h"
 #include "engine/Animator.h"
 #include "engine/UI.h"
 #include "engine/World.h"
@@ -164,6 +165,19 @@ void UITopControl::ButtonVibrate() {
 void UITopControl::SetScore(int score) {
     Write(TxtScore, std::to_string(score));
     Write(TxtScoreOutLine, std::to_string(score));
+}
+
+void UITopControl::ShowScore() {
+    SetScore(InPlay::State().Score);
+}
+
+void UITopControl::ShowMoves() {
+    Write(TxtMove, std::to_string(InPlay::State().MovePlay));
+}
+
+void UITopControl::ShowClock() {
+    // Minutes and seconds, not a count of seconds.
+    Write(TxtTime, ClockText(InPlay::State().TimePlay));
 }
 
 eng::Text* UITopControl::*UITopControl::QuestText(QuestKind kind) {

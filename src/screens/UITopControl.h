@@ -98,8 +98,12 @@ class UITopControl : public eng::Component {
     /// The bar's text field of a quest kind (TxtQuest<barText>).
     static eng::Text* UITopControl::*QuestText(QuestKind kind);
 
-    /// Writes the Classic score (and its outline copy).
+    /// Writes the Classic score (and its outline copy): a number of the count-up towards the game's score.
     void SetScore(int score);
+    /// The score, the moves left and the clock ("4:00") as the game in play has them now.
+    void ShowScore();
+    void ShowMoves();
+    void ShowClock();
 
     static void ResetStatics() { instance = nullptr; }
 

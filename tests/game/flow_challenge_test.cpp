@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "challenge_test_fixture.h"
+#include "data/Words.h"
 #include "engine/UI.h"
+#include "play/InPlay.h"
+#include "play/PlayServices.h"
 #include "play/QuestKinds.h"
 #include "scenes/HudLayout.h"
 #include "scenes/PlayBoardLayout.h"
@@ -509,6 +512,60 @@ TEST_F(FlowTest, TheLastMoveThatMeetsTheQuestsWinsTheLevel) {
     Run(2.f);
     EXPECT_EQ(gc->Level, 2);
     EXPECT_TRUE(gc->PanelVictory->activeSelf());
+}
+
+// The bar draws what the board state holds: the moves and the clock after play, and the quests still to
+// collect, with a counter that went past its target kept at it.
+TEST_F(FlowTest, TheTopBarShowsTheBoardStatesMovesClockAndQuests) {
+    struct Case {
+        const char* name;
+        int moves, seconds;  // the level's limits
+        int drops;
+        float wait;
+        int blockCounter;  // set before the quest texts are refreshed (target 3)
+        const char *move, *clock, *blocksLeft;
+    };
+    const Case cases[] = {
+        {"two drops of five moves", 5, 0, 2, 0.f, 0, "3", nullptr, "3"},
+        {"the last move", 2, 0, 2, 0.f, 1, "0", nullptr, "2"},
+        {"ten seconds of the clock", 0, 100, 0, 10.f, 3, nullptr, "1:29", "0"},
+        {"a counter past its target", 0, 0, 0, 0.f, 7, nullptr, nullptr, "0"},
+    };
+    AddQuestBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::MapInfor L = LevelFromRows(std::vector<std::string>(8, "0 0 0 0 0 0 0 0"));
+        L.CountQuestBlock = 3;
+        L.CountQuest = 2;  // animals: never met here, so no case is won
+        L.MaxMovePlay = c.moves;
+        L.MaxTimePlay = c.seconds;
+        StartLevel(L);
+        for (int i = 0; i < c.drops; ++i) {
+            SetTray(boardtest::kSingle, boardtest::kSingle, boardtest::kSingle);
+            Drag(0, i, 0);
+        }
+        Run(c.wait);
+        gc->QuestBlock = c.blockCounter;
+        game::PlayServices::RefreshQuestTexts();
+
+        const game::rules::BoardState s = game::InPlay::State();
+        const game::UITopControl* top = game::UITopControl::instance;
+        if (c.move) {
+            EXPECT_EQ(s.MovePlay, gc->MovePlay);
+            EXPECT_EQ(top->TxtMove->text, c.move);
+            EXPECT_EQ(top->TxtMove->text, std::to_string(s.MovePlay));
+        }
+        if (c.clock) {
+            EXPECT_EQ(top->TxtTime->text, c.clock);
+            EXPECT_EQ(top->TxtTime->text, game::ClockText(s.TimePlay));
+        }
+        const auto left = [&](game::QuestKind k) { return (top->*game::UITopControl::QuestText(k))->text; };
+        EXPECT_EQ(left(game::QuestKind::Block), c.blocksLeft);
+        EXPECT_EQ(left(game::QuestKind::Dog), "2");
+        EXPECT_EQ(s.quests[static_cast<std::size_t>(game::QuestKind::Block)], std::min(c.blockCounter, 3));
+        EXPECT_EQ(gc->QuestBlock, std::min(c.blockCounter, 3)) << "the counter itself stops at the target";
+        EXPECT_FALSE(gc->PanelVictory->activeSelf());
+    }
 }
 
 struct LastMoveCase {
