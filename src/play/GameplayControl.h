@@ -1,5 +1,6 @@
 // The play scene's controller: the game in play, its start in each mode, the tray and drag, the end.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/Routine.h"
 #include "play/Action.h"
 #include "play/BlockColor.h"
+#include "rules/Move.h"
 
 namespace game {
 
@@ -33,6 +35,7 @@ enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_
 ///   GameplaySpawnItems.cpp the SpawnRandom_ operations, one item of a kind each
 ///   GameplayQuests.cpp     the quest set-up of a level start (play/QuestKinds.h names the kinds)
 ///   GameplayBooster.cpp    the hammer carried out on a tray piece
+///   GameplayMoves.cpp      the one entry every move goes through (touches, driver, bots, replays)
 class GameplayControl : public eng::Component {
   public:
     static GameplayControl* instance;
@@ -230,12 +233,30 @@ class GameplayControl : public eng::Component {
     /// a blast went off): refreshes which tray pieces fit and runs the lose test, as a drop does. Skipped
     /// while a piece is in the finger or flying back, or no tray piece is shown: that drop's check follows.
     void RecheckTray();
-    /// Adds the drop just placed (slot of the piece in hand, anchor cell) to the Classic run recording.
-    void RecordDrop() const;
+    /// Adds the drop just placed to the Classic (or the daily game's) run recording.
+    void RecordDrop(const rules::Move& drop) const;
+    /// The finger let go of the piece it carries: the drop sound and the drop's own routine.
+    void ReleaseHeldPiece();
     /// Pick-up of a tray piece by the finger.
     void OnStartBlockDown(Block* piece);
     /// World point of the finger at depth 0.
     eng::Vec3 FingerWorldPoint() const;
+
+    // ------------------------------------------------------------ moves (GameplayMoves.cpp)
+    /// Plays one move, whoever made it: the touch code builds one when a finger lets go of a piece over
+    /// an anchor or taps an armed booster's target, and the driver, the bots and replays hand theirs in
+    /// here. A drop of a piece still in the tray is picked up and let go on its anchor as a finger would;
+    /// a booster not yet armed is taken from the bar first (it must be the one on offer). False, with
+    /// nothing changed, when the game does not take the move now (held, paused, a lesson's other target,
+    /// a piece that does not fit there).
+    bool Apply(const rules::Move& m);
+    /// A move the game took and the frame it took it on.
+    struct PlayedMove {
+        int64_t frame = 0;
+        rules::Move move;
+    };
+    /// Every move taken since the game in play began (a new game starts the list again).
+    const std::vector<PlayedMove>& MovesPlayed() const { return movesPlayed_; }
 
     // ------------------------------------------------------------ lines (GameplayLines.cpp)
     /// The line test through a cell: the cells of its full row and/or column, outward from it.
@@ -416,6 +437,15 @@ class GameplayControl : public eng::Component {
     eng::RoutineHandle _scoreCountUp;
 
   private:
+    /// The slot of a tray piece, -1 for none.
+    int SlotOf(const Block* piece) const;
+    /// The held piece placed with its anchor on the drop's cell (the drop routine's part of Apply).
+    bool PlaceHeldPiece(const rules::Move& drop);
+    /// A drop from outside the touch code: the slot's piece picked up and let go on its anchor.
+    bool CarryAndDrop(const rules::Move& drop);
+    bool UseBooster(const rules::Move& m);
+
+    std::vector<PlayedMove> movesPlayed_;
     eng::RoutineHandle shake_;
     /// The part of Board's position that the running shake has added.
     eng::Vec3 shakeOffset_;

@@ -36,9 +36,14 @@ void Grid::OnMouseUp() {
     if (!gc || TypeId == Code::Hole) return;
     // Only an armed board booster takes a tap on the board.
     if (!gc->IsBoosterBomb && !gc->IsBoosterTnt) return;
+    gc->Apply(rules::Move::BoosterOnCell(gc->IsBoosterBomb ? rules::BoosterKind::Bomb : rules::BoosterKind::Tnt,
+                                         X, Y));
+}
+
+void Grid::StrikeWithArmedBooster() {
+    GameplayControl* gc = GameplayControl::instance;
+    if (!gc) return;
     if (PlayServices::IsShowingTutorial()) {
-        const TutorialModuleBooster& lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
-        if (X != lesson.endBlockMovePosX || Y != lesson.andBlockMovePosY) return;
         PlayServices::TutorialCountUp();
         if (TopAdsbar* bar = TopAdsbar::instance; bar && bar->HandTutorial)
             bar->HandTutorial->SetActive(false);
