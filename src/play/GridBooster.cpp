@@ -36,8 +36,8 @@ void Grid::OnMouseUp() {
     if (!gc || TypeId == Code::Hole) return;
     // Only an armed board booster takes a tap on the board.
     if (!gc->IsBoosterBomb && !gc->IsBoosterTnt) return;
-    gc->Apply(rules::Move::BoosterOnCell(gc->IsBoosterBomb ? rules::BoosterKind::Bomb : rules::BoosterKind::Tnt,
-                                         X, Y));
+    gc->Apply(rules::Move::BoosterOnCell(
+        gc->IsBoosterBomb ? rules::BoosterKind::Bomb : rules::BoosterKind::Tnt, X, Y));
 }
 
 void Grid::StrikeWithArmedBooster() {
