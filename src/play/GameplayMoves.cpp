@@ -20,8 +20,8 @@ int GameplayControl::SlotOf(const Block* piece) const {
 }
 
 bool GameplayControl::Apply(const Move& m) {
-    const bool held = moveBlock && moveBlock->gameObject()->activeSelf() && _startBlock &&
-                      SlotOf(_startBlock) == m.slot;
+    const bool held =
+        moveBlock && moveBlock->gameObject()->activeSelf() && _startBlock && SlotOf(_startBlock) == m.slot;
     // A drop from outside the touch code comes back here once its piece is in hand.
     if (m.kind == Move::Kind::Drop && !held) return CarryAndDrop(m);
     const bool taken = m.kind == Move::Kind::Drop ? PlaceHeldPiece(m) : UseBooster(m);
@@ -77,7 +77,9 @@ bool GameplayControl::UseBooster(const Move& m) {
     Grid* cell = onPiece ? nullptr : GridAt(m.x, m.y);
     if (onPiece ? !piece || !piece->IsShownPiece() : !cell || cell->TypeId == Code::Hole) return false;
     auto armed = [this](BoosterKind k) {
-        return k == BoosterKind::Hammer ? IsBoosterHammer : k == BoosterKind::Tnt ? IsBoosterTnt : IsBoosterBomb;
+        return k == BoosterKind::Hammer ? IsBoosterHammer
+               : k == BoosterKind::Tnt  ? IsBoosterTnt
+                                        : IsBoosterBomb;
     };
     const bool anyArmed = IsBoosterBomb || IsBoosterHammer || IsBoosterTnt;
     if (anyArmed && !armed(m.booster)) return false;

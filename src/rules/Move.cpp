@@ -46,7 +46,8 @@ std::optional<Move> MoveFromJson(const eng::Json& j, std::string& error) {
         return false;
     };
     auto cellOk = [&](const eng::Json& vx, const eng::Json& vy, int& x, int& y) {
-        if (ReadInt(vx, -kMoveCellReach, kMoveCellReach, x) && ReadInt(vy, -kMoveCellReach, kMoveCellReach, y))
+        if (ReadInt(vx, -kMoveCellReach, kMoveCellReach, x) &&
+            ReadInt(vy, -kMoveCellReach, kMoveCellReach, y))
             return true;
         error = kind + ": the cell must be two integers between -1000 and 1000";
         return false;
