@@ -1,6 +1,7 @@
 // The play scene's controller: the game in play, its start in each mode, the tray and drag, the end.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,14 @@ class GameplayControl : public eng::Component {
     };
     /// Every move taken since the game in play began (a new game starts the list again).
     const std::vector<PlayedMove>& MovesPlayed() const { return movesPlayed_; }
+    /// Plays `m` at the controller's turn in the next frame, where a finger's moves are played, so that a
+    /// replayed move lands at the same point of the same frame (the driver's `move` and replays).
+    void QueueMove(const rules::Move& m) {
+        queuedMove_ = m;
+        queuedTaken_.reset();
+    }
+    /// Whether the last queued move was taken; nullopt while it waits.
+    std::optional<bool> QueuedMoveTaken() const { return queuedTaken_; }
 
     // ------------------------------------------------------------ lines (GameplayLines.cpp)
     /// The line test through a cell: the cells of its full row and/or column, outward from it.
@@ -446,6 +455,8 @@ class GameplayControl : public eng::Component {
     bool UseBooster(const rules::Move& m);
 
     std::vector<PlayedMove> movesPlayed_;
+    std::optional<rules::Move> queuedMove_;
+    std::optional<bool> queuedTaken_;
     eng::RoutineHandle shake_;
     /// The part of Board's position that the running shake has added.
     eng::Vec3 shakeOffset_;

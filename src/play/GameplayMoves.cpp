@@ -75,7 +75,9 @@ bool GameplayControl::UseBooster(const Move& m) {
                        ? listStartBlock[static_cast<size_t>(m.slot)]
                        : nullptr;
     Grid* cell = onPiece ? nullptr : GridAt(m.x, m.y);
-    if (onPiece ? !piece || !piece->IsShownPiece() : !cell || cell->TypeId == Code::Hole) return false;
+    // The hammer lesson keeps the tray out of sight until its booster is taken; its pieces are there.
+    const bool pieceThere = piece && (piece->IsShownPiece() || PlayServices::IsShowingTutorial());
+    if (onPiece ? !pieceThere : !cell || cell->TypeId == Code::Hole) return false;
     auto armed = [this](BoosterKind k) {
         return k == BoosterKind::Hammer ? IsBoosterHammer
                : k == BoosterKind::Tnt  ? IsBoosterTnt

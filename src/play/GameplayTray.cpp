@@ -269,6 +269,11 @@ void GameplayControl::MoveBlockMoveOut() {
 // ---------------------------------------------------------------- every frame
 
 void GameplayControl::Update() {
+    if (queuedMove_) {
+        const rules::Move m = *queuedMove_;
+        queuedMove_.reset();
+        queuedTaken_ = Apply(m);
+    }
     CheckDailyDay();
     if (IsFailed) return;
     const eng::Input& in = world().input;
