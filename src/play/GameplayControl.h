@@ -455,6 +455,8 @@ class GameplayControl : public eng::Component {
     bool UseBooster(const rules::Move& m);
 
     std::vector<PlayedMove> movesPlayed_;
+    /// True while the drop routine hands in the move of the piece the finger let go of.
+    bool releasing_ = false;
     std::optional<rules::Move> queuedMove_;
     std::optional<bool> queuedTaken_;
     eng::RoutineHandle shake_;

@@ -20,8 +20,8 @@ int GameplayControl::SlotOf(const Block* piece) const {
 }
 
 bool GameplayControl::Apply(const Move& m) {
-    const bool held =
-        moveBlock && moveBlock->gameObject()->activeSelf() && _startBlock && SlotOf(_startBlock) == m.slot;
+    // The drop routine hands in the piece the finger let go of; any other drop names a tray piece.
+    const bool held = releasing_ && _startBlock && SlotOf(_startBlock) == m.slot;
     // A drop from outside the touch code comes back here once its piece is in hand.
     if (m.kind == Move::Kind::Drop && !held) return CarryAndDrop(m);
     const bool taken = m.kind == Move::Kind::Drop ? PlaceHeldPiece(m) : UseBooster(m);
@@ -64,8 +64,9 @@ bool GameplayControl::CarryAndDrop(const Move& drop) {
     // Let go with the piece over its anchor: the drop routine finds that cell nearest.
     const eng::Vec2 c = CellCentre(drop.x, drop.y);
     moveBlock->gameObject()->SetPosition({c.x, c.y, moveBlock->gameObject()->position().z});
+    const size_t before = movesPlayed_.size();
     ReleaseHeldPiece();
-    return !moveBlock->gameObject()->activeSelf();
+    return movesPlayed_.size() > before;
 }
 
 bool GameplayControl::UseBooster(const Move& m) {

@@ -353,8 +353,10 @@ eng::Routine GameplayControl::OnMouseRelease() {
     const bool tutorial = PlayServices::IsShowingTutorial();
     // Where the touches become a move: the piece in hand, the cell nearest under it.
     const int slot = SlotOf(_startBlock);
+    releasing_ = true;
     const bool placed = d <= kAnchorReach && nearlestGrid && moveBlock && slot >= 0 &&
                         Apply(rules::Move::Drop(slot, nearlestGrid->X, nearlestGrid->Y));
+    releasing_ = false;
     if (!placed && !moveBlockMoveIn.IsRunning()) moveBlockMoveIn = StartCoroutine(MoveBlockMoveIn());
     if (!moveBlockMoveIn.IsRunning() && !tutorial) {
         if (PlayServices::IsChallengeMode())

@@ -185,6 +185,7 @@ struct Game {
 TEST_F(ReplayMovesTest, AGameReplaysToTheSameBoardAndScore) {
     const Game games[] = {
         {"Classic", {{"cmd", "classic"}, {"seed", "424242"}}, false, false},
+        {"a daily game", {{"cmd", "daily"}, {"date", "2026-05-01"}}, false, false},
         {"the drop lesson of level 5", {{"cmd", "level"}, {"n", 5}}, false, true},
         {"the TNT lesson of level 10", {{"cmd", "level"}, {"n", 10}}, true, false},
         {"the hammer lesson of level 12", {{"cmd", "level"}, {"n", 12}}, true, false},
