@@ -238,8 +238,10 @@ class GameplayControl : public eng::Component {
     void RecordDrop(const rules::Move& drop) const;
     /// The finger let go of the piece it carries: the drop sound and the drop's own routine.
     void ReleaseHeldPiece();
-    /// Pick-up of a tray piece by the finger.
+    /// Pick-up of a tray piece by the finger (the armed hammer's move on it).
     void OnStartBlockDown(Block* piece);
+    /// The finger lifted on a board cell: the armed bomb's or TNT's move on it.
+    void OnCellTouchUp(const Grid& cell);
     /// World point of the finger at depth 0.
     eng::Vec3 FingerWorldPoint() const;
 

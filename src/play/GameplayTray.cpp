@@ -1,4 +1,5 @@
-// The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back.
+// The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back;
+// the touch code, where a finger's touches become moves (GameplayMoves.cpp plays them).
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -251,6 +252,13 @@ void GameplayControl::OnStartBlockDown(Block* piece) {
     SetstartBlock(piece);
     piece->gameObject()->SetActive(false);
     PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_TAKE_BLOCK" : "BlockSelect");
+}
+
+void GameplayControl::OnCellTouchUp(const Grid& cell) {
+    // Only an armed board booster takes a tap on the board.
+    if (!IsBoosterBomb && !IsBoosterTnt) return;
+    Apply(rules::Move::BoosterOnCell(IsBoosterBomb ? rules::BoosterKind::Bomb : rules::BoosterKind::Tnt,
+                                     cell.X, cell.Y));
 }
 
 void GameplayControl::MoveBlockMoveOut() {

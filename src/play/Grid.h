@@ -343,7 +343,7 @@ class Grid : public eng::Component {
     bool SpawnBrickMove(Grid* grid);
 
     // --- boosters (GridBooster.cpp)
-    /// The finger lifted on this cell: an armed bomb or TNT becomes a move on it (GridBooster.cpp).
+    /// The finger lifted on this cell: handed to the controller's touch code (GridBooster.cpp).
     void OnMouseUp() override;
     /// The armed bomb or TNT goes off on this cell (the booster move, once it is taken).
     void StrikeWithArmedBooster();

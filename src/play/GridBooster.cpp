@@ -32,12 +32,7 @@ void Grid::EnsureFingerCollider() {
 }
 
 void Grid::OnMouseUp() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc || TypeId == Code::Hole) return;
-    // Only an armed board booster takes a tap on the board.
-    if (!gc->IsBoosterBomb && !gc->IsBoosterTnt) return;
-    gc->Apply(rules::Move::BoosterOnCell(
-        gc->IsBoosterBomb ? rules::BoosterKind::Bomb : rules::BoosterKind::Tnt, X, Y));
+    if (GameplayControl* gc = GameplayControl::instance; gc && TypeId != Code::Hole) gc->OnCellTouchUp(*this);
 }
 
 void Grid::StrikeWithArmedBooster() {
