@@ -9,7 +9,6 @@
 #include "data/PlayerStats.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
 #include "screens/DailyGameStart.h"
 
 namespace app {

@@ -12,12 +12,10 @@
 #include "engine/Files.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 
 namespace app {
 namespace {
-
-using game::GameplayControl;
 
 /// Where the game in play began, as the last start command found it.
 struct GameStart {
@@ -31,18 +29,15 @@ std::optional<GameStart> g_start;
 /// {"cmd":"move","move":["drop",slot,x,y] | ["bomb"|"tnt",x,y] | ["hammer",slot]}: played at the
 /// controller's turn in the next frame, as a finger's move is; the reply says whether the game took it.
 eng::Json PlayMove(Driver& d, const eng::Json& cmd) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "move: no board in this scene"}};
+    if (!game::InPlay::Active()) return {{"error", "move: no board in this scene"}};
     if (!cmd.contains("move")) return {{"error", "move needs \"move\": [\"drop\", slot, x, y] and the like"}};
     std::string why;
     const std::optional<game::rules::Move> m = game::rules::MoveFromJson(cmd["move"], why);
     if (!m) return {{"error", "move: " + why}};
-    gc->QueueMove(*m);
+    game::InPlay::QueueMove(*m);
     d.StepFrames(1);
-    // The scene may have gone with the frame (a level ending into the menu).
-    const GameplayControl* after = GameplayControl::instance;
-    const bool taken = after == gc && gc->QueuedMoveTaken().value_or(false);
-    return {{"ok", true}, {"taken", taken}};
+    // A scene that went with the frame (a level ending into the menu) took nothing.
+    return {{"ok", true}, {"taken", game::InPlay::QueuedMoveTaken().value_or(false)}};
 }
 
 eng::Json SaveMoves(const eng::World& w, const eng::Json& cmd) {
@@ -72,8 +67,7 @@ void NoteGameStart(const eng::World& world, const eng::Json& cmd) {
 }
 
 bool CurrentMovesReplay(const eng::World& w, MovesReplay& out, std::string& error) {
-    const GameplayControl* gc = GameplayControl::instance;
-    if (!gc) {
+    if (!game::InPlay::Active()) {
         error = "no board in this scene";
         return false;
     }
@@ -87,7 +81,7 @@ bool CurrentMovesReplay(const eng::World& w, MovesReplay& out, std::string& erro
     out.random = g_start->random;
     out.storage = g_start->storage;
     out.start = g_start->cmd;
-    for (const GameplayControl::PlayedMove& m : gc->MovesPlayed())
+    for (const game::rules::PlayedMove& m : game::InPlay::MovesPlayed())
         if (m.frame > g_start->frame) out.moves.push_back({m.frame - g_start->frame, m.move});
     out.end = w.time.frameCount - g_start->frame;
     return true;
@@ -95,10 +89,9 @@ bool CurrentMovesReplay(const eng::World& w, MovesReplay& out, std::string& erro
 
 /// The moves the game in play took: how many, the last one, whether the last queued one was taken.
 void MovesState(eng::Json& s) {
-    const GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    const auto& played = gc->MovesPlayed();
-    const std::optional<bool> taken = gc->QueuedMoveTaken();
+    if (!game::InPlay::Active()) return;
+    const auto& played = game::InPlay::MovesPlayed();
+    const std::optional<bool> taken = game::InPlay::QueuedMoveTaken();
     s["moves"] = {{"played", played.size()},
                   {"last", played.empty() ? eng::Json() : game::rules::MoveToJson(played.back().move)},
                   {"lastTaken", taken ? eng::Json(*taken) : eng::Json()}};

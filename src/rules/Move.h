@@ -37,6 +37,12 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 
+/// A move the game took and the frame it took it on.
+struct PlayedMove {
+    int64_t frame = 0;
+    Move move;
+};
+
 /// Slots a tray has; cells a move may name lie within +-kMoveCellReach (off the board is refused when
 /// the move is played, not when it is read).
 inline constexpr int kTraySlots = 3;

@@ -88,7 +88,7 @@ class ReplayMovesTest : public ::testing::Test {
 
     static bool Ready() {
         const GameplayControl* gc = GameplayControl::instance;
-        if (!gc || gc->IsFailed || gc->_isWin || gc->_isLose) return false;
+        if (!gc || gc->IsFailed || gc->IsWin() || gc->IsLose()) return false;
         if (gc->moveBlock && gc->moveBlock->gameObject()->activeSelf()) return false;
         for (const game::Block* b : gc->listStartBlock)
             if (b && b->IsShownPiece()) return true;
