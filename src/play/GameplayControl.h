@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 #include "play/Action.h"
 #include "play/BlockColor.h"
+#include "rules/BoardState.h"
 #include "rules/Move.h"
 
 namespace game {
@@ -31,6 +32,7 @@ enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_
 ///   GameplayLines.cpp      the line test through a cell (rules/Rules.h decides), the clear sound
 ///   GameplayEnd.cpp        what still fits, the lose and win tests, sweep and spotlight, end sequences
 ///   GameplaySave.cpp       the Classic game in the save record, piece weights
+///   GameplayState.cpp      the game as it stands as plain data (rules/BoardState.h)
 ///   GameplayChallenge.cpp  starting a level, the top bar's moves and clock, the two limits
 ///   GameplayHazards.cpp    the end-of-move hazard step
 ///   GameplaySpawn.cpp      the spawn cycle, layers laid on cells, floating bubbles, rocket targets
@@ -190,6 +192,10 @@ class GameplayControl : public eng::Component {
     void PlaceCells(int w, int h);
     /// The cell at (x, y), or null off the board.
     Grid* GridAt(int x, int y) const;
+    /// The game as it stands, as plain data (GameplayState.cpp): every cell, the tray (a piece in the
+    /// finger or flying back still belongs to its slot), the score, the combo, moves and seconds left and
+    /// the quest counters.
+    rules::BoardState BoardStateNow() const;
     /// Puts every tile of `L` into the placed cells (tiles x * H + y): the content with its look,
     /// levels, countdowns and marks, then the layers in the order they stack. A board of another size
     /// than the level's tiles is warned about; cells without a tile stay free.

@@ -1,20 +1,20 @@
 // The game in play as the driver reports it: the controller's figures, every cell and the tray.
+#include <cstddef>
 #include <string>
 
 #include "play/Block.h"
 #include "play/GameplayControl.h"
-#include "play/Grid.h"
 #include "play/QuestKinds.h"
 
 namespace game {
 namespace {
 
-eng::Json CellState(const Grid& g) {
-    return {{"X", g.X},
-            {"Y", g.Y},
+eng::Json CellState(int x, int y, const rules::BoardCell& g) {
+    return {{"X", x},
+            {"Y", y},
             {"TypeId", g.TypeId},
             {"haveBlockCell", g.haveBlockCell},
-            {"gridCol", static_cast<int>(g.gridCol)},
+            {"gridCol", g.gridCol},
             {"LevelIceNormal", g.LevelIceNormal},
             {"LevelIceSpread", g.LevelIceSpread},
             {"LevelChocolate", g.LevelChocolate},
@@ -40,21 +40,20 @@ eng::Json CellState(const Grid& g) {
 }  // namespace
 
 void GameplayControl::DescribeState(eng::Json& s) const {
-    s["Score"] = Score();
+    // The board's figures from the board state; the rest from the controller.
+    const rules::BoardState state = BoardStateNow();
+    s["Score"] = state.Score;
     s["IsFailed"] = IsFailed;
-    s["ComboMatchCount"] = ComboMatchCount;
+    s["ComboMatchCount"] = state.ComboMatchCount;
     s["Level"] = Level;
     s["SizeMatrixX"] = SizeMatrixX;
     s["SizeMatrixY"] = SizeMatrixY;
     eng::Json cols = eng::Json::array();
-    for (const auto& column : grids) {
+    for (int x = 0; x < state.width; ++x) {
         eng::Json col = eng::Json::array();
-        for (const Grid* g : column) {
-            if (!g) {
-                col.push_back(nullptr);
-                continue;
-            }
-            col.push_back(CellState(*g));
+        for (int y = 0; y < state.height; ++y) {
+            const rules::BoardCell& c = state.At(x, y);
+            col.push_back(c.exists ? CellState(x, y, c) : eng::Json(nullptr));
         }
         cols.push_back(std::move(col));
     }
@@ -72,15 +71,15 @@ void GameplayControl::DescribeState(eng::Json& s) const {
     }
     s["tray"] = std::move(tray);
 
-    s["MovePlay"] = MovePlay;
-    s["TimePlay"] = TimePlay;
+    s["MovePlay"] = state.MovePlay;
+    s["TimePlay"] = state.TimePlay;
     s["_isWin"] = _isWin;
     s["_isShowWin"] = _isShowWin;
     const MapInfor& L = MapAt(Level);
     s["quests"] = eng::Json::object();
     s["questTargets"] = eng::Json::object();
     for (const QuestKindInfo& q : QuestKinds()) {
-        s["quests"][std::string("Quest") + q.name] = this->*q.counter;
+        s["quests"][std::string("Quest") + q.name] = state.quests[static_cast<std::size_t>(q.kind)];
         s["questTargets"][q.targetKey] = L.*q.target;
     }
     s["MaxMovePlay"] = L.MaxMovePlay;
