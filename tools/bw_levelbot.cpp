@@ -30,6 +30,7 @@
 #include "data/AssetPath.h"
 #include "data/GameManager.h"
 #include "data/MapInfor.h"
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -49,6 +50,7 @@ using game::GameplayControl;
 constexpr const char* kUsage =
     "usage: bw_levelbot [--levels LIST] [--seeds N] [--seed S] [--policy search|greedy] [--jobs J]\n"
     "                   [--epilogue S] [--max-moves M] [--assets DIR] [--json FILE] [--quiet] [--trace]\n"
+    "                   [--save-moves DIR]\n"
     "  Plays Challenge levels headless through the driver's drag command, one fresh world per level and\n"
     "  seed, and prints a table per level.\n"
     "  --levels LIST  levels to play: all (default), 7, 3-9, 1,4,10-12\n"
@@ -62,7 +64,9 @@ constexpr const char* kUsage =
     "  --assets DIR   the assets folder to play (default: this checkout's), e.g. a copy kept unchanged\n"
     "  --json FILE    also writes every game and the per-level summary as JSON\n"
     "  --quiet        no line per game while playing\n"
-    "  --trace        prints the board (content codes) and the chosen move before every drop\n";
+    "  --trace        prints the board (content codes) and the chosen move before every drop\n"
+    "  --save-moves DIR  writes each game as a moves replay (level_NNN_seed_S.moves, docs/replays.md) and\n"
+    "                 the driver state it ended in (level_NNN_seed_S.state.json)\n";
 
 struct BotOptions {
     std::vector<int> levels;  ///< empty: every shipped level
@@ -76,6 +80,7 @@ struct BotOptions {
     std::string assetsDir;  ///< empty: the built-in assets
     bool quiet = false;
     bool trace = false;
+    std::string saveMovesDir;  ///< empty: no replays written
 };
 
 bool ParseNumber(const std::string& v, long long lo, long long hi, long long& out) {
@@ -171,6 +176,12 @@ std::optional<BotOptions> ParseArgs(int argc, char** argv, std::string& error) {
             o.quiet = true;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--save-moves") {
+            if (!hasValue) {
+                error = "--save-moves needs a folder";
+                return std::nullopt;
+            }
+            o.saveMovesDir = argv[++i];
         } else {
             error = "unknown argument '" + a + "'";
             return std::nullopt;
@@ -810,6 +821,16 @@ GameResult PlayOne(int level, uint64_t seed, const BotOptions& opt) {
         app::RegisterGameHooks(driver, *world);
         LevelGame game(*world, driver, opt, r);
         game.Play();
+        if (!opt.saveMovesDir.empty()) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/level_%03d_seed_%llu", level,
+                          static_cast<unsigned long long>(seed));
+            const std::string base = opt.saveMovesDir + name;
+            const eng::Json saved =
+                driver.Handle(eng::Json{{"cmd", "save_moves"}, {"file", base + ".moves"}}.dump());
+            if (!saved.contains("ok")) r.Note("save_moves answered " + saved.dump());
+            eng::WriteFile(base + ".state.json", driver.State().dump() + "\n");
+        }
         if (world->storage()) world->storage()->Flush();
     }
     g_live = nullptr;

@@ -15,7 +15,9 @@
 #include "app/FolderLock.h"
 #include "app/GameHooks.h"
 #include "app/LanguageDevice.h"
+#include "app/MovesReplay.h"
 #include "app/Recording.h"
+#include "data/GameManager.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
@@ -39,6 +41,8 @@ namespace app {
 namespace {
 
 constexpr const char* kAppId = "com.blockwise.puzzle";
+/// A replay waits this many frames at most for the save to load (a minute).
+constexpr int kReplayLoadFrames = 120 * 60;
 
 std::string AssetsDir(const Options& o) {
     return o.assetsDir.empty() ? game::AssetsRoot() : o.assetsDir;
@@ -283,6 +287,28 @@ int RunWindowed(const Options& o) {
     return 0;
 }
 
+/// A moves replay from the command line: a broken file exits with 2 before anything plays, a replay the
+/// game does not follow with 1; else the final state is printed as JSON.
+int RunMovesReplay(const Options& o, const std::string& text) {
+    std::string error;
+    const std::optional<MovesReplay> rep = ParseMovesReplay(text, error);
+    if (!rep) {
+        std::cerr << o.replay << ": " << error << "\n";
+        return 2;
+    }
+    if (o.dataDir.empty()) {
+        std::cerr << "--replay needs --data-dir (its save is replaced by the replay's)\n";
+        return 2;
+    }
+    const std::optional<eng::Json> state = PlayMovesReplay(o, *rep, error);
+    if (!state) {
+        std::cerr << o.replay << ": " << error << "\n";
+        return 1;
+    }
+    std::cout << state->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return 0;
+}
+
 /// Plays a recording back with the recorded time steps and touches; prints the final state as JSON.
 /// The whole recording is read and checked first, so a broken one changes nothing and exits with 2.
 int RunReplay(const Options& o) {
@@ -296,6 +322,7 @@ int RunReplay(const Options& o) {
         std::cerr << "cannot read the recording " << o.replay << "\n";
         return 2;
     }
+    if (LooksLikeMovesReplay(*text)) return RunMovesReplay(o, *text);
     std::string error;
     // Checked whole before anything plays; the frames are read again as they play.
     const std::optional<Recording> rec = ParseRecording(*text, error, [](const RecordedFrame&) {});
@@ -365,6 +392,70 @@ std::unique_ptr<eng::World> MakeHeadlessWorld(const Options& o) {
                                                eng::Rect{0, 0, static_cast<float>(world->camera.screenWidth),
                                                          static_cast<float>(world->camera.screenHeight)}));
     return world;
+}
+
+std::optional<eng::Json> PlayMovesReplay(const Options& o, const MovesReplay& rep, std::string& error) {
+    Options r = o;
+    if (rep.screenW > 0) {
+        r.screenW = rep.screenW;
+        r.screenH = rep.screenH;
+    }
+    if (r.lang.empty()) r.lang = rep.lang;
+    std::error_code ec;
+    std::filesystem::create_directories(r.dataDir, ec);
+    std::filesystem::remove(r.dataDir + "/prefs.json", ec);
+    auto world = MakeHeadlessWorld(r);
+    eng::World& w = *world;
+    if (eng::Storage* st = w.storage()) {
+        st->DeleteAll();
+        for (const auto& [key, value] : rep.storage.items()) {
+            if (value.is_string())
+                st->SetString(key, value.get<std::string>());
+            else
+                st->SetInt(key, value.get<int>());
+        }
+    }
+    StartGame(w);
+    Driver driver(w, [&w](const std::string& p) { return Screenshot(w, p); });
+    RegisterGameHooks(driver, w);
+    // The save loads behind the loading panel; the game starts once it has.
+    for (int i = 0; i < kReplayLoadFrames && !game::GameManager::IsDataLoaded(); ++i) driver.StepFrames(1);
+    if (!game::GameManager::IsDataLoaded()) {
+        error = "the save never loaded";
+        return std::nullopt;
+    }
+    w.random.SetState(rep.random);
+    const int64_t frame0 = w.time.frameCount;
+    const eng::Json started = driver.Handle(rep.start.dump());
+    if (!started.contains("ok")) {
+        error = "the start " + rep.start.dump() + " answered " + started.dump();
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < rep.moves.size(); ++i) {
+        const MovesReplay::TimedMove& m = rep.moves[i];
+        const eng::Json move = game::rules::MoveToJson(m.move);
+        const std::string what =
+            "move " + std::to_string(i + 1) + " " + move.dump() + " at frame " + std::to_string(m.frame);
+        // The move command plays it in the next frame.
+        const int64_t wait = frame0 + m.frame - 1 - w.time.frameCount;
+        if (wait < 0) {
+            error = what + " comes before the game could take it";
+            return std::nullopt;
+        }
+        driver.StepFrames(static_cast<int>(wait));
+        const eng::Json reply = driver.Handle(eng::Json{{"cmd", "move"}, {"move", move}}.dump());
+        if (!reply.contains("taken") || reply["taken"] != true) {
+            error = what + " was not taken (" + reply.dump() + ")";
+            return std::nullopt;
+        }
+    }
+    if (const int64_t rest = frame0 + rep.end - w.time.frameCount; rest > 0)
+        driver.StepFrames(static_cast<int>(rest));
+    if (!o.screenshot.empty() && !Screenshot(w, o.screenshot)) {
+        error = "cannot write the screenshot " + o.screenshot;
+        return std::nullopt;
+    }
+    return driver.State();
 }
 
 void StartGame(eng::World& w) {

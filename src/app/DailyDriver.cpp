@@ -2,6 +2,7 @@
 #include "app/DailyDriver.h"
 
 #include "app/Driver.h"
+#include "app/MovesDriver.h"
 #include "data/DailyPlay.h"
 #include "data/GameManager.h"
 #include "data/GameMode.h"
@@ -25,6 +26,7 @@ eng::Json StartDaily(Driver& d, eng::World& w, const eng::Json& cmd) {
     if (!game::GameManager::IsDataLoaded())
         return {{"error", "daily: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "daily: no play scene in this build"}};
+    NoteGameStart(w, cmd);
     // From now on the game takes this date as today, so the day's checks and the calendar agree.
     DailyPlay::SetTodayOverride(*date);
     game::FinishStaleDailyGame(w, *date);

@@ -13,6 +13,7 @@
 #include "app/Driver.h"
 #include "app/GuideDriver.h"
 #include "app/LocateDriver.h"
+#include "app/MovesDriver.h"
 #include "app/UiDriver.h"
 #include "data/GameManager.h"
 #include "engine/Pool.h"
@@ -124,6 +125,7 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
     if (!game::GameManager::IsDataLoaded())
         return {{"error", "level: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "level: no play scene in this build"}};
+    NoteGameStart(w, cmd);
     game::GameManager::Change([n](game::DataSaveModule& save) {
         save.ModeGame = game::kModeChallenge;
         save.Level = n;
@@ -166,6 +168,7 @@ eng::Json StartClassic(Driver& d, eng::World& w, const eng::Json& cmd) {
         return {
             {"error", "classic: the save record is not loaded yet (advance past the loading panel first)"}};
     if (!w.HasScene("scn_play")) return {{"error", "classic: no play scene in this build"}};
+    NoteGameStart(w, cmd);
     game::GameManager::ChangeInMemory([](game::DataSaveModule& save) {
         save.ModeGame = game::kModeClassic;
         save.IsShowTutorialClassic = true;
@@ -236,6 +239,7 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
     RegisterLocateDriver(driver, world);
     RegisterUiDriver(driver, world);
     RegisterDailyDriver(driver, world);
+    RegisterMovesDriver(driver, world);
 }
 
 }  // namespace app

@@ -84,6 +84,7 @@ void GameplayControl::InitCamera() {
 }
 
 void GameplayControl::StartNewGame() {
+    movesPlayed_.clear();
     StartCoroutine(InAnimation(EIT_NEW_GAME));
 }
 

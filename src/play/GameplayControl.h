@@ -1,5 +1,7 @@
 // The play scene's controller: the game in play, its start in each mode, the tray and drag, the end.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "play/Action.h"
 #include "play/BlockColor.h"
 #include "rules/BoardState.h"
+#include "rules/Move.h"
 
 namespace game {
 
@@ -37,6 +40,7 @@ enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_
 ///   GameplayQuests.cpp     the quest set-up of a level start (play/QuestKinds.h names the kinds)
 ///   GameplayBooster.cpp    the hammer carried out on a tray piece
 ///   GameplayDriverState.cpp the board's part of the driver's state
+///   GameplayMoves.cpp      the one entry every move goes through (touches, driver, bots, replays)
 class GameplayControl : public eng::Component {
   public:
     static GameplayControl* instance;
@@ -218,12 +222,36 @@ class GameplayControl : public eng::Component {
     /// a blast went off): refreshes which tray pieces fit and runs the lose test, as a drop does. Skipped
     /// while a piece is in the finger or flying back, or no tray piece is shown: that drop's check follows.
     void RecheckTray();
-    /// Adds the drop just placed (slot of the piece in hand, anchor cell) to the Classic run recording.
-    void RecordDrop() const;
-    /// Pick-up of a tray piece by the finger.
+    /// Adds the drop just placed to the Classic (or the daily game's) run recording.
+    void RecordDrop(const rules::Move& drop) const;
+    /// The finger let go of the piece it carries: the drop sound and the drop's own routine.
+    void ReleaseHeldPiece();
+    /// Pick-up of a tray piece by the finger (the armed hammer's move on it).
     void OnStartBlockDown(Block* piece);
+    /// The finger lifted on a board cell: the armed bomb's or TNT's move on it.
+    void OnCellTouchUp(const Grid& cell);
     /// World point of the finger at depth 0.
     eng::Vec3 FingerWorldPoint() const;
+
+    // ------------------------------------------------------------ moves (GameplayMoves.cpp)
+    /// Plays one move, whoever made it: the touch code builds one when a finger lets go of a piece over
+    /// an anchor or taps an armed booster's target, and the driver, the bots and replays hand theirs in
+    /// here. A drop of a piece still in the tray is picked up and let go on its anchor as a finger would;
+    /// a booster not yet armed is taken from the bar first (it must be the one on offer). False, with
+    /// nothing changed, when the game does not take the move now (held, paused, a lesson's other target,
+    /// a piece that does not fit there).
+    bool Apply(const rules::Move& m);
+    using PlayedMove = rules::PlayedMove;
+    /// Every move taken since the game in play began (a new game starts the list again).
+    const std::vector<PlayedMove>& MovesPlayed() const { return movesPlayed_; }
+    /// Plays `m` at the controller's turn in the next frame, where a finger's moves are played, so that a
+    /// replayed move lands at the same point of the same frame (the driver's `move` and replays).
+    void QueueMove(const rules::Move& m) {
+        queuedMove_ = m;
+        queuedTaken_.reset();
+    }
+    /// Whether the last queued move was taken; nullopt while it waits.
+    std::optional<bool> QueuedMoveTaken() const { return queuedTaken_; }
 
     // ------------------------------------------------------------ lines (GameplayLines.cpp)
     /// The line test through a cell: the cells of its full row and/or column, outward from it.
@@ -461,6 +489,19 @@ class GameplayControl : public eng::Component {
     /// The running Classic score count-up (stopped before the next one starts).
     eng::RoutineHandle _scoreCountUp;
 
+    /// The slot of a tray piece, -1 for none.
+    int SlotOf(const Block* piece) const;
+    /// The held piece placed with its anchor on the drop's cell (the drop routine's part of Apply).
+    bool PlaceHeldPiece(const rules::Move& drop);
+    /// A drop from outside the touch code: the slot's piece picked up and let go on its anchor.
+    bool CarryAndDrop(const rules::Move& drop);
+    bool UseBooster(const rules::Move& m);
+
+    std::vector<PlayedMove> movesPlayed_;
+    /// True while the drop routine hands in the move of the piece the finger let go of.
+    bool releasing_ = false;
+    std::optional<rules::Move> queuedMove_;
+    std::optional<bool> queuedTaken_;
     eng::RoutineHandle shake_;
     /// The part of Board's position that the running shake has added.
     eng::Vec3 shakeOffset_;

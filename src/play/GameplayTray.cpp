@@ -1,4 +1,5 @@
-// The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back.
+// The tray and drag-and-drop: dealing and refilling, pick-up, the drag with its anchor, the drop, fly-back;
+// the touch code, where a finger's touches become moves (GameplayMoves.cpp plays them).
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
@@ -241,7 +242,7 @@ eng::Vec3 GameplayControl::FingerWorldPoint() const {
 void GameplayControl::OnStartBlockDown(Block* piece) {
     if (IsBoosterHammer) {
         // The touch belongs to the armed hammer.
-        if (piece) BoosterHammerOnPiece(piece);
+        if (const int slot = SlotOf(piece); slot >= 0) Apply(rules::Move::HammerOnPiece(slot));
         return;
     }
     // The open pause menu holds the game: the tray waits until the player continues.
@@ -251,6 +252,13 @@ void GameplayControl::OnStartBlockDown(Block* piece) {
     SetstartBlock(piece);
     piece->gameObject()->SetActive(false);
     PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_TAKE_BLOCK" : "BlockSelect");
+}
+
+void GameplayControl::OnCellTouchUp(const Grid& cell) {
+    // Only an armed board booster takes a tap on the board.
+    if (!IsBoosterBomb && !IsBoosterTnt) return;
+    Apply(rules::Move::BoosterOnCell(IsBoosterBomb ? rules::BoosterKind::Bomb : rules::BoosterKind::Tnt,
+                                     cell.X, cell.Y));
 }
 
 void GameplayControl::MoveBlockMoveOut() {
@@ -269,6 +277,11 @@ void GameplayControl::MoveBlockMoveOut() {
 // ---------------------------------------------------------------- every frame
 
 void GameplayControl::Update() {
+    if (queuedMove_) {
+        const rules::Move m = *queuedMove_;
+        queuedMove_.reset();
+        queuedTaken_ = Apply(m);
+    }
     CheckDailyDay();
     if (IsFailed) return;
     const eng::Input& in = world().input;
@@ -297,14 +310,17 @@ void GameplayControl::Update() {
     if (in.GetMouseButtonUp()) {
         if (tutorialHand) PlayServices::SetTutorialHandPictureShown(true);
         if (!_startBlock) return;
-        ClearHighLight();
-        if (canMoveBlock) {
-            canMoveBlock = false;
-            PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_PUT_BLOCK" : "PutBlock");
-            PlayServices::Vibrate(world(), PlayServices::Buzz::Drop);
-            StartCoroutine(OnMouseRelease());
-        }
+        ReleaseHeldPiece();
     }
+}
+
+void GameplayControl::ReleaseHeldPiece() {
+    ClearHighLight();
+    if (!canMoveBlock) return;
+    canMoveBlock = false;
+    PlayServices::PlaySound(PlayServices::IsChallengeMode() ? "AC_PUT_BLOCK" : "PutBlock");
+    PlayServices::Vibrate(world(), PlayServices::Buzz::Drop);
+    StartCoroutine(OnMouseRelease());
 }
 
 float GameplayControl::GetNearlestGrid() {
@@ -343,25 +359,12 @@ eng::Routine GameplayControl::OnMouseRelease() {
     lastNearlestGrid = nullptr;
 
     const bool tutorial = PlayServices::IsShowingTutorial();
-    const bool tried = d <= kAnchorReach && nearlestGrid && moveBlock &&
-                       (!tutorial || PlayServices::IsTutorialTarget(nearlestGrid->X, nearlestGrid->Y));
-    bool placed = false;
-    if (tried) {
-        const Grid::PlaceResult result = nearlestGrid->Place(moveBlock->id);
-        placed = result.placed;
-        if (placed) {
-            if (!PlayServices::IsChallengeMode()) RecordDrop();
-            moveBlock->gameObject()->SetActive(false);
-            if (MapAt(Level).MaxMovePlay > 0) CountMovePlay();
-            if (tutorial) PlayServices::TutorialCountUp();
-            if (result.completedLine) {
-                ++ComboMatchCount;
-                CountClassicCombo();
-            } else
-                EndOfMoveHazards();
-            if (PlayServices::IsChallengeMode()) SpawnItem();
-        }
-    }
+    // Where the touches become a move: the piece in hand, the cell nearest under it.
+    const int slot = SlotOf(_startBlock);
+    releasing_ = true;
+    const bool placed = d <= kAnchorReach && nearlestGrid && moveBlock && slot >= 0 &&
+                        Apply(rules::Move::Drop(slot, nearlestGrid->X, nearlestGrid->Y));
+    releasing_ = false;
     if (!placed && !moveBlockMoveIn.IsRunning()) moveBlockMoveIn = StartCoroutine(MoveBlockMoveIn());
     if (!moveBlockMoveIn.IsRunning() && !tutorial) {
         if (PlayServices::IsChallengeMode())
@@ -385,15 +388,12 @@ eng::Routine GameplayControl::OnMouseRelease() {
     if (!PlayServices::IsChallengeMode()) InitDataAndSave();
 }
 
-void GameplayControl::RecordDrop() const {
+void GameplayControl::RecordDrop(const rules::Move& drop) const {
     // The run recording keeps what the player decided: which slot, which anchor cell.
-    const auto at = std::find(listStartBlock.begin(), listStartBlock.end(), _startBlock);
-    if (at == listStartBlock.end() || !nearlestGrid) return;
-    const int slot = static_cast<int>(at - listStartBlock.begin());
     if (DailyPlay::Active())
-        DailyPlay::RecordDrop(slot, nearlestGrid->X, nearlestGrid->Y);
+        DailyPlay::RecordDrop(drop.slot, drop.x, drop.y);
     else
-        GameManager::RecordClassicDrop(slot, nearlestGrid->X, nearlestGrid->Y);
+        GameManager::RecordClassicDrop(drop.slot, drop.x, drop.y);
 }
 
 void GameplayControl::RecheckTray() {

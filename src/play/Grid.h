@@ -343,8 +343,10 @@ class Grid : public eng::Component {
     bool SpawnBrickMove(Grid* grid);
 
     // --- boosters (GridBooster.cpp)
-    /// The finger lifted on this cell: uses an armed bomb or TNT on it (GridBooster.cpp).
+    /// The finger lifted on this cell: handed to the controller's touch code (GridBooster.cpp).
     void OnMouseUp() override;
+    /// The armed bomb or TNT goes off on this cell (the booster move, once it is taken).
+    void StrikeWithArmedBooster();
     /// The bomb booster: this cell's whole row and column, outward one cell per step.
     void BoosterHandleBomb();
     /// The TNT booster: the square of (2 * (type - 1) + 1) cells a side around this cell (3x3 for type 2),

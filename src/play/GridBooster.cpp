@@ -32,13 +32,13 @@ void Grid::EnsureFingerCollider() {
 }
 
 void Grid::OnMouseUp() {
+    if (GameplayControl* gc = GameplayControl::instance; gc && TypeId != Code::Hole) gc->OnCellTouchUp(*this);
+}
+
+void Grid::StrikeWithArmedBooster() {
     GameplayControl* gc = GameplayControl::instance;
-    if (!gc || TypeId == Code::Hole) return;
-    // Only an armed board booster takes a tap on the board.
-    if (!gc->IsBoosterBomb && !gc->IsBoosterTnt) return;
+    if (!gc) return;
     if (PlayServices::IsShowingTutorial()) {
-        const TutorialModuleBooster& lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
-        if (X != lesson.endBlockMovePosX || Y != lesson.andBlockMovePosY) return;
         PlayServices::TutorialCountUp();
         if (TopAdsbar* bar = TopAdsbar::instance; bar && bar->HandTutorial)
             bar->HandTutorial->SetActive(false);

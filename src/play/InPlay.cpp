@@ -226,6 +226,20 @@ void DescribeState(eng::Json& s) {
     if (Gc()) Gc()->DescribeState(s);
 }
 
+bool QueueMove(const rules::Move& m) {
+    if (!Gc()) return false;
+    Gc()->QueueMove(m);
+    return true;
+}
+
+std::optional<bool> QueuedMoveTaken() {
+    return Gc() ? Gc()->QueuedMoveTaken() : std::nullopt;
+}
+
+const std::vector<rules::PlayedMove>& MovesPlayed() {
+    return Gc() ? Gc()->MovesPlayed() : NoList<rules::PlayedMove>();
+}
+
 // ---------------------------------------------------------------- the end popups
 
 std::vector<int> QuestCounters() {

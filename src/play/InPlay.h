@@ -2,6 +2,7 @@
 // driver, and the operations they start.
 #pragma once
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "data/MapInfor.h"
@@ -10,6 +11,7 @@
 #include "play/BlockColor.h"
 #include "play/QuestKinds.h"
 #include "rules/BoardState.h"
+#include "rules/Move.h"
 
 namespace eng {
 class GameObject;
@@ -122,6 +124,16 @@ const std::vector<std::string>& BubbleAnimalLooks();
 const std::vector<std::string>& SpawnerAnimalLooks();
 /// A cell now holds a ghost (the lessons' boards count them as a level's do).
 void AddGhost(Grid* cell);
+
+// ---------------------------------------------------------------- moves (docs/replays.md)
+
+/// Plays `m` at the controller's turn in the next frame, where a finger's moves are played; false
+/// without a board.
+bool QueueMove(const rules::Move& m);
+/// Whether the last queued move was taken; nullopt while it waits, and without a board.
+std::optional<bool> QueuedMoveTaken();
+/// Every move the game in play took, with the frame it took it on.
+const std::vector<rules::PlayedMove>& MovesPlayed();
 
 // ---------------------------------------------------------------- the driver
 

@@ -68,6 +68,17 @@ TEST(HostileDataE2E, BrokenRecordingsAreRefusedWithExit2) {
          "line 1: \"screen\""},
         {"not a recording", "{}\n", "not a recording"},
         {"bad frame line", head + "\n{\"dt\":\n", "line 2: not JSON"},
+        // A moves replay is told by its first line and read as strictly.
+        {"moves replay with an unknown move",
+         R"({"blockwise_moves":1,"random":["1","2","3","4"],"start":{"cmd":"level","n":3}})"
+         "\n"
+         R"({"frame":9,"move":["laser",1,1]})"
+         "\n",
+         "line 2: unknown move \"laser\""},
+        {"moves replay started by a command that writes a file",
+         R"({"blockwise_moves":1,"random":["1","2","3","4"],"start":{"cmd":"screenshot","file":"x.png"}})"
+         "\n",
+         "line 1: \"start\" must be"},
     };
     for (const auto& c : cases) {
         e2e::TempDir dir;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/App.h"
@@ -35,6 +36,7 @@
 #include "platform/web/WebSoftwareCanvas.h"
 #include "play/Block.h"
 #include "play/InPlay.h"
+#include "rules/Move.h"
 #include "scenes/Scenes.h"
 #include "screens/PanelLoadingController.h"
 #include "services/API.h"
@@ -301,6 +303,20 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
         return Reply(Point(w.camera.WorldToScreenPoint(game::InPlay::FingerPointForAnchor(x, y, dragging))));
     }
     return Reply(nullptr);
+}
+
+/// Plays a move (["drop", slot, x, y], ["bomb"|"tnt", x, y] or ["hammer", slot]; docs/replays.md) at the
+/// game's next frame, where a finger's moves are played: {"ok":true} once it waits there, {"error":...}
+/// for one that is not a move. The state's `moves.lastTaken` then says whether the game took it.
+EMSCRIPTEN_KEEPALIVE const char* bw_web_move(const char* move) {
+    if (!g_game) return "null";
+    std::string why;
+    const std::optional<eng::Json> j = eng::ParseJson(move, &why);
+    const std::optional<game::rules::Move> m =
+        j ? game::rules::MoveFromJson(*j, why) : std::optional<game::rules::Move>{};
+    if (!m) return Reply({{"error", why}});
+    if (!game::InPlay::QueueMove(*m)) return Reply({{"error", "no board in this scene"}});
+    return Reply({{"ok", true}});
 }
 
 /// The page was hidden (1: another tab, the home screen, the tab closing) or shown again (0). Hidden, the

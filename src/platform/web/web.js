@@ -313,6 +313,8 @@
     stats: function () { return call("bw_web_stats"); },
     /** Screen position in canvas pixels: {button: NAME}, {slot: I} or {cell: [X, Y]}. */
     where: function (q) { return call("bw_web_where", JSON.stringify(q)); },
+    /** Plays a move at the next frame: ["drop", slot, x, y], ["bomb"|"tnt", x, y] or ["hammer", slot]. */
+    move: function (m) { return call("bw_web_move", JSON.stringify(m)); },
     /** Resolves once the data folder is written to IndexedDB. */
     synced: function () {
       return new Promise(function (r) { waiters.push(r); persist(); });
