@@ -60,8 +60,11 @@ void NoteGameStart(const eng::World& world, const eng::Json& cmd) {
     s.frame = world.time.frameCount;
     s.random = world.random.State();
     if (const eng::Storage* st = world.storage())
-        for (const auto& [key, value] : st->Entries())
-            std::visit([&s, &key](const auto& v) { s.storage[key] = v; }, value);
+        for (const auto& entry : st->Entries()) {
+            // A named copy: older compilers (the browser build's) cannot capture a structured binding.
+            const auto& key = entry.first;
+            std::visit([&s, &key](const auto& v) { s.storage[key] = v; }, entry.second);
+        }
     s.cmd = cmd;
     g_start = std::move(s);
 }
