@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "DriverRun.h"
 #include "PlayState.h"
@@ -81,6 +82,27 @@ TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew)
     for (auto& col : again["grids"])
         for (auto& c : col) filled += c["haveBlockCell"].get<bool>() ? 1 : 0;
     EXPECT_EQ(filled, 0u);
+}
+
+// What an app killed during the lose sweep leaves: the game counted (with its score as the counted best)
+// and gone from the record, but the game-over popup that keeps a new best in the record never opened.
+TEST(ClassicE2E, ANewBestCountedAtTheEndOfAGameSurvivesAKillBeforeThePopup) {
+    e2e::TempDir dir;
+    const nlohmann::json record = {{"IsShowTutorialClassic", true}, {"HighScore", 50}};
+    std::ofstream(dir.path / "prefs.json") << nlohmann::json{
+        {"fuckyou", {{"s", record.dump()}}},
+        {"StatsClassicGames", {{"i", 1}}},
+        {"StatsClassicBest", {{"i", 82}}}}.dump();
+    auto run = e2e::RunScript(
+        dir.path, e2e::Then(e2e::kOpenClassic, {R"({"cmd":"state"})", R"({"cmd":"quit"})"}), "--seed 4");
+    ASSERT_EQ(run.replies.size(), 5u);
+    const auto& state = run.replies[3];
+    EXPECT_EQ(state["dataSave"]["HighScore"], 82);
+    EXPECT_EQ(state["stats"]["classic"]["games"], 1);
+    std::string best;
+    for (const auto& e : state["ui"])
+        if (e["name"] == "TxtHighScore" && e.contains("text")) best = e["text"];
+    EXPECT_EQ(best, "82");
 }
 
 }  // namespace
