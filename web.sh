@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build. `./web.sh build` installs what it needs, builds the libraries once (build/web-deps/) and
-# the page into build/web/; `./web.sh serve [PORT] [ADDRESS]` serves build/web/ on 127.0.0.1 (or ADDRESS, such
-# as 0.0.0.0 for a phone on the local network); `./web.sh test` runs the
-# browser test (Debian's Chromium, touch at 1080x2400) against a fresh build.
+# the page into build/web/; `./web.sh serve [PORT] [ADDRESS] [--api URL]` serves build/web/ on 127.0.0.1 (or
+# ADDRESS, such as 0.0.0.0 for a phone on the local network) and forwards the online boards' /v1/ to URL
+# (default http://127.0.0.1:8787, ./server.sh); `./web.sh test` runs the browser tests (Debian's Chromium,
+# touch at 1080x2400) against a fresh build, the online boards' one against the native server.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -42,15 +43,25 @@ build() {
 case "${1:-}" in
   build) build ;;
   serve)
+    shift
+    # The page's online boards (/v1/) go to ./server.sh's address unless --api names another.
+    api=(--api http://127.0.0.1:8787)
+    pos=()
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --api) api=(--api "${2:?--api needs an address}"); shift 2 ;;
+        *) pos+=("$1"); shift ;;
+      esac
+    done
     [ -f build/web/index.html ] || build
-    exec /usr/bin/python3 tools/web/serve.py build/web "${2:-8080}" "${3:-127.0.0.1}"
+    exec /usr/bin/python3 tools/web/serve.py build/web "${pos[0]:-8080}" "${pos[1]:-127.0.0.1}" "${api[@]}"
     ;;
   test)
     build
     tools/web/browser-test.sh
     ;;
   *)
-    echo "usage: ./web.sh build | serve [PORT] [ADDRESS] | test" >&2
+    echo "usage: ./web.sh build | serve [PORT] [ADDRESS] [--api URL] | test" >&2
     exit 2
     ;;
 esac

@@ -86,7 +86,17 @@ int64_t Authenticate(pqxx::connection& c, const Json& body) {
     return player;
 }
 
-std::string Address(const httplib::Request& req) {
+/// The client's address for the per-address limits. Behind a proxy of our own (the web page's host
+/// forwarding /v1/), every request comes from the proxy: then the address it appends to X-Forwarded-For
+/// is the client's. Only the last entry is the proxy's word; earlier ones are whatever the client sent.
+std::string Address(const httplib::Request& req, bool behindProxy) {
+    if (behindProxy && req.has_header("X-Forwarded-For")) {
+        std::string list = req.get_header_value("X-Forwarded-For");
+        const size_t comma = list.rfind(',');
+        std::string last = comma == std::string::npos ? list : list.substr(comma + 1);
+        const size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
+        if (a != std::string::npos && b - a < 64) return last.substr(a, b - a + 1);
+    }
     return req.remote_addr;
 }
 
@@ -162,6 +172,12 @@ std::vector<Drop> ReadDrops(const Json& body, int maxDrops) {
     return drops;
 }
 
+/// A run issued too long ago: final, so a client drops it from its queue instead of sending it again.
+Refusal Expired(int days) {
+    return {410, "this run was issued more than " + std::to_string(days) +
+                     " days ago and has expired; its score cannot be ranked"};
+}
+
 const std::regex kDate(R"(^\d{4}-\d{2}-\d{2}$)");
 const std::regex kWeek(R"(^\d{4}-W\d{2}$)");
 
@@ -226,7 +242,7 @@ void Api::Mount(httplib::Server& http) {
 
     http.Post(
         "/v1/players", guard([this](const httplib::Request& req, httplib::Response& res) {
-            if (!registerByAddress_.Allow(Address(req)))
+            if (!registerByAddress_.Allow(Address(req, limits_.behindProxy)))
                 throw Refusal{429, "too many players registered from this address; wait a minute"};
             const std::string token = RandomHex(32);
             int64_t id = 0;
@@ -281,7 +297,10 @@ void Api::Mount(httplib::Server& http) {
                     "INSERT INTO runs (id, player_id, board, seed, board_keys) VALUES ($1, $2, $3, $4, $5)",
                     runId, player, board, static_cast<int64_t>(seed), keys);
                 w.commit();
-                answer = {{"runId", runId}, {"seed", std::to_string(seed)}, {"board", board}};
+                answer = {{"runId", runId},
+                          {"seed", std::to_string(seed)},
+                          {"board", board},
+                          {"expiresInDays", limits_.runExpiryDays}};
                 if (board == "daily") answer["date"] = keys.substr(6);
             });
             Reply(res, 201, answer);
@@ -289,7 +308,7 @@ void Api::Mount(httplib::Server& http) {
 
     http.Post(
         "/v1/runs/submit", guard([this](const httplib::Request& req, httplib::Response& res) {
-            if (!submitsByAddress_.Allow(Address(req)))
+            if (!submitsByAddress_.Allow(Address(req, limits_.behindProxy)))
                 throw Refusal{429, "too many submissions from this address; wait a minute"};
             const Json body = Body(req);
             const std::string runId = StringField(body, "runId", 64);
@@ -306,9 +325,10 @@ void Api::Mount(httplib::Server& http) {
                 player = Authenticate(c, body);
                 pqxx::read_transaction t(c);
                 const pqxx::result r = t.exec_params(
-                    "SELECT id, state, board, seed, score, reason, board_keys, submission_hash FROM runs "
+                    "SELECT id, state, board, seed, score, reason, board_keys, submission_hash, "
+                    "issued_at < now() - make_interval(days => $3) AS expired FROM runs "
                     "WHERE id = $1 AND player_id = $2",
-                    runId, player);
+                    runId, player, limits_.runExpiryDays);
                 if (r.empty()) throw Refusal{404, "no such run"};
                 const pqxx::row run = r[0];
                 if (run["state"].as<std::string>() != "issued") {
@@ -318,6 +338,7 @@ void Api::Mount(httplib::Server& http) {
                     decided = true;
                     return;
                 }
+                if (run["expired"].as<bool>()) throw Expired(limits_.runExpiryDays);
                 seed = static_cast<uint64_t>(run["seed"].as<int64_t>());
                 // A daily run counts on one key, "daily:DATE": its replay is that day's daily game.
                 const std::string keys = run["board_keys"].as<std::string>();
@@ -347,15 +368,20 @@ void Api::Mount(httplib::Server& http) {
                     "UPDATE runs SET state = $2, decided_at = now(), claimed_score = $3, score = $4, drops = "
                     "$5, "
                     "submission_hash = $6, reason = NULLIF($7, '') WHERE id = $1 AND state = 'issued' "
+                    "AND issued_at >= now() - make_interval(days => $8) "
                     "RETURNING id, state, score, reason, board_keys",
                     runId, accepted ? "accepted" : "rejected", claim, v.score,
-                    static_cast<int64_t>(drops.size()), hash, reason);
+                    static_cast<int64_t>(drops.size()), hash, reason, limits_.runExpiryDays);
                 if (r.empty()) {
-                    // Another submission of this run was decided meanwhile.
-                    const pqxx::row run = w.exec_params1(
+                    // Another submission of this run was decided meanwhile, or the run expired (and may
+                    // have been pruned) while it was replayed.
+                    const pqxx::result again = w.exec_params(
                         "SELECT id, state, score, reason, board_keys, submission_hash FROM runs "
                         "WHERE id = $1",
                         runId);
+                    if (again.empty() || again[0]["state"].as<std::string>() == "issued")
+                        throw Expired(limits_.runExpiryDays);
+                    const pqxx::row run = again[0];
                     if (run["submission_hash"].as<std::string>("") != hash)
                         throw Refusal{409, "this run has already been submitted"};
                     AnswerDecided(w, run, player, true, res);
@@ -477,6 +503,31 @@ void Api::Mount(httplib::Server& http) {
             });
             Reply(res, 200, answer);
         }));
+}
+
+int64_t Api::PruneExpiredRuns() {
+    // Small batches keep each transaction short beside the submissions going on meanwhile. A run being
+    // decided at this moment either commits first (then it is no longer "issued" and stays) or finds its
+    // row gone and answers 410; it is never both accepted and deleted.
+    constexpr int kBatch = 5000;
+    int64_t total = 0;
+    for (;;) {
+        int64_t n = 0;
+        db_.With([&](pqxx::connection& c) {
+            pqxx::work w(c);
+            // The outer condition is checked again on a row that changed while the delete waited for it;
+            // the inner one alone would not be.
+            n = w.exec_params(
+                     "DELETE FROM runs WHERE state = 'issued' AND issued_at < now() - make_interval(days => "
+                     "$1) AND id IN (SELECT id FROM runs WHERE state = 'issued' AND issued_at < now() - "
+                     "make_interval(days => $1) LIMIT $2)",
+                     limits_.runExpiryDays, kBatch)
+                    .affected_rows();
+            w.commit();
+        });
+        total += n;
+        if (n < kBatch) return total;
+    }
 }
 
 }  // namespace server

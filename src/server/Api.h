@@ -22,6 +22,11 @@ struct ApiLimits {
     int submitsPerPlayerPerMinute = 30;
     int submitsPerAddressPerMinute = 120;
     int maxTop = 100;  ///< most rows one board read returns
+    /// An issued run not submitted within this many days is refused (410) and pruned; decided runs stay.
+    int runExpiryDays = 30;
+    /// Requests come through a proxy that appends the client's address to X-Forwarded-For (and the
+    /// server is reachable through it only): the per-address limits count that address.
+    bool behindProxy = false;
 };
 
 /// The seed of the daily game of `date` (YYYY-MM-DD), or none while the game has no daily game.
@@ -32,6 +37,9 @@ class Api {
     Api(Db& db, Verifier& verifier, ApiLimits limits);
     /// Adds the routes, the body limit and the JSON error answers to `http`.
     void Mount(httplib::Server& http);
+    /// Deletes the issued runs older than the expiry, a batch at a time; returns how many went. Only
+    /// runs still in state "issued" go, so no decided run (and no score told to a client) is touched.
+    int64_t PruneExpiredRuns();
 
   private:
     Db& db_;

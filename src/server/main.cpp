@@ -3,10 +3,14 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -21,7 +25,13 @@ const char* kUsage =
     "                        [--workers N] [--threads N] [--work-dir DIR] [--migrations DIR]\n"
     "                        [--limit-submits-per-address N] [--limit-submits-per-player N]\n"
     "                        [--limit-runs-per-player N] [--limit-register-per-address N]\n"
-    "  --port 0 (the default) takes a free port; the address is printed as \"listening on http://...\"\n";
+    "                        [--run-expiry-days N] [--prune-every-minutes N] [--behind-proxy]\n"
+    "  --port 0 (the default) takes a free port; the address is printed as \"listening on http://...\"\n"
+    "  --run-expiry-days (default 30): issued runs not submitted by then are refused and pruned, at "
+    "start-up\n"
+    "  and every --prune-every-minutes (default 60)\n"
+    "  --behind-proxy: the per-address limits count the last X-Forwarded-For address (only when every\n"
+    "  request comes through a proxy that sets it, such as ./web.sh serve --api)\n";
 
 bool ReadInt(const std::string& s, int lo, int hi, int& out) {
     try {
@@ -41,6 +51,7 @@ int main(int argc, char** argv) {
     std::string db, host = "127.0.0.1", migrations = BW_SERVER_MIGRATIONS;
     int port = 0;
     int threads = 0;
+    int pruneMinutes = 60;
     server::VerifierSettings vs;
     vs.gameExe = BW_SERVER_GAME;
     vs.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -89,6 +100,12 @@ int main(int argc, char** argv) {
             limits.runsPerPlayerPerMinute = number(0, 1000000);
         else if (a == "--limit-register-per-address")
             limits.registerPerAddressPerMinute = number(0, 1000000);
+        else if (a == "--run-expiry-days")
+            limits.runExpiryDays = number(1, 3650);
+        else if (a == "--prune-every-minutes")
+            pruneMinutes = number(1, 7 * 24 * 60);
+        else if (a == "--behind-proxy")
+            limits.behindProxy = true;
         else if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
@@ -119,6 +136,25 @@ int main(int argc, char** argv) {
     }
     server::Verifier verifier(vs);
     server::Api api(database, verifier, limits);
+    // Issued runs that nobody submits would pile up for good: prune them now and then. A database that is
+    // down just means the next round does it.
+    auto prune = [&api] {
+        try {
+            const int64_t n = api.PruneExpiredRuns();
+            if (n > 0) std::cerr << "pruned " << n << " expired runs\n";
+        } catch (const std::exception& e) {
+            std::cerr << "pruning expired runs failed: " << e.what() << "\n";
+        }
+    };
+    prune();  // before serving, so a start-up always leaves the table pruned
+    std::mutex pruneMutex;
+    std::condition_variable_any pruneWake;
+    std::jthread pruner([&](std::stop_token stop) {
+        std::unique_lock lock(pruneMutex);
+        while (!pruneWake.wait_for(lock, stop, std::chrono::minutes(pruneMinutes), [] { return false; }) &&
+               !stop.stop_requested())
+            prune();
+    });
     httplib::Server http;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http.set_read_timeout(10, 0);

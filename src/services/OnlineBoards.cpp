@@ -22,6 +22,24 @@ bool Final(long status) {
     return status >= 200 && status < 500 && status != 408 && status != 429;
 }
 
+/// Seconds since 1970 on the device's clock.
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+/// A run held unplayed for more than half the life the server gives it is let go: the game played on it
+/// would likely be refused as expired when it is sent. Runs from before the server said how long they
+/// last are kept.
+bool Stale(const eng::Json& run) {
+    if (!run.contains("heldSince") || !run["heldSince"].is_number_integer() ||
+        !run.contains("expiresInDays") || !run["expiresInDays"].is_number_integer())
+        return false;
+    const int64_t held = NowSeconds() - run["heldSince"].get<int64_t>();
+    return held > run["expiresInDays"].get<int64_t>() * 86400 / 2;
+}
+
 }  // namespace
 
 std::optional<std::string> OnlineBoards::urlOverride = std::string();
@@ -76,6 +94,10 @@ size_t OnlineBoards::Queued() const {
 bool OnlineBoards::TakeIssuedRun(uint64_t& seed, std::string& runId, std::string& board) {
     if (!Enabled() || !HasIssuedRun()) return false;
     const eng::Json r = Read(kRunKey);
+    if (Stale(r)) {
+        Write(kRunKey, nullptr);
+        return false;
+    }
     const std::optional<ClassicRun> parsed = ClassicRun::FromJson({{"seed", r["seed"]},
                                                                    {"runId", r["runId"]},
                                                                    {"board", r.value("board", "classic")},
@@ -212,6 +234,11 @@ void OnlineBoards::Poll() {
         });
         return;
     }
+    if (HasIssuedRun() && Stale(Read(kRunKey))) {
+        eng::Log::Info(
+            "online boards: the run held for the next game is about to expire; asking for another");
+        Write(kRunKey, nullptr);
+    }
     if (!HasIssuedRun()) {
         Send("/v1/runs", {{"player", player["player"]}, {"token", player["token"]}, {"board", "classic"}},
              [this](const eng::WebResult& r) {
@@ -219,7 +246,13 @@ void OnlineBoards::Poll() {
                  if (!j || !j->is_object() || !j->contains("runId") || !j->contains("seed"))
                      return r.status == 401 ? (Write(kPlayerKey, nullptr), Failed(r, "starting a run"))
                                             : Failed(r, "starting a run");
-                 Write(kRunKey, {{"runId", (*j)["runId"]}, {"seed", (*j)["seed"]}, {"board", "classic"}});
+                 eng::Json held{{"runId", (*j)["runId"]},
+                                {"seed", (*j)["seed"]},
+                                {"board", "classic"},
+                                {"heldSince", NowSeconds()}};
+                 if (j->contains("expiresInDays") && (*j)["expiresInDays"].is_number_integer())
+                     held["expiresInDays"] = (*j)["expiresInDays"];
+                 Write(kRunKey, held);
                  Succeeded();
              });
     }

@@ -62,4 +62,17 @@ std::string PrivacyNoticeAddress(const std::string& notice, Lang lang) {
 #endif
 }
 
+std::string SameOriginBoardsAddress(const std::string& path, const std::string& origin) {
+    // A page opened from a file has the origin "null": nothing to send requests to.
+    if (!origin.starts_with("http://") && !origin.starts_with("https://")) return {};
+    if (path.empty() || path[0] != '/' || path.find("//") != std::string::npos) return {};
+    for (const char c : path)
+        if (c == '\\' || c == '?' || c == '#' || static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return {};
+    std::string address = origin;
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    address += path;
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
+}
+
 }  // namespace game

@@ -17,6 +17,9 @@ struct ServicesSettings {
     std::string analyticsCollector;
     /// The online boards' server ("http://127.0.0.1:8787"); empty = the local boards only.
     std::string onlineBoards;
+    /// The browser build's online boards: a path on the page's own origin ("/"), which the host forwards
+    /// to blockwise-server; empty = the local boards only. A page never talks to another origin.
+    std::string onlineBoardsWeb;
     /// Remote settings source: an http(s) address, an absolute path, or a path under the assets folder.
     std::string remoteSettingsSource = "data/remote_settings.json";
     long remoteSettingsTimeoutMs = 8000;
@@ -36,13 +39,19 @@ struct ServicesSettings {
     static ServicesSettings Load(const std::string& path);
 };
 BW_JSON_RECORD(ServicesSettings, userId, signUpMethod, analyticsFile, analyticsCollector, onlineBoards,
-               remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip, musicLoop,
-               musicPlayOnStart, editor, privacyNotice)
+               onlineBoardsWeb, remoteSettingsSource, remoteSettingsTimeoutMs, pushTopic, musicClip,
+               musicLoop, musicPlayOnStart, editor, privacyNotice)
 
 /// The address that opens the privacy notice `notice` (ServicesSettings::privacyNotice) at the part in
 /// `lang`: an http(s) address as it is; a page under the assets folder as a file address (in the
 /// browser, relative to the game's page, where it is copied). Anything else (another scheme, a
 /// path out of the assets folder) gives the shipped notice instead.
 std::string PrivacyNoticeAddress(const std::string& notice, Lang lang);
+
+/// The browser build's address of the online boards: `path` (ServicesSettings::onlineBoardsWeb, such as
+/// "/" or "/boards") on the page's `origin` ("https://example.org"), without a trailing "/". Empty when
+/// either is empty or `path` could leave the origin (not one leading "/", a "//", a backslash, a space,
+/// a control character, a query or a fragment).
+std::string SameOriginBoardsAddress(const std::string& path, const std::string& origin);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "data/ClassicRun.h"
 #include "services/OnlineBoards.h"
+#include "services/ServicesSettings.h"
 
 namespace {
 
@@ -46,6 +47,29 @@ TEST(ClassicRunTest, SubmissionRetriesBackOffToFiveMinutes) {
     const std::pair<int, double> cases[] = {{0, 0}, {1, 2}, {2, 4}, {5, 32}, {9, 300}, {1000, 300}};
     for (const auto& [failures, seconds] : cases)
         EXPECT_DOUBLE_EQ(game::OnlineBoards::BackoffSeconds(failures), seconds) << failures << " failures";
+}
+
+TEST(ClassicRunTest, TheBrowsersBoardsStayOnThePagesOrigin) {
+    struct Case {
+        const char* path;
+        const char* origin;
+        const char* address;  // empty: the page keeps its boards local
+    };
+    const Case cases[] = {
+        {"/", "https://blockwise.example", "https://blockwise.example"},
+        {"/boards/", "http://127.0.0.1:8080", "http://127.0.0.1:8080/boards"},
+        {"", "https://blockwise.example", ""},
+        // Anything that could reach another host, or a page opened from a file.
+        {"//evil.example", "https://blockwise.example", ""},
+        {"/\\evil.example", "https://blockwise.example", ""},
+        {"/\t/evil.example", "https://blockwise.example", ""},
+        {"https://evil.example", "https://blockwise.example", ""},
+        {"/?x=1", "https://blockwise.example", ""},
+        {"/", "null", ""},
+        {"/", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::SameOriginBoardsAddress(c.path, c.origin), c.address) << c.path << " on " << c.origin;
 }
 
 }  // namespace

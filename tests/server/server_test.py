@@ -25,41 +25,17 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 import runplay  # noqa: E402
 
-PG_BIN = "/usr/lib/postgresql/15/bin"
-LOCAL_PG = os.path.join(ROOT, "tools", "server", "local_pg.sh")
+from boards_server import PG_BIN, LOCAL_PG  # noqa: E402
+import boards_server  # noqa: E402
+
 ARGS = None
 
 
-class Server:
-    """One blockwise-server on a free port of 127.0.0.1."""
+class Server(boards_server.Server):
+    """One blockwise-server of the build under test on a free port of 127.0.0.1."""
 
     def __init__(self, db, work, game=None, extra=()):
-        self.p = subprocess.Popen([ARGS.server, "--db", db, "--port", "0", "--workers", "2", "--work-dir", work,
-                                   "--game", game or ARGS.game, *extra],
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        line = self.p.stdout.readline()
-        if not line.startswith("listening on http://127.0.0.1:"):
-            raise RuntimeError("the server did not start: " + line + self.p.stderr.read())
-        self.port = int(line.rsplit(":", 1)[1])
-
-    def call(self, method, path, body=None, timeout=60, raw=None):
-        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
-        try:
-            data = raw if raw is not None else (json.dumps(body) if body is not None else "{}")
-            c.request(method, path, body=data if method == "POST" else None,
-                      headers={"Content-Type": "application/json"})
-            r = c.getresponse()
-            text = r.read().decode()
-            return r.status, json.loads(text) if text else None
-        finally:
-            c.close()
-
-    def stop(self, sig=signal.SIGTERM):
-        if self.p.poll() is None:
-            self.p.send_signal(sig)
-            self.p.wait(timeout=30)
-        self.p.stdout.close()
-        self.p.stderr.close()
+        super().__init__(ARGS.server, db, work, game or ARGS.game, extra)
 
 
 class Boards(unittest.TestCase):
@@ -262,6 +238,96 @@ class Boards(unittest.TestCase):
             finally:
                 s.stop()
         self.assertEqual(codes, [201, 201, 201, 429, 429])
+
+    def test_behind_a_proxy_the_limits_count_the_address_it_forwards(self):
+        def register(s, forwarded):
+            return s.call("POST", "/v1/players", {}, headers={"X-Forwarded-For": forwarded})[0]
+        with tempfile.TemporaryDirectory() as work:
+            proxied = Server(self.db, work, extra=["--limit-register-per-address", "2", "--behind-proxy"])
+            direct = Server(self.db, work, extra=["--limit-register-per-address", "2"])
+            try:
+                # The proxy's entry is the last one; what a client wrote in front of it does not count.
+                codes = [register(proxied, f) for f in ("10.0.0.1", "1.2.3.4, 10.0.0.1", "9.9.9.9, 10.0.0.1",
+                                                        "10.0.0.2")]
+                # Without the flag the header is the client's word and ignored.
+                spoofed = [register(direct, f"10.0.0.{i}") for i in range(3)]
+            finally:
+                proxied.stop()
+                direct.stop()
+        self.assertEqual(codes, [201, 201, 429, 201])
+        self.assertEqual(spoofed, [201, 201, 429])
+
+    # ------------------------------------------------------------------ expiry
+
+    def age_runs(self, run_ids, days):
+        ids = ",".join(f"'{r}'" for r in run_ids)
+        self.sql(f"UPDATE runs SET issued_at = now() - interval '{days} days' WHERE id IN ({ids})")
+
+    def test_expired_runs_are_refused_and_pruned_but_decided_ones_stay(self):
+        p = self.register()
+        kept, refused, unsent, fresh = self.start(p), self.start(p), self.start(p), self.start(p)
+        self.assertEqual(kept["expiresInDays"], 30)
+        drops, score = self.play(kept)
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(p, kept, drops, score))
+        self.assertEqual(status, 200, body)
+        rdrops, rscore = self.play(refused)
+        self.age_runs([kept["runId"], refused["runId"], unsent["runId"]], 31)
+        self.age_runs([fresh["runId"]], 29)
+
+        # An old issued run is refused for good (410, no retry); an old accepted one still answers a retry.
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(p, refused, rdrops, rscore))
+        self.assertEqual(status, 410, body)
+        self.assertIn("expired", body["error"])
+        self.assertNotIn("retry", body)
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(p, kept, drops, score))
+        self.assertEqual((status, body["accepted"], body["repeat"]), (200, True, True), body)
+
+        # A server starting up prunes: the old issued runs go, the accepted run, its score and best stay,
+        # and so does the run within its days.
+        with tempfile.TemporaryDirectory() as work:
+            Server(self.db, work, extra=["--run-expiry-days", "30"]).stop()
+        states = dict(line.split("|") for line in self.sql(
+            "SELECT id, state FROM runs WHERE id IN ('%s')" % "','".join(
+                r["runId"] for r in (kept, refused, unsent, fresh))).splitlines())
+        self.assertEqual(states, {kept["runId"]: "accepted", fresh["runId"]: "issued"})
+        self.assertEqual(self.sql(f"SELECT count(*) FROM scores WHERE run_id = '{kept['runId']}'"), "1")
+        self.assertEqual(self.sql(f"SELECT score FROM bests WHERE board_key = 'classic' AND "
+                                  f"player_id = {p['player']}"), str(score))
+        # Pruned means unknown now, still a final answer.
+        status, body = self.server.call("POST", "/v1/runs/submit", self.submission(p, unsent, rdrops, rscore))
+        self.assertEqual(status, 404, body)
+
+    def test_a_queued_run_that_expired_leaves_the_queue_and_the_next_goes_through(self):
+        p = self.register()
+        old, new = self.start(p), self.start(p)
+        old_drops, old_score = self.play(old, max_drops=8)
+        new_drops, new_score = self.play(new, max_drops=8)
+        self.age_runs([old["runId"]], 40)
+        # The game's own save: a registered player, two finished runs queued while offline (the expired one
+        # first), and a run held for the next game that was fetched long ago.
+        def entry(run, drops, score):
+            return {"runId": run["runId"], "board": "classic", "seed": run["seed"], "drops": drops,
+                    "score": score}
+        held = {"runId": "ab" * 16, "seed": "5", "board": "classic", "heldSince": int(time.time()) - 20 * 86400,
+                "expiresInDays": 30}
+        prefs = {"onlinePlayer": {"s": json.dumps({"player": p["player"], "token": p["token"]})},
+                 "onlineQueue": {"s": json.dumps([entry(old, old_drops, old_score),
+                                                  entry(new, new_drops, new_score)])},
+                 "onlineRun": {"s": json.dumps(held)}}
+        with tempfile.TemporaryDirectory() as data:
+            with open(os.path.join(data, "prefs.json"), "w") as f:
+                json.dump(prefs, f)
+            d = runplay.Driver(ARGS.game, ["--online", f"http://127.0.0.1:{self.server.port}"], data_dir=data)
+            try:
+                s = self.wait_for(d, lambda s: json.loads(s["storage"].get("onlineQueue", "[]")) == [] and
+                                  "onlineRun" in s["storage"], "the queue to empty and a fresh run")
+                # The held run was let go before it could expire under a game: another was issued.
+                self.assertNotEqual(json.loads(s["storage"]["onlineRun"])["runId"], held["runId"])
+            finally:
+                d.close()
+        self.assertEqual(self.sql(f"SELECT state FROM runs WHERE id = '{old['runId']}'"), "issued")
+        self.assertEqual(self.sql(f"SELECT state, score FROM runs WHERE id = '{new['runId']}'"),
+                         f"accepted|{new_score}")
 
     # ------------------------------------------------------------------ the game as the client
 
@@ -518,7 +584,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--shots", help="keep the board screenshots in this folder")
     ARGS, rest = parser.parse_known_args()
-    if not os.path.exists(os.path.join(PG_BIN, "initdb")):
+    if not boards_server.have_postgres():
         print("skipped: no PostgreSQL 15 (tools/deps.sh installs it)")
         return 77
     prog = unittest.main(argv=[sys.argv[0], *rest], exit=False, verbosity=2)

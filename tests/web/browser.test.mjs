@@ -9,29 +9,12 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import path from "node:path";
 import { chromium } from "playwright-core";
-import { chromiumPath, dragPiece, Finger, openHome, serve, shots, sleep, state, tapButton, toCss, until } from "./harness.mjs";
+import { chromiumPath, dragPiece, Finger, openClassic, openHome, serve, shots, sleep, state, tapButton, toCss, until } from "./harness.mjs";
 
 function filledCells(s) {
   const cells = [];
   s.grids.forEach((col, x) => col.forEach((c, y) => c.haveBlockCell && cells.push([x, y, c.gridCol])));
   return cells;
-}
-
-async function openClassic(page, finger) {
-  // A tap while the home panel is still settling may be taken by nothing: tap again while the button shows.
-  for (let i = 0; i < 10; ++i) {
-    const at = await page.evaluate(() => window.blockwise.state().scene === "main_menu" && window.blockwise.where({ button: "BtnClassic" }));
-    if (!at) break;
-    await finger.tap(await toCss(page, at));
-    const left = await until(page, "the play scene", () => window.blockwise.state().scene === "scn_play", undefined, 3000)
-      .catch(() => false);
-    if (left) break;
-  }
-  // The board and tray are built once the play scene has settled.
-  return until(page, "the Classic board", () => {
-    const s = window.blockwise.state();
-    return s && s.scene === "scn_play" && s.grids && s.grids.length === 10 && s.tray.some((t) => t.shown) && s;
-  }, undefined, 20000);
 }
 
 test("Classic in Chromium by touch: lesson, a real drop, the score, and the game back after a reload", { timeout: 240000 }, async () => {

@@ -16,11 +16,12 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /**
  * Starts tools/web/serve.py on a free loopback port; resolves to { url, stop, sent }. `sent` lists every
- * answer so far ({ path, status, bytes, encoding }: the bytes as they went over the wire).
+ * answer so far ({ path, status, bytes, encoding }: the bytes as they went over the wire). `extra` are more
+ * flags of serve.py (["--api", url]).
  */
-export function serve() {
+export function serve(extra = []) {
   return new Promise((resolve, reject) => {
-    const p = spawn("/usr/bin/python3", [path.join(root, "tools/web/serve.py"), site, "0"], {
+    const p = spawn("/usr/bin/python3", [path.join(root, "tools/web/serve.py"), site, "0", ...extra], {
       env: { ...process.env, BW_SERVE_QUIET: "1", BW_SERVE_LOG: "1" },
       stdio: ["ignore", "pipe", "inherit"],
     });
@@ -123,6 +124,24 @@ export async function dragPiece(page, finger, slot, cell, settleMs = 400) {
   if (!settleMs) return true;
   await sleep(settleMs);
   return JSON.stringify((await state(page)).tray) !== before;
+}
+
+/** Opens Classic from the home screen by touch; resolves to the state once the board and tray are built. */
+export async function openClassic(page, finger) {
+  // A tap while the home panel is still settling may be taken by nothing: tap again while the button shows.
+  for (let i = 0; i < 10; ++i) {
+    const at = await page.evaluate(() => window.blockwise.state().scene === "main_menu" && window.blockwise.where({ button: "BtnClassic" }));
+    if (!at) break;
+    await finger.tap(await toCss(page, at));
+    const left = await until(page, "the play scene", () => window.blockwise.state().scene === "scn_play", undefined, 3000)
+      .catch(() => false);
+    if (left) break;
+  }
+  // The board and tray are built once the play scene has settled.
+  return until(page, "the Classic board", () => {
+    const s = window.blockwise.state();
+    return s && s.scene === "scn_play" && s.grids && s.grids.length === 10 && s.tray.some((t) => t.shown) && s;
+  }, undefined, 20000);
 }
 
 /** Plays the first-start lesson of Classic by touch, dropping a piece where it points until it ends. */

@@ -17,6 +17,7 @@
 #include "app/GameHooks.h"
 #include "app/LanguageDevice.h"
 #include "app/Options.h"
+#include "data/AssetPath.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
@@ -37,7 +38,9 @@
 #include "scenes/Scenes.h"
 #include "screens/PanelLoadingController.h"
 #include "services/API.h"
+#include "services/OnlineBoards.h"
 #include "services/RemoteSettings.h"
+#include "services/ServicesSettings.h"
 
 namespace {
 
@@ -89,7 +92,31 @@ EM_JS(int, bw_js_remote_settings, (char* out, int size), {
     stringToUTF8(address, out, size);
     return address.length;
 });
+/// The page's origin ("https://example.org"; "null" for a page opened from a file), written into `out` as
+/// bw_js_remote_settings writes its address.
+EM_JS(int, bw_js_page_origin, (char* out, int size), {
+    var origin = location.origin || "";
+    if (lengthBytesUTF8(origin) + 1 > size) return -1;
+    stringToUTF8(origin, out, size);
+    return origin.length;
+});
 // clang-format on
+
+/// The online boards on the page's own origin (services.json's onlineBoardsWeb, which the host forwards
+/// to blockwise-server), or empty for the local boards only.
+std::string PageOnlineBoards() {
+    const std::string path =
+        game::ServicesSettings::Load(game::AssetPath("data/services.json")).onlineBoardsWeb;
+    if (path.empty()) return {};
+    char origin[1024];
+    const int n = bw_js_page_origin(origin, sizeof origin);
+    const std::string address =
+        game::SameOriginBoardsAddress(path, n > 0 ? std::string(origin) : std::string());
+    if (address.empty())
+        eng::Log::Warning("online boards: " + path +
+                          " is not a path on this page's origin; the boards stay local");
+    return address;
+}
 
 /// The remote settings address the page asked for, or empty for the packaged file.
 std::string PageRemoteSettings() {
@@ -354,6 +381,8 @@ int main(int argc, char** argv) {
     g->world = std::make_unique<eng::World>(std::move(cfg));
     eng::World& w = *g->world;
     game::PanelLoadingController::introPace = kIntroPace;
+    // The boards' requests go to the page's own server: no other origin, so no CORS and no mixed content.
+    game::OnlineBoards::urlOverride = PageOnlineBoards();
     app::StartGame(w);
     // The menu scene is built now and its services start with the first frame, so the page's address
     // (?remote=) replaces services.json's source before anything is fetched.
