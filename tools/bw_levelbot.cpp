@@ -273,11 +273,11 @@ class LevelGame {
                 r_.ending = Ending::Stuck;
                 break;
             }
-            if (gc->_isWin || gc->_isShowWin) {
+            if (gc->IsWin() || gc->IsShowWin()) {
                 r_.ending = Ending::Won;
                 break;
             }
-            if (gc->_isLose) {
+            if (gc->IsLose()) {
                 r_.lossCause = LossCause(*gc);
                 r_.ending = Ending::Lost;
                 break;
@@ -286,7 +286,7 @@ class LevelGame {
                 // Blocks sliding, a booster waiting: the game holds play for a while and then gives it back.
                 if (!Until(6.0, [] {
                         const GameplayControl* g = GameplayControl::instance;
-                        return !g || !g->IsFailed || g->_isWin || g->_isShowWin || g->_isLose;
+                        return !g || !g->IsFailed || g->IsWin() || g->IsShowWin() || g->IsLose();
                     })) {
                     r_.Note("play stayed held (IsFailed) for 6 s without a win or a loss");
                     r_.ending = Ending::Stuck;
@@ -303,7 +303,7 @@ class LevelGame {
                 // The game's own lose test runs after its check; give it the time it takes.
                 if (!Until(3.0, [] {
                         const GameplayControl* g = GameplayControl::instance;
-                        return !g || g->IsFailed || g->_isLose;
+                        return !g || g->IsFailed || g->IsLose();
                     })) {
                     r_.Note("no piece fits anywhere but the game goes on");
                     r_.ending = Ending::Stuck;
@@ -371,7 +371,7 @@ class LevelGame {
 
     static bool EndedEarly() {
         const GameplayControl* gc = GameplayControl::instance;
-        return gc && (gc->_isLose || gc->_isWin || gc->_isShowWin);
+        return gc && (gc->IsLose() || gc->IsWin() || gc->IsShowWin());
     }
 
     /// What holds play, in words, for a game that never gets (back) to a tray: the first condition of
@@ -379,8 +379,8 @@ class LevelGame {
     static std::string Holding() {
         const GameplayControl* gc = GameplayControl::instance;
         if (!gc) return "no play controller";
-        if (gc->_isLose) return "lost (" + LossCause(*gc) + ")";
-        if (gc->_isWin || gc->_isShowWin) return "won";
+        if (gc->IsLose()) return "lost (" + LossCause(*gc) + ")";
+        if (gc->IsWin() || gc->IsShowWin()) return "won";
         if (gc->IsFailed) return "play held (IsFailed)";
         if (gc->moveBlock && gc->moveBlock->gameObject()->activeSelf()) return "a piece left in the finger";
         if (gc->ListAllGrids.empty()) return "no board";
@@ -483,7 +483,7 @@ class LevelGame {
         driver_.StepFrames(static_cast<int>(std::ceil(0.45 / app::Driver::kFrame)) + 2);
         Until(4.0, [] {
             const GameplayControl* g = GameplayControl::instance;
-            return !g || g->_isWin || g->_isShowWin || g->_isLose || Ready();
+            return !g || g->IsWin() || g->IsShowWin() || g->IsLose() || Ready();
         });
     }
 

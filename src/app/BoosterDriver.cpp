@@ -6,13 +6,12 @@
 #include "app/Driver.h"
 #include "engine/World.h"
 #include "play/Block.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "play/TopAdsbar.h"
 
 namespace app {
 namespace {
 
-using game::GameplayControl;
 using game::TopAdsbar;
 
 const char* KindName(int kind) {
@@ -37,9 +36,10 @@ void BoosterState(eng::Json& s) {
                 {"kind", KindName(bar->_rdBooster)},
                 {"available", bar->IsAvailable()},
                 {"shown", bar->gameObject()->activeInHierarchy()}};
-    if (const GameplayControl* gc = GameplayControl::instance)
-        b["armed"] = {
-            {"bomb", gc->IsBoosterBomb}, {"hammer", gc->IsBoosterHammer}, {"tnt", gc->IsBoosterTnt}};
+    if (game::InPlay::Active()) {
+        const game::InPlay::ArmedBooster armed = game::InPlay::Armed();
+        b["armed"] = {{"bomb", armed.bomb}, {"hammer", armed.hammer}, {"tnt", armed.tnt}};
+    }
     s["booster"] = std::move(b);
 }
 
@@ -52,16 +52,14 @@ eng::Json BoosterReady() {
 }
 
 eng::Json TapSlot(Driver& d, eng::World& w, const eng::Json& cmd) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "tap_slot: no board in this scene"}};
+    if (!game::InPlay::Active()) return {{"error", "tap_slot: no board in this scene"}};
     int slot = 0;
     if (!cmd.contains("slot") || !cmd["slot"].is_number_integer())
         return {{"error", "tap_slot needs \"slot\" (0..2)"}};
-    if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || slot >= static_cast<int>(gc->listStartBlock.size()) ||
-        !gc->listStartBlock[static_cast<size_t>(slot)])
+    if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || !game::InPlay::TrayPiece(slot))
         return {{"error", "tap_slot: slot must be 0, 1 or 2"}};
-    const eng::Vec2 p = w.camera.WorldToScreenPoint(
-        gc->listStartBlock[static_cast<size_t>(slot)]->gameObject()->position().xy());
+    const eng::Vec2 p =
+        w.camera.WorldToScreenPoint(game::InPlay::TrayPiece(slot)->gameObject()->position().xy());
     w.input.Push(eng::FingerPhase::Down, p);
     d.StepFrames(1);
     w.input.Push(eng::FingerPhase::Up, p);

@@ -8,7 +8,6 @@
 #include "data/PlayerStats.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
 #include "screens/DailyGameStart.h"
 
 namespace app {

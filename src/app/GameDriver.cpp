@@ -18,16 +18,15 @@
 #include "engine/Pool.h"
 #include "engine/World.h"
 #include "play/Block.h"
-#include "play/GameplayControl.h"
 #include "play/Grid.h"
-#include "play/QuestKinds.h"
+#include "play/InPlay.h"
 
 namespace app {
 namespace {
 
 using game::Block;
-using game::GameplayControl;
 using game::Grid;
+namespace InPlay = game::InPlay;
 
 /// Frames a scripted drag takes between finger down and finger up.
 constexpr int kDragFrames = 8;
@@ -42,47 +41,43 @@ bool ReadCell(const eng::Json& cmd, int& x, int& y) {
 }
 
 eng::Json Drag(Driver& d, eng::World& w, const eng::Json& cmd) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "drag: no board in this scene"}};
+    if (!InPlay::Active()) return {{"error", "drag: no board in this scene"}};
     int x = 0, y = 0, slot = 0;
     if (!cmd.contains("slot") || !cmd["slot"].is_number_integer() || !cmd.contains("cell"))
         return {{"error", "drag needs \"slot\" (0..2) and \"cell\" [x, y]"}};
     if (!ReadCell(cmd, x, y))
         return {{"error", "drag: \"cell\" must be two integers between -1000 and 1000"}};
-    if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || slot >= static_cast<int>(gc->listStartBlock.size()) ||
-        !gc->listStartBlock[static_cast<size_t>(slot)])
+    if (!Driver::ReadInt(cmd["slot"], 0, 2, slot) || !InPlay::TrayPiece(slot))
         return {{"error", "drag: slot must be 0, 1 or 2"}};
-    Block* piece = gc->listStartBlock[static_cast<size_t>(slot)];
+    Block* piece = InPlay::TrayPiece(slot);
 
     const eng::Vec2 start = w.camera.WorldToScreenPoint(piece->gameObject()->position().xy());
     w.input.Push(eng::FingerPhase::Down, start);
     d.StepFrames(1);
-    const bool picked =
-        gc->moveBlock && gc->moveBlock->gameObject()->activeSelf() && gc->startBlock() == piece;
+    const bool picked = InPlay::Dragging() && InPlay::PickedPiece() == piece;
 
     // The anchor is the cell under the piece's centre, which is drawn above and beside the finger.
-    const eng::Vec2 end = w.camera.WorldToScreenPoint(gc->FingerPointForAnchor(x, y, picked));
+    const eng::Vec2 end = w.camera.WorldToScreenPoint(InPlay::FingerPointForAnchor(x, y, picked));
     for (int i = 1; i <= kDragFrames; ++i) {
         const float k = static_cast<float>(i) / kDragFrames;
         w.input.Push(eng::FingerPhase::Move, start + (end - start) * k);
         d.StepFrames(1);
     }
-    const Grid* anchor = gc->nearlestGrid;
+    const Grid* anchor = InPlay::AnchorCell();
     w.input.Push(eng::FingerPhase::Up, end);
     d.StepFrames(1);
-    const bool placed = picked && !gc->moveBlock->gameObject()->activeSelf();
+    const bool placed = picked && !InPlay::Dragging();
     eng::Json r{{"ok", true}, {"picked", picked}, {"placed", placed}};
     if (anchor) r["anchor"] = eng::Json::array({anchor->X, anchor->Y});
     return r;
 }
 
 eng::Json TapCell(Driver& d, eng::World& w, const eng::Json& cmd) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "tap_cell: no board in this scene"}};
+    if (!InPlay::Active()) return {{"error", "tap_cell: no board in this scene"}};
     int x = 0, y = 0;
     if (!ReadCell(cmd, x, y))
         return {{"error", "tap_cell needs \"cell\": two integers between -1000 and 1000"}};
-    const eng::Vec2 p = w.camera.WorldToScreenPoint(gc->CellCentre(x, y));
+    const eng::Vec2 p = w.camera.WorldToScreenPoint(InPlay::CellCentre(x, y));
     w.input.Push(eng::FingerPhase::Down, p);
     d.StepFrames(1);
     w.input.Push(eng::FingerPhase::Up, p);
@@ -91,8 +86,7 @@ eng::Json TapCell(Driver& d, eng::World& w, const eng::Json& cmd) {
 }
 
 eng::Json SetTray(const eng::Json& cmd) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "set_tray: no board in this scene"}};
+    if (!InPlay::Active()) return {{"error", "set_tray: no board in this scene"}};
     if (!cmd.contains("ids") || !cmd["ids"].is_array() || cmd["ids"].size() != 3)
         return {{"error", "set_tray needs \"ids\" [a, b, c] (a negative id empties the slot)"}};
     const int kShapes = static_cast<int>(game::GameManager::Pieces().listBlockData.size());
@@ -103,10 +97,10 @@ eng::Json SetTray(const eng::Json& cmd) {
             return {{"error", "set_tray: ids must be integers below " + std::to_string(kShapes) +
                                   " (the catalogue's size)"}};
     }
-    for (size_t i = 0; i < 3 && i < gc->listStartBlock.size(); ++i) {
+    for (size_t i = 0; i < 3 && i < InPlay::Tray().size(); ++i) {
         int id = 0;
         Driver::ReadInt(cmd["ids"][i], std::numeric_limits<int>::min(), kShapes - 1, id);
-        Block* b = gc->listStartBlock[i];
+        Block* b = InPlay::Tray()[i];
         if (!b) continue;
         if (id < 0) {
             b->gameObject()->SetActive(false);
@@ -114,11 +108,11 @@ eng::Json SetTray(const eng::Json& cmd) {
         }
         b->gameObject()->SetActive(true);
         b->InitBlock(id);
-        b->gameObject()->localScale = gc->ScaleStarBlock;
+        b->gameObject()->localScale = InPlay::TrayPieceScale();
         b->SetPossBlock();
         b->SetblockColor(b->blockColor());
     }
-    gc->CheckHaveStartBlockMatch();
+    InPlay::CheckTrayFits();
     return {{"ok", true}};
 }
 
@@ -137,17 +131,16 @@ eng::Json StartLevel(Driver& d, eng::World& w, const eng::Json& cmd) {
 
     w.LoadSceneNow("scn_play");
     d.StepFrames(1);  // the controller's start
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "level: the play scene has no controller"}};
+    if (!InPlay::Active()) return {{"error", "level: the play scene has no controller"}};
     // Skip the tips between games: the level itself is what is asked for.
-    if (gc->PanelTips && gc->PanelTips->activeSelf()) {
-        gc->PanelTips->SetActive(false);
-        gc->StartNewGame();
+    if (eng::GameObject* tips = InPlay::TipsPanel(); tips && tips->activeSelf()) {
+        tips->SetActive(false);
+        InPlay::StartNewGame();
     }
     // The level that will be played: the controller clamps a number past the last level when the level
     // starts, one frame from now.
-    int played = gc->Level;
-    if (!gc->ListMap.empty()) played = std::min(played, static_cast<int>(gc->ListMap.size()) - 1);
+    int played = InPlay::Level();
+    if (!InPlay::Levels().empty()) played = std::min(played, static_cast<int>(InPlay::Levels().size()) - 1);
     return {{"ok", true}, {"Level", played}};
 }
 
@@ -202,75 +195,6 @@ eng::Json RunState() {
     return nullptr;
 }
 
-eng::Json CellState(const Grid& g) {
-    return {{"X", g.X},
-            {"Y", g.Y},
-            {"TypeId", g.TypeId},
-            {"haveBlockCell", g.haveBlockCell},
-            {"gridCol", static_cast<int>(g.gridCol)},
-            {"LevelIceNormal", g.LevelIceNormal},
-            {"LevelIceSpread", g.LevelIceSpread},
-            {"LevelChocolate", g.LevelChocolate},
-            {"LevelChainIron", g.LevelChainIron},
-            {"LevelBubbleBig", g.LevelBubbleBig},
-            {"LevelCakeCream", g.LevelCakeCream},
-            {"IdCakeCream", g.IdCakeCream},
-            {"LevelBoxIron", g.LevelBoxIron},
-            {"LevelBubble", g.LevelBubble},
-            {"LevelGhost", g.LevelGhost},
-            {"LevelBrick", g.LevelBrick},
-            {"DestroyItemFall", g.DestroyItemFall},
-            {"DestroyItemFly", g.DestroyItemFly},
-            {"TimeBlockTime", g.TimeBlockTime},
-            {"TimeBombIce", g.TimeBombIce},
-            {"TimeEmptyBall", g.TimeEmptyBall},
-            {"TimeBlockGrey", g.TimeBlockGrey},
-            {"TimeBombToxic", g.TimeBombToxic},
-            {"TimeRocketToxic", g.TimeRocketToxic},
-            {"SkinDog", g.SkinDog}};
-}
-
-void ChallengeState(eng::Json& s, const GameplayControl& gc) {
-    s["MovePlay"] = gc.MovePlay;
-    s["TimePlay"] = gc.TimePlay;
-    s["_isWin"] = gc._isWin;
-    s["_isShowWin"] = gc._isShowWin;
-    const game::MapInfor& L = gc.MapAt(gc.Level);
-    s["quests"] = eng::Json::object();
-    s["questTargets"] = eng::Json::object();
-    for (const game::QuestKindInfo& q : game::QuestKinds()) {
-        s["quests"][std::string("Quest") + q.name] = gc.*q.counter;
-        s["questTargets"][q.targetKey] = L.*q.target;
-    }
-    s["MaxMovePlay"] = L.MaxMovePlay;
-    s["MaxTimePlay"] = L.MaxTimePlay;
-    s["counters"] = {{"CountBlockTime", gc.CountBlockTime},
-                     {"CountBoomSp1", gc.CountBoomSp1},
-                     {"CountBoomSp2", gc.CountBoomSp2},
-                     {"CountSpawnBombToxic", gc.CountSpawnBombToxic},
-                     {"CountSpawnRocketToxic", gc.CountSpawnRocketToxic},
-                     {"CountSpawnBubble", gc.CountSpawnBubble},
-                     {"CountSpawnBoxCotton", gc.CountSpawnBoxCotton},
-                     {"CountSpawnEmptyBall", gc.CountSpawnEmptyBall},
-                     {"CountSpawnBoomIce", gc.CountSpawnBoomIce},
-                     {"CountSpawnGosh", gc.CountSpawnGosh},
-                     {"CountSpawnChainIron", gc.CountSpawnChainIron},
-                     {"CountSpawnBoxIron", gc.CountSpawnBoxIron},
-                     {"CountSpawnBoxRandom", gc.CountSpawnBoxRandom},
-                     {"CountSpawnIceNormal", gc.CountSpawnIceNormal},
-                     {"CountSpawnBubbleBig", gc.CountSpawnBubbleBig},
-                     {"CountSpawnRocket", gc.CountSpawnRocket},
-                     {"CountSpawnThreeRocket", gc.CountSpawnThreeRocket},
-                     {"CountSpawnWaterMelon", gc.CountSpawnWaterMelon},
-                     {"CountSpawnBalloon", gc.CountSpawnBalloon},
-                     {"CountSpawnBoxColor", gc.CountSpawnBoxColor},
-                     {"CountSpawnBrick", gc.CountSpawnBrick},
-                     {"_countSpawnItem", gc._countSpawnItem},
-                     {"_countMoveSpawnChocolate", gc._countMoveSpawnChocolate},
-                     {"_countMoveSpawnBrick", gc._countMoveSpawnBrick},
-                     {"CountBubbleOutBoder", gc.CountBubbleOutBoder}};
-}
-
 /// Pooled objects on show that are not cells: effects flying, bursting or marking the board.
 void EffectsState(eng::Json& s, eng::World& w) {
     std::map<std::string, int> byName;
@@ -288,40 +212,7 @@ void EffectsState(eng::Json& s, eng::World& w) {
 
 void BoardState(eng::Json& s) {
     s["run"] = RunState();
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    s["Score"] = gc->Score();
-    s["IsFailed"] = gc->IsFailed;
-    s["ComboMatchCount"] = gc->ComboMatchCount;
-    s["Level"] = gc->Level;
-    s["SizeMatrixX"] = gc->SizeMatrixX;
-    s["SizeMatrixY"] = gc->SizeMatrixY;
-    eng::Json cols = eng::Json::array();
-    for (const auto& column : gc->grids) {
-        eng::Json col = eng::Json::array();
-        for (const Grid* g : column) {
-            if (!g) {
-                col.push_back(nullptr);
-                continue;
-            }
-            col.push_back(CellState(*g));
-        }
-        cols.push_back(std::move(col));
-    }
-    s["grids"] = std::move(cols);
-    eng::Json tray = eng::Json::array();
-    for (const Block* b : gc->listStartBlock) {
-        if (!b) {
-            tray.push_back(nullptr);
-            continue;
-        }
-        tray.push_back({{"id", b->id},
-                        {"blockColor", static_cast<int>(b->blockColor())},
-                        {"shown", b->IsShownPiece()},
-                        {"haveMatchPos", b->haveMatchPos()}});
-    }
-    s["tray"] = std::move(tray);
-    ChallengeState(s, *gc);
+    game::InPlay::DescribeState(s);
 }
 
 }  // namespace
@@ -337,7 +228,7 @@ void RegisterGameDriver(Driver& driver, eng::World& world) {
                       [&driver, &world](const eng::Json& cmd) { return StartLevel(driver, world, cmd); });
     driver.AddStateField([&world](eng::Json& s) {
         BoardState(s);
-        if (GameplayControl::instance) EffectsState(s, world);
+        if (game::InPlay::Active()) EffectsState(s, world);
     });
     // Boosters, lessons and tips register their own commands and state (BoosterDriver.cpp, GuideDriver.cpp).
     RegisterBoosterDriver(driver, world);

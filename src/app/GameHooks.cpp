@@ -24,7 +24,7 @@
 #include "engine/Synth.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "services/API.h"
 
 namespace app {
@@ -180,7 +180,7 @@ void OnAppPause(eng::World& w, bool paused) {
     if (game::API::Instance) game::API::Instance->OnApplicationPause(paused);
     // The game as the player last saw it is on disk before the platform may kill a backgrounded app
     // (the drop's own later store may never come).
-    if (paused && game::GameplayControl::instance) game::GameplayControl::instance->SaveBoardAsItStands();
+    if (paused) game::InPlay::SaveBoardAsItStands();
     if (paused && w.storage()) w.storage()->Flush();
 }
 

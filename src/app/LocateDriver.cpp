@@ -7,12 +7,10 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/Block.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 
 namespace app {
 namespace {
-
-using game::GameplayControl;
 
 eng::Json Point(eng::Vec2 p) {
     return {{"ok", true}, {"x", p.x}, {"y", p.y}};
@@ -33,26 +31,27 @@ eng::Json Locate(eng::World& w, const eng::Json& cmd) {
         }
         return {{"error", "locate: no shown object \"" + name + "\""}};
     }
-    GameplayControl* gc = GameplayControl::instance;
+    const bool board = game::InPlay::Active();
     if (cmd.contains("slot")) {
-        if (!gc) return {{"error", "locate: no board in this scene"}};
+        if (!board) return {{"error", "locate: no board in this scene"}};
         const eng::Json& s = cmd["slot"];
         if (!s.is_number_integer() || s.get<long long>() < 0 ||
-            s.get<long long>() >= static_cast<long long>(gc->listStartBlock.size()))
+            s.get<long long>() >= static_cast<long long>(game::InPlay::Tray().size()))
             return {{"error", "locate: slot must be 0, 1 or 2"}};
-        const game::Block* piece = gc->listStartBlock[s.get<size_t>()];
+        const game::Block* piece = game::InPlay::Tray()[s.get<size_t>()];
         if (!piece) return {{"error", "locate: that slot holds no piece"}};
         return Point(w.camera.WorldToScreenPoint(piece->gameObject()->position().xy()));
     }
     if (cmd.contains("cell")) {
-        if (!gc) return {{"error", "locate: no board in this scene"}};
+        if (!board) return {{"error", "locate: no board in this scene"}};
         const eng::Json& c = cmd["cell"];
         if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer())
             return {{"error", "locate: \"cell\" must be [x, y]"}};
         const long long x = c[0].get<long long>(), y = c[1].get<long long>();
-        if (x < 0 || y < 0 || x >= gc->SizeMatrixX || y >= gc->SizeMatrixY)
+        if (x < 0 || y < 0 || x >= game::InPlay::BoardWidth() || y >= game::InPlay::BoardHeight())
             return {{"error", "locate: the cell is off the board"}};
-        return Point(w.camera.WorldToScreenPoint(gc->CellCentre(static_cast<int>(x), static_cast<int>(y))));
+        return Point(
+            w.camera.WorldToScreenPoint(game::InPlay::CellCentre(static_cast<int>(x), static_cast<int>(y))));
     }
     return {{"error", "locate needs \"name\", \"slot\" or \"cell\""}};
 }

@@ -14,14 +14,12 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "play/Block.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "play/PlayServices.h"
 #include "screens/UITopControl.h"
 
 namespace app {
 namespace {
-
-using game::GameplayControl;
 
 eng::Json Box(eng::Rect r) {
     auto round1 = [](float v) { return std::round(v * 10.f) / 10.f; };
@@ -93,45 +91,23 @@ eng::Json Show(eng::World& w, const eng::Json& cmd) {
 /// QA aid: a won game meets every quest of the level; a lost one has no piece that fits anywhere.
 eng::Json Finish(eng::World& w, const eng::Json& cmd) {
     (void)w;
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return {{"error", "finish: no board in this scene"}};
+    if (!game::InPlay::Active()) return {{"error", "finish: no board in this scene"}};
     const std::string result = cmd.value("result", std::string());
     if (result == "win") {
         if (!game::PlayServices::IsChallengeMode())
             return {{"error", "finish: only a Challenge level is won"}};
-        const game::MapInfor& L = gc->MapAt(gc->Level);
-        const std::pair<int GameplayControl::*, int game::MapInfor::*> quests[] = {
-            {&GameplayControl::QuestDog, &game::MapInfor::CountQuest},
-            {&GameplayControl::QuestBlock, &game::MapInfor::CountQuestBlock},
-            {&GameplayControl::QuestIronBox, &game::MapInfor::CountQuestIronBox},
-            {&GameplayControl::QuestGosh, &game::MapInfor::CountQuestGosh},
-            {&GameplayControl::QuestIce, &game::MapInfor::CountQuestIce},
-            {&GameplayControl::QuestScore, &game::MapInfor::CountQuestScore},
-            {&GameplayControl::QuestBoomSp1, &game::MapInfor::CountQuestBoomSp1},
-            {&GameplayControl::QuestBoomSp2, &game::MapInfor::CountQuestBoomSp2},
-            {&GameplayControl::QuestBubbleBig, &game::MapInfor::CountQuestBubbleBig},
-            {&GameplayControl::QuestCakeCream, &game::MapInfor::CountQuestCakeCream},
-            {&GameplayControl::QuestRocket, &game::MapInfor::CountQuestRocket},
-            {&GameplayControl::QuestWaterMelon, &game::MapInfor::CountQuestWaterMelon},
-            {&GameplayControl::QuestChainIron, &game::MapInfor::CountQuestChainIron},
-            {&GameplayControl::QuestBrick, &game::MapInfor::CountQuestBrick},
-            {&GameplayControl::QuestBalloon, &game::MapInfor::CountQuestBalloon},
-            {&GameplayControl::QuestBoxRed, &game::MapInfor::CountQuestBoxRed},
-            {&GameplayControl::QuestBoxYellow, &game::MapInfor::CountQuestBoxYellow},
-            {&GameplayControl::QuestBoxBlue, &game::MapInfor::CountQuestBoxBlue},
-        };
-        for (const auto& [counter, target] : quests) (*gc).*counter = std::max((*gc).*counter, L.*target);
-        gc->CheckWin();
+        game::InPlay::MeetEveryQuest();
+        game::InPlay::CheckWin();
         if (game::UITopControl::instance)
             game::UITopControl::instance->UpdateQuestController();
         else
-            gc->ShowWin();
+            game::InPlay::ShowWin();
         return {{"ok", true}};
     }
     if (result == "lose") {
-        for (game::Block* b : gc->listStartBlock)
+        for (game::Block* b : game::InPlay::Tray())
             if (b) b->SethaveMatchPos(false);
-        gc->CheckLose();
+        game::InPlay::CheckLose();
         return {{"ok", true}};
     }
     return {{"error", "finish needs \"result\": \"win\" or \"lose\""}};
@@ -164,11 +140,12 @@ eng::Json UiElements(eng::World& world) {
 }
 
 eng::Json BoardBox(eng::World& w) {
-    const GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !gc->Board || gc->SizeMatrixX <= 0 || gc->SizeMatrixY <= 0) return nullptr;
-    const eng::Vec3 c = gc->Board->position();
-    const eng::Vec3 s = gc->Board->lossyScale();
-    const float hx = gc->SizeMatrixX * 0.5f * std::fabs(s.x), hy = gc->SizeMatrixY * 0.5f * std::fabs(s.y);
+    const eng::GameObject* board = game::InPlay::BoardObject();
+    const int cols = game::InPlay::BoardWidth(), rows = game::InPlay::BoardHeight();
+    if (!board || cols <= 0 || rows <= 0) return nullptr;
+    const eng::Vec3 c = board->position();
+    const eng::Vec3 s = board->lossyScale();
+    const float hx = cols * 0.5f * std::fabs(s.x), hy = rows * 0.5f * std::fabs(s.y);
     const eng::Vec2 a = w.camera.WorldToScreenPoint({c.x - hx, c.y + hy});
     const eng::Vec2 b = w.camera.WorldToScreenPoint({c.x + hx, c.y - hy});
     return Box({a.x, a.y, b.x - a.x, b.y - a.y});

@@ -5,12 +5,14 @@
 
 #include "data/MapInfor.h"
 #include "engine/Component.h"
+#include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Renderers.h"
 #include "engine/Routine.h"
 #include "play/Action.h"
 #include "play/BlockColor.h"
+#include "rules/BoardState.h"
 
 namespace game {
 
@@ -27,12 +29,14 @@ enum EndOutAnimationType { EOT_SHOW_LOSE_POPUP = 0, EOT_SHOW_WIN_POPUP = 1, EOT_
 ///   GameplayLines.cpp      the line test through a cell (rules/Rules.h decides), the clear sound
 ///   GameplayEnd.cpp        what still fits, the lose and win tests, sweep and spotlight, end sequences
 ///   GameplaySave.cpp       the Classic game in the save record, piece weights
+///   GameplayState.cpp      the game as it stands as plain data (rules/BoardState.h)
 ///   GameplayChallenge.cpp  starting a level, the top bar's moves and clock, the two limits
 ///   GameplayHazards.cpp    the end-of-move hazard step
 ///   GameplaySpawn.cpp      the spawn cycle, layers laid on cells, floating bubbles, rocket targets
 ///   GameplaySpawnItems.cpp the SpawnRandom_ operations, one item of a kind each
 ///   GameplayQuests.cpp     the quest set-up of a level start (play/QuestKinds.h names the kinds)
 ///   GameplayBooster.cpp    the hammer carried out on a tray piece
+///   GameplayDriverState.cpp the board's part of the driver's state
 class GameplayControl : public eng::Component {
   public:
     static GameplayControl* instance;
@@ -92,31 +96,18 @@ class GameplayControl : public eng::Component {
     std::vector<std::vector<Grid*>> grids;
     /// Every cell in creation order (column by column).
     std::vector<Grid*> ListAllGrids;
-    int _score = 0;
     /// Drops in a row that cleared at least one line.
     int ComboMatchCount = 0;
     int TimePlay = 0;
     int MovePlay = 0;
     /// Input lock and game-over flag.
     bool IsFailed = false;
-    bool _isWin = false;
-    bool _isShowWin = false;
     bool IsBoosterBomb = false, IsBoosterHammer = false, IsBoosterTnt = false;
     Action ActiveBooster;
-    /// Which of the six match sounds plays next in Challenge mode.
-    int _sound = 0;
     std::vector<BlockColor> ListColorBlock{BC_0, BC_1, BC_2, BC_3, BC_4, BC_5, BC_6};
     eng::Vec3 ScaleStarBlock{0.55f, 0.55f, 0.55f};
 
-    // Drag state.
-    Block* _startBlock = nullptr;
-    bool canMoveBlock = false;
-    Grid* nearlestGrid = nullptr;
-    Grid* lastNearlestGrid = nullptr;
-    eng::RoutineHandle moveBlockMoveIn;
-
-    // Line test.
-    std::vector<Grid*> listMatchH, listMatchV;
+    // Line test: the last full line found ran along a row (false: a column only).
     bool DestroyHorizontal = true;
 
     // Quest counters.
@@ -128,37 +119,22 @@ class GameplayControl : public eng::Component {
 
     // Item bookkeeping.
     std::vector<Grid*> ListGridsIceSpread, ListGridsChocolate, ListGridsSpawnWaterMelon,
-        ListGridsSpawnBalloon, LstGhost, _lstBlockTime;
+        ListGridsSpawnBalloon, LstGhost;
     int CountBlockTime = 0, CountBoomSp1 = 0, CountBoomSp2 = 0, CountSpawnBombToxic = 0,
         CountSpawnRocketToxic = 0, CountSpawnBubble = 0, CountSpawnBoxCotton = 0, CountSpawnEmptyBall = 0,
         CountSpawnBoomIce = 0, CountSpawnGosh = 0, CountSpawnChainIron = 0, CountSpawnBoxIron = 0,
         CountSpawnBoxRandom = 0, CountSpawnIceNormal = 0, CountSpawnBubbleBig = 0, CountSpawnRocket = 0,
         CountSpawnThreeRocket = 0, CountSpawnWaterMelon = 0, CountSpawnBalloon = 0, CountSpawnBoxColor = 0,
         CountSpawnBrick = 0;
-    int _countSpawnItem = 0, _countMoveSpawnChocolate = 0, _countMoveSpawnBrick = 0, CountBubbleOutBoder = 0;
-    std::vector<eng::GameObject*> _lstAutoBubble;
+    int CountBubbleOutBoder = 0;
     std::vector<int> ListIdGridCakeBooster;
     std::vector<Grid*> LstGridTarget;
-    /// Turn flags of the spawn cycle: set once a kind has had its turn.
-    bool _autoSpawnBoomSp1 = false, _autoSpawnBoomSp2 = false, _autoSpawnBoxCotton = false,
-         _autoSpawnBubbleInBlockLv1 = false, _autoSpawnBubbleInBlockLv2 = false, _autoSpawnBoomIce = false,
-         _autoSpawnBoomIce15 = false, _autoSpawnBoomIce20 = false, _autoSpawnGosh = false,
-         _autoSpawnBoxIron1 = false, _autoSpawnBoxIron2 = false, _autoSpawnBoxIron3 = false,
-         _autoSpawnBoxIron4 = false, _autoSpawnBoxIron5 = false, _autoSpawnBoxRandom = false,
-         _autoSpawnIceNormalLv1 = false, _autoSpawnIceNormalLv2 = false, _autoSpawnBubbleBig = false,
-         _autoSpawnBubbleBigLv2 = false, _autoSpawnRocket = false, _autoSpawnThreeRocket = false,
-         _autoSpawnWaterMelon = false, _autoSpawnBrickLv1 = false, _autoSpawnBrickLv2 = false,
-         _autoSpawnBombToxic10 = false, _autoSpawnBombToxic15 = false, _autoSpawnRocketToxic5 = false,
-         _autoSpawnRocketToxic7 = false, _autoSpawnChainIron = false, _autoSpawnBalloon = false,
-         _autoSpawnBoxColor = false;
 
     // Per-move broadcasts; every cell adds its handler to each.
     Action ActionBlockTime, ActionTimeBombIce, ActionTimeEmptyBall, ActionTimeBlockGrey, ActionTimeBombToxic,
         ActionTimeRocketToxic, ActionSpawnBrick, ActionBoxColor;
 
     // Fixed values.
-    std::string _animationNormalTimeMove = "Normal_TextTimeMove";
-    std::string _animationWarningTimeMove = "Warning_TextTimeMove";
     std::vector<std::string> LstStringIdle_SmallDog{"idle_1", "idle_2"};
 
     // ------------------------------------------------------------ lifecycle
@@ -174,6 +150,14 @@ class GameplayControl : public eng::Component {
     int Score() const { return _score; }
     void SetScore(int v) { _score = v; }
     Block* startBlock() const { return _startBlock; }
+    /// The cell the dragged piece would be dropped on now (null off the board or with no drag).
+    const Grid* AnchorCell() const { return nearlestGrid; }
+    /// A picked-up piece follows the finger until it is lifted.
+    bool DragHeld() const { return canMoveBlock; }
+    /// Which of the six match chimes plays next (0 to 5); every game starts from the first.
+    int MatchSound() const { return _sound; }
+    /// The running Classic score count-up: a new award stops it before it starts its own.
+    eng::RoutineHandle& ScoreCountUp() { return _scoreCountUp; }
     /// A piece is stored and turned into the drag piece at once; null changes nothing.
     void SetstartBlock(Block* b);
 
@@ -204,6 +188,10 @@ class GameplayControl : public eng::Component {
     void PlaceCells(int w, int h);
     /// The cell at (x, y), or null off the board.
     Grid* GridAt(int x, int y) const;
+    /// The game as it stands, as plain data (GameplayState.cpp): every cell, the tray (a piece in the
+    /// finger or flying back still belongs to its slot), the score, the combo, moves and seconds left and
+    /// the quest counters.
+    rules::BoardState BoardStateNow() const;
     /// Puts every tile of `L` into the placed cells (tiles x * H + y): the content with its look,
     /// levels, countdowns and marks, then the layers in the order they stack. A board of another size
     /// than the level's tiles is warned about; cells without a tile stay free.
@@ -361,27 +349,27 @@ class GameplayControl : public eng::Component {
     // ------------------------------------------------------------ Challenge start, win and lose
     /// Set by the play scene when it has no tips panel: the Challenge level then starts by itself.
     bool StartLevelWithoutTips = false;
-    /// A lose sequence has begun in this game; a late quest credit no longer turns it into a win.
-    bool _isLose = false;
     /// A win or a lose sequence has begun, the quests are met, or a used-up limit waits for the board
     /// to settle: play stays locked until the next game.
     bool IsGameEnding() const { return _isWin || _isShowWin || _isLose || _limitReached.IsRunning(); }
+    /// Every quest of the level is met (the win follows once the board settles).
+    bool IsWin() const { return _isWin; }
+    /// The win sequence has begun.
+    bool IsShowWin() const { return _isShowWin; }
+    /// A lose sequence has begun in this game.
+    bool IsLose() const { return _isLose; }
     /// Gives play back after a board shift or a booster, unless the game has begun to end meanwhile.
     void ReleasePlayLock();
     /// The moves or the seconds have run out (input is locked). The drop's clearing, and whatever it
     /// sets off, plays out first, so the credits it earns still count: then the level is won if every
     /// quest is met, and lost on the limit otherwise.
     eng::Routine LimitReached(bool outOfTime);
-    /// The running LimitReached; the other limit running out meanwhile does not start a second one.
-    eng::RoutineHandle _limitReached;
     /// Whether a clear is still to land: a cell whose break is pending, or a rocket in flight.
     bool ClearsPending() const;
     /// The spotlight of a level lost on moves or time when the scene has no tutorial overlay to lend
     /// its focus rectangle and dark veil.
     eng::GameObject* FocusTus = nullptr;
     eng::GameObject* SuperImage = nullptr;
-    /// The running level build and top-bar fill; a new start stops the old ones.
-    eng::RoutineHandle _levelBuild, _topBarChallenger;
     /// The eighteen quest targets of a level in the order the goal, win and lose popups take them.
     static std::vector<int> QuestTargetsInPopupOrder(const MapInfor& level);
     /// Shows the tips panel, whose close starts the next game; starts it at once without one.
@@ -412,10 +400,65 @@ class GameplayControl : public eng::Component {
     void ShakeBoard(int lines);
     eng::Routine ShakeBoardCoroutine(int lines);
 
+    // ------------------------------------------------------------ the driver (GameplayDriverState.cpp)
+    /// The board's part of the driver's state (docs/driver.md): score, lock, combo, level and size, every
+    /// cell, the tray, the limits, the quests and the on-board counters.
+    void DescribeState(eng::Json& s) const;
+
+  private:
+    /// Tests set the spawn cycle's inner counters up as a level start leaves them (tests/game).
+    friend struct GameplayControlTestAccess;
+
+    int _score = 0;
+    bool _isWin = false;
+    bool _isShowWin = false;
+    /// A lose sequence has begun in this game; a late quest credit no longer turns it into a win.
+    bool _isLose = false;
+    /// Which of the six match sounds plays next in Challenge mode.
+    int _sound = 0;
+
+    // Drag state.
+    Block* _startBlock = nullptr;
+    bool canMoveBlock = false;
+    Grid* nearlestGrid = nullptr;
+    Grid* lastNearlestGrid = nullptr;
+    eng::RoutineHandle moveBlockMoveIn;
+
+    // Line test.
+    std::vector<Grid*> listMatchH, listMatchV;
+
+    std::vector<Grid*> _lstBlockTime;
+    int _countSpawnItem = 0, _countMoveSpawnChocolate = 0, _countMoveSpawnBrick = 0;
+    std::vector<eng::GameObject*> _lstAutoBubble;
+    /// Turn flags of the spawn cycle: set once a kind has had its turn.
+    bool _autoSpawnBoomSp1 = false, _autoSpawnBoomSp2 = false, _autoSpawnBoxCotton = false,
+         _autoSpawnBubbleInBlockLv1 = false, _autoSpawnBubbleInBlockLv2 = false, _autoSpawnBoomIce = false,
+         _autoSpawnBoomIce15 = false, _autoSpawnBoomIce20 = false, _autoSpawnGosh = false,
+         _autoSpawnBoxIron1 = false, _autoSpawnBoxIron2 = false, _autoSpawnBoxIron3 = false,
+         _autoSpawnBoxIron4 = false, _autoSpawnBoxIron5 = false, _autoSpawnBoxRandom = false,
+         _autoSpawnIceNormalLv1 = false, _autoSpawnIceNormalLv2 = false, _autoSpawnBubbleBig = false,
+         _autoSpawnBubbleBigLv2 = false, _autoSpawnRocket = false, _autoSpawnThreeRocket = false,
+         _autoSpawnWaterMelon = false, _autoSpawnBrickLv1 = false, _autoSpawnBrickLv2 = false,
+         _autoSpawnBombToxic10 = false, _autoSpawnBombToxic15 = false, _autoSpawnRocketToxic5 = false,
+         _autoSpawnRocketToxic7 = false, _autoSpawnChainIron = false, _autoSpawnBalloon = false,
+         _autoSpawnBoxColor = false;
+
+    /// The spawn cycle's kinds with their level flag, turn flag, on-board count and operation
+    /// (GameplaySpawn.cpp).
+    struct SpawnRow;
+    static const SpawnRow kSpawnTable[];
+
+    // Fixed values.
+    std::string _animationNormalTimeMove = "Normal_TextTimeMove";
+    std::string _animationWarningTimeMove = "Warning_TextTimeMove";
+
+    /// The running LimitReached; the other limit running out meanwhile does not start a second one.
+    eng::RoutineHandle _limitReached;
+    /// The running level build and top-bar fill; a new start stops the old ones.
+    eng::RoutineHandle _levelBuild, _topBarChallenger;
     /// The running Classic score count-up (stopped before the next one starts).
     eng::RoutineHandle _scoreCountUp;
 
-  private:
     eng::RoutineHandle shake_;
     /// The part of Board's position that the running shake has added.
     eng::Vec3 shakeOffset_;

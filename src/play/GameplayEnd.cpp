@@ -48,17 +48,18 @@ std::function<void()> ShowPopupWhenClosed(const GameplayControl& asking, EndOutA
 }  // namespace
 
 void GameplayControl::CheckHaveStartBlockMatch() {
+    // Decided on the board state, walking it column by column as the cells are kept.
+    const rules::BoardState state = BoardStateNow();
+    const rules::CellState cells = state.Cells();
     for (Block* b : listStartBlock) {
         if (!b) continue;
         b->SethaveMatchPos(true);
         b->listGridsCanMatch.clear();
-        for (const auto& column : grids) {
-            for (Grid* g : column) {
-                if (g && g->FitsAt(b->id)) b->listGridsCanMatch.push_back(g);
-                if (b->listGridsCanMatch.size() >= kMatchesKept) break;
-            }
-            if (b->listGridsCanMatch.size() >= kMatchesKept) break;
-        }
+        const BlockGrid* shape = PlayServices::Shape(b->id);
+        for (int x = 0; shape && x < state.width && b->listGridsCanMatch.size() < kMatchesKept; ++x)
+            for (int y = 0; y < state.height && b->listGridsCanMatch.size() < kMatchesKept; ++y)
+                if (state.At(x, y).exists && rules::Fits(cells, *shape, x, y))
+                    b->listGridsCanMatch.push_back(GridAt(x, y));
         b->SethaveMatchPos(!b->listGridsCanMatch.empty());
     }
 }
@@ -120,10 +121,7 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
 // ---------------------------------------------------------------- Challenge ends
 
 bool GameplayControl::AllQuestsMet() const {
-    const MapInfor& L = MapAt(Level);
-    // A target of 0 or less is met from the start.
-    return std::all_of(QuestKinds().begin(), QuestKinds().end(),
-                       [&](const QuestKindInfo& q) { return this->*q.counter >= L.*q.target; });
+    return rules::AllQuestsMet(BoardStateNow(), QuestTargets(MapAt(Level)));
 }
 
 void GameplayControl::CheckWin() {

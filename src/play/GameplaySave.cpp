@@ -1,5 +1,7 @@
 // The Classic game in the save record (stored after every drop, read back at the next start) and piece
 // weights.
+#include <cstddef>
+
 #include "data/DailyPlay.h"
 #include "data/GameManager.h"
 #include "engine/GameObject.h"
@@ -11,6 +13,30 @@
 
 namespace game {
 
+ClassicGameRecord ClassicRecordOf(const rules::BoardState& s) {
+    ClassicGameRecord rec;
+    rec.CurrentScore = s.Score;
+    constexpr int kSide = 10;
+    for (int x = 0; x < kSide; ++x)
+        for (int y = 0; y < kSide; ++y) {
+            const rules::BoardCell c = s.Get(x, y);
+            const auto i = static_cast<std::size_t>(x * kSide + y);
+            // Only settled blocks are kept. A cell whose break is still pending, or a drag preview, is
+            // filled for the line test but free by its code: stored, it would come back as a block.
+            rec.board[i] = c.SettledBlock() ? 1 : 0;
+            rec.boardColor[i] = c.exists ? c.gridCol : 0;
+        }
+    for (std::size_t i = 0; i < s.tray.size(); ++i) {
+        const rules::TraySlot& t = s.tray[i];
+        // A slot without a piece object keeps the record's defaults.
+        if (!t.exists) continue;
+        rec.startIds[i] = t.id;
+        rec.startBlockColor[i] = t.blockColor;
+        rec.startBlockVisible[i] = t.inTray ? 1 : 0;
+    }
+    return rec;
+}
+
 void GameplayControl::InitDataAndSave() {
     // A finished game is not kept: the next start deals a fresh board.
     const bool daily = DailyPlay::Active();
@@ -19,26 +45,7 @@ void GameplayControl::InitDataAndSave() {
         ClearDataSave();
         return;
     }
-    ClassicGameRecord rec;
-    rec.CurrentScore = _score;
-    for (int x = 0; x < 10; ++x)
-        for (int y = 0; y < 10; ++y) {
-            const Grid* g = GridAt(x, y);
-            const size_t i = static_cast<size_t>(x * 10 + y);
-            // Only settled blocks are kept. A cell whose break is still pending, or a drag preview, is
-            // filled for the line test but free by its code: stored, it would come back as a block.
-            rec.board[i] = g && g->haveBlockCell && g->TypeId == Code::Block ? 1 : 0;
-            rec.boardColor[i] = g ? static_cast<int>(g->gridCol) : 0;
-        }
-    // The piece in the finger (or flying back) still belongs to its slot.
-    const bool inHand = moveBlock && moveBlock->gameObject()->activeSelf();
-    for (size_t i = 0; i < 3 && i < listStartBlock.size(); ++i) {
-        const Block* b = listStartBlock[i];
-        if (!b) continue;
-        rec.startIds[i] = b->id;
-        rec.startBlockColor[i] = static_cast<int>(b->blockColor());
-        rec.startBlockVisible[i] = b->IsShownPiece() || (inHand && b == _startBlock) ? 1 : 0;
-    }
+    const ClassicGameRecord rec = ClassicRecordOf(BoardStateNow());
     // The run goes into the storage first, so the save's flush writes both together.
     if (!daily) GameManager::StoreClassicRun();
     PlayServices::StoreClassicGame(rec);

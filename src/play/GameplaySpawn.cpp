@@ -21,9 +21,13 @@ namespace {
 constexpr float kSpawnDelay = 0.5f;
 
 using Op = void (GameplayControl::*)();
+using GC = GameplayControl;
+using M = MapInfor;
+
+}  // namespace
 
 /// One kind of item in the spawn cycle, in cycle order.
-struct SpawnRow {
+struct GameplayControl::SpawnRow {
     bool MapInfor::*levelFlag;
     bool GameplayControl::*turnFlag;
     int GameplayControl::*count;
@@ -33,10 +37,7 @@ struct SpawnRow {
     bool atOnce;  ///< runs with the drop instead of after the delay
 };
 
-using GC = GameplayControl;
-using M = MapInfor;
-
-const SpawnRow kSpawnTable[] = {
+const GameplayControl::SpawnRow GameplayControl::kSpawnTable[] = {
     {&M::AutoSpawnBoomSp1, &GC::_autoSpawnBoomSp1, &GC::CountBoomSp1, "SpawnRandom_BoomSp1",
      &GC::SpawnRandom_BoomSp1, true, false},
     {&M::AutoSpawnBoomSp2, &GC::_autoSpawnBoomSp2, &GC::CountBoomSp2, "SpawnRandom_BoomSp2",
@@ -100,7 +101,7 @@ const SpawnRow kSpawnTable[] = {
     {&M::AutoSpawnBoxColor, &GC::_autoSpawnBoxColor, &GC::CountSpawnBoxColor, "SpawnRandom_BoxColor",
      &GC::SpawnRandom_BoxColor, false, false},
 };
-static_assert(std::size(kSpawnTable) == 31, "one row per kind of the spawn cycle");
+namespace {
 
 /// The playback speed of the shown animal, spawner and ghost animations of a cell.
 void SetAnimalSpeed(Grid* g, float speed) {
@@ -119,6 +120,7 @@ using spawnlook::ShowWithSprite;
 // ---------------------------------------------------------------- the scheduler
 
 void GameplayControl::ResetBoolSpawnItem() {
+    static_assert(std::size(kSpawnTable) == 31, "one row per kind of the spawn cycle");
     for (const SpawnRow& row : kSpawnTable) this->*row.turnFlag = false;
 }
 

@@ -395,8 +395,8 @@ void Grid::AwardScore(int placedSquares) {
         CreateScoreEffectChallenge(rules::DropScore(placedSquares, comboScore));
     } else {
         gc->CountClassicLines(comboScore);
-        if (gc->_scoreCountUp.IsRunning()) StopCoroutine(gc->_scoreCountUp);
-        gc->_scoreCountUp = StartCoroutine(CreateScoreEffectClassic(bonus, placedSquares));
+        if (gc->ScoreCountUp().IsRunning()) StopCoroutine(gc->ScoreCountUp());
+        gc->ScoreCountUp() = StartCoroutine(CreateScoreEffectClassic(bonus, placedSquares));
     }
     if (comboScore >= kShakeLines) gc->ShakeBoard(comboScore);
     PraiseLines(comboScore);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/BlockDataStruct.h"
+#include "rules/BoardState.h"
 
 namespace eng {
 class Component;
@@ -24,6 +25,9 @@ struct ClassicGameRecord {
     std::array<int, 3> startBlockColor{-1, -1, -1};
     std::array<int, 3> startBlockVisible{1, 1, 1};
 };
+/// The record of a Classic game as it stands (play/GameplaySave.cpp): the settled blocks of the 10x10
+/// board with their colours (a pending break or a drag preview is no block yet), the score and the tray.
+ClassicGameRecord ClassicRecordOf(const rules::BoardState& s);
 
 /// How the lose popup was told the level ended: after a used-up limit or a time block the spotlight
 /// closes on `focus` (which may be missing); otherwise the board is swept.

@@ -21,7 +21,7 @@
 #include "engine/World.h"
 #include "play/Block.h"
 #include "play/FxHammer.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "play/MainDogNinja.h"
 #include "play/MainDogSwitch.h"
 #include "play/MainDogTnt.h"
@@ -78,18 +78,18 @@ class OverlayFrame : public eng::Component {
 
   private:
     bool WindowInWorld(float& l, float& b, float& r, float& t) const {
-        const GameplayControl* gc = GameplayControl::instance;
-        if (!gc) return false;
+        if (!InPlay::Active()) return false;
         if (!aroundTray) {
-            if (!gc->Board) return false;
-            const Vec3 c = gc->Board->position();
-            const float hx = gc->SizeMatrixX * 0.5f + kFrameMargin,
-                        hy = gc->SizeMatrixY * 0.5f + kFrameMargin;
+            const eng::GameObject* board = InPlay::BoardObject();
+            if (!board) return false;
+            const Vec3 c = board->position();
+            const float hx = InPlay::BoardWidth() * 0.5f + kFrameMargin,
+                        hy = InPlay::BoardHeight() * 0.5f + kFrameMargin;
             l = c.x - hx, r = c.x + hx, b = c.y - hy, t = c.y + hy;
             return true;
         }
         bool any = false;
-        for (const Block* p : gc->listStartBlock) {
+        for (const Block* p : InPlay::Tray()) {
             if (!p) continue;
             const eng::GameObject* slot =
                 p->gameObject()->parent() ? p->gameObject()->parent() : p->gameObject();

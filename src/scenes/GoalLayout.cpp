@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "play/GameplayControl.h"
 #include "play/QuestKinds.h"
+#include "scenes/PlayBoardLayout.h"
 #include "screens/GoalPopup.h"
 #include "screens/PopupGoalAgain.h"
 #include "screens/SlotRow.h"
@@ -134,7 +135,7 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
 }
 
 void WireGoal(eng::World& w) {
-    GameplayControl* gc = GameplayControl::instance;
+    GameplayControl* gc = FindPlayController(w);
     eng::GameObject* popup = w.FindObject("GoalAgain", true);
     if (!gc || !popup) {
         eng::Log::Warning("goal popup: nothing to wire");

@@ -14,7 +14,6 @@
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
 #include "play/QuestKinds.h"
 #include "scenes/GoalLayout.h"
 #include "screens/ShowWhileShown.h"

@@ -319,8 +319,13 @@ void BuildPlayBoard(eng::World& w) {
     ctl->SetActive(true);
 }
 
+GameplayControl* FindPlayController(const eng::World& w) {
+    eng::GameObject* ctl = w.FindObject("GameplayControl", true);
+    return ctl ? ctl->GetComponent<GameplayControl>() : nullptr;
+}
+
 void WirePlayBoard(eng::World& w) {
-    GameplayControl* gc = GameplayControl::instance;
+    GameplayControl* gc = FindPlayController(w);
     if (!gc) {
         eng::Log::Warning("play board: no controller to wire");
         return;

@@ -59,8 +59,7 @@ void BuildPlayScene(eng::World& w) {
     WireLanguage(w);
     FitPlayScreen(w, background);
     // Without a tips panel nothing would start a Challenge level: it starts by itself.
-    if (GameplayControl* gc = GameplayControl::instance; gc && !gc->PanelTips)
-        gc->StartLevelWithoutTips = true;
+    if (GameplayControl* gc = FindPlayController(w); gc && !gc->PanelTips) gc->StartLevelWithoutTips = true;
 }
 
 void FitPlayScreen(eng::World& w, eng::GameObject* background) {

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "play/GameplayControl.h"
 #include "play/QuestKinds.h"
+#include "scenes/PlayBoardLayout.h"
 #include "screens/LosePopupClassicControl.h"
 #include "screens/LosePopupControl.h"
 #include "screens/NotWifiNotification.h"
@@ -384,7 +385,7 @@ void BuildPopups(eng::World& w, eng::GameObject* canvas) {
 }
 
 void WirePopups(eng::World& w) {
-    GameplayControl* gc = GameplayControl::instance;
+    GameplayControl* gc = FindPlayController(w);
     if (!gc) return;
     auto fill = [&w](eng::GameObject*& ref, const char* name) {
         if (!ref) ref = w.FindObject(name, true);

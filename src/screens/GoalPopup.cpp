@@ -10,7 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "screens/TextOutline.h"
 
 namespace game {
@@ -51,7 +51,7 @@ void GoalPopup::InitInfoGoal(int level, int questDog, int questBlock, int questI
     }
     for (eng::Text* t : {TxtLevel, TxtLevelOutLine})
         if (t) t->text = std::to_string(level);
-    if (GameplayControl::instance) GameplayControl::instance->Level = level;
+    InPlay::SetLevel(level);
 }
 
 std::string GoalPopup::GoalLine(Lang lang, QuestKind kind, int target) {

@@ -2,7 +2,7 @@
 #include "screens/PanelQuitLevelMap.h"
 
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "screens/ScreenServices.h"
 
 namespace game {
@@ -19,8 +19,7 @@ void PanelQuitLevelMap::BNo() {
 }
 
 void PanelQuitLevelMap::Open(eng::World& world) {
-    eng::GameObject* panel =
-        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    eng::GameObject* panel = InPlay::QuitPanel();
     if (!panel) panel = world.FindObject("PanelQuitLevelMap", true);
     if (panel) panel->SetActive(true);
 }

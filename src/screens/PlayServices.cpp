@@ -15,7 +15,7 @@
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "play/QuestKinds.h"
 #include "screens/GoalPopup.h"
 #include "screens/LosePopupControl.h"
@@ -78,8 +78,7 @@ int SavedLevelMax() {
 int SavedHighScore() {
     // The daily game's bar shows the best daily result.
     if (DailyPlay::Active()) {
-        const GameplayControl* gc = GameplayControl::instance;
-        const eng::Storage* s = gc ? gc->world().storage() : nullptr;
+        const eng::Storage* s = InPlay::Storage();
         return s ? PlayerStats::Count(*s, PlayerStats::kDailyBest) : 0;
     }
     return Record().HighScore;
@@ -132,8 +131,7 @@ void StoreClassicGame(const ClassicGameRecord& rec) {
         g.startIds = rec.startIds;
         g.startBlockColor = rec.startBlockColor;
         g.startBlockVisible = rec.startBlockVisible;
-        const GameplayControl* gc = GameplayControl::instance;
-        DailyPlay::Store(gc ? gc->world().storage() : nullptr);
+        DailyPlay::Store(InPlay::Storage());
         return;
     }
     GameManager::Change([&rec](DataSaveModule& r) {
@@ -160,8 +158,7 @@ void SaveData() {
 // ---------------------------------------------------------------- pieces
 
 int GetRandomBlockId() {
-    const GameplayControl* gc = GameplayControl::instance;
-    return GameManager::GetRandomBlockId(gc ? gc->Score() : 0, gc ? gc->Level : 0);
+    return GameManager::GetRandomBlockId(InPlay::Score(), InPlay::Level());
 }
 
 const BlockGrid* Shape(int id) {

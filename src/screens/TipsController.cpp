@@ -15,7 +15,7 @@
 #include "engine/World.h"
 #include "play/BlockColorDefine.h"
 #include "play/CollectFx.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "play/PlayServices.h"
 #include "rules/BoardGeometry.h"
 #include "screens/LoadLanguage.h"
@@ -155,11 +155,11 @@ void TipsController::OnEnable() {
     PlayServices::StopEffects();
     PlayServices::StopMusic();
     // 3. The tip for the level about to be played.
-    const GameplayControl* gc = GameplayControl::instance;
-    const int level = gc ? gc->Level : 0;
-    const Things met = gc ? ThingsMetBy(gc->ListMap, level) : Things{};
+    const bool inPlay = InPlay::Active();
+    const int level = InPlay::Level();
+    const Things met = inPlay ? ThingsMetBy(InPlay::Levels(), level) : Things{};
     const TipChoice c =
-        ChooseTip(level, static_cast<int>(ClipTips.size()), world().random, gc ? &met : nullptr);
+        ChooseTip(level, static_cast<int>(ClipTips.size()), world().random, inPlay ? &met : nullptr);
     tipIndex_ = c.index;
     Show(c.boosterPicture == 1   ? ImageBooster1
          : c.boosterPicture == 2 ? ImageBooster2
@@ -439,8 +439,7 @@ void TipsController::SetInfoTips(int n) {
     }
     // A booster tip before the boosters arrive says when they do.
     if ((n == 2 || n == 3 || n == 4) && TextTips) {
-        const GameplayControl* gc = GameplayControl::instance;
-        if (gc && !rules::LevelHasBoosters(gc->Level))
+        if (InPlay::Active() && !rules::LevelHasBoosters(InPlay::Level()))
             SetCaption(TextTips->text + "\n" + Word(lang, "FromLevel10"));
     }
     StageTip(n);
@@ -598,11 +597,10 @@ void TipsController::Tip15Action2() {
 void TipsController::TipsOnComplete() {
     if (completing_) return;
     completing_ = true;
-    GameplayControl* gc = GameplayControl::instance;
     gameObject()->SetActive(false);
-    if (gc) {
-        gc->StartNewGame();
-        if (gc->PanelVictory) gc->PanelVictory->SetActive(false);
+    if (InPlay::Active()) {
+        InPlay::StartNewGame();
+        if (eng::GameObject* won = InPlay::VictoryPanel()) won->SetActive(false);
     }
 }
 

@@ -21,8 +21,8 @@
 #include "engine/World.h"
 #include "play/Block.h"
 #include "play/BlockColorDefine.h"
-#include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/InPlay.h"
 #include "play/PlayServices.h"
 #include "play/ScorePopEffect.h"
 #include "play/TopAdsbar.h"
@@ -123,9 +123,8 @@ void TutorialControl::ShowTutorialPlays() {
 }
 
 void TutorialControl::ShowTutorialBooster() {
-    if (GameplayControl* gc = GameplayControl::instance)
-        for (Block* b : gc->listStartBlock)
-            if (b) b->gameObject()->SetActive(false);
+    for (Block* b : InPlay::Tray())
+        if (b) b->gameObject()->SetActive(false);
     StopLesson();
     trayHiddenByLesson_ = true;
     lesson_ = StartCoroutine(TutorialBoosterCoroutine());
@@ -193,13 +192,12 @@ void TutorialControl::PlaceLine() {
     const float originY = canvas->position().y;
     float trayBottom = 0;
     bool anySlot = false;
-    if (const GameplayControl* gc = GameplayControl::instance)
-        for (const Block* b : gc->listStartBlock) {
-            if (!b) continue;
-            const float y = (SlotPosition(b).y - kSlotHalf - originY) / unit;
-            trayBottom = anySlot ? std::min(trayBottom, y) : y;
-            anySlot = true;
-        }
+    for (const Block* b : InPlay::Tray()) {
+        if (!b) continue;
+        const float y = (SlotPosition(b).y - kSlotHalf - originY) / unit;
+        trayBottom = anySlot ? std::min(trayBottom, y) : y;
+        anySlot = true;
+    }
     if (!anySlot) trayBottom = -cv->size.y * 0.25f;
     // The banner's strip at the bottom stays clear, also before the banner has loaded.
     const float sizeScale = UiManager::Instance ? UiManager::Instance->sizeScale : 1.f;
@@ -224,22 +222,21 @@ void TutorialControl::PlaceLine() {
 }
 
 bool TutorialControl::DropFillsALine(int id, int x, int y) {
-    const GameplayControl* gc = GameplayControl::instance;
     const BlockGrid* shape = PlayServices::Shape(id);
-    if (!gc || !shape) return false;
+    if (!InPlay::Active() || !shape) return false;
     std::set<std::pair<int, int>> cells;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j)
             if ((*shape)[static_cast<size_t>(i)][static_cast<size_t>(j)] == 1)
                 cells.insert({x + i - 2, y + j - 2});
     auto filled = [&](int cx, int cy) {
-        const Grid* g = gc->GridAt(cx, cy);
+        const Grid* g = InPlay::CellAt(cx, cy);
         return cells.count({cx, cy}) > 0 || (g && g->haveBlockCell);
     };
     for (const auto& [cx, cy] : cells) {
         bool row = true, column = true;
-        for (int k = 0; k < gc->SizeMatrixX && row; ++k) row = filled(k, cy);
-        for (int k = 0; k < gc->SizeMatrixY && column; ++k) column = filled(cx, k);
+        for (int k = 0; k < InPlay::BoardWidth() && row; ++k) row = filled(k, cy);
+        for (int k = 0; k < InPlay::BoardHeight() && column; ++k) column = filled(cx, k);
         if (row || column) return true;
     }
     return false;
@@ -293,10 +290,9 @@ TutorialHand* ShowHandOf(TutorialHand* hand) {
 // ---------------------------------------------------------------- introductory lesson
 
 eng::Routine TutorialControl::TutorialCoroutine() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) co_return;
-    const int level = gc->Level;
-    const int steps = static_cast<int>(gc->MapAt(level).LstTutorial.size());
+    if (!InPlay::Active()) co_return;
+    const int level = InPlay::Level();
+    const int steps = static_cast<int>(InPlay::LevelAsset(level).LstTutorial.size());
     Count = 0;
     isShowingTutorial = true;
     int lastCount = -1;
@@ -316,13 +312,14 @@ eng::Routine TutorialControl::TutorialCoroutine() {
     TutorialGridPos = nullptr;
     co_await eng::WaitForSeconds{0.68};
     if (PlayServices::IsChallengeMode()) {
-        gc->CreateBoardEffectModeChallenger();
+        InPlay::StartGameAfterLesson(true);
     } else {
         // The lesson's points go; the player's own game starts, and is told so.
-        gc->CreateBoardEffectModeClassic();
+        InPlay::StartGameAfterLesson(false);
         eng::IDevice* device = world().device();
-        const float cx = gc->Board ? gc->Board->position().x : 0.f;
-        const float cy = gc->Board ? gc->Board->position().y : 0.f;
+        const eng::GameObject* board = InPlay::BoardObject();
+        const float cx = board ? board->position().x : 0.f;
+        const float cy = board ? board->position().y : 0.f;
         ScorePopEffect::Pop(world(), kPraiseObject,
                             Word(DeviceLang(device ? device->Language() : std::string()), "YourTurn"),
                             {cx, cy, 0}, 1.8f);
@@ -330,35 +327,33 @@ eng::Routine TutorialControl::TutorialCoroutine() {
 }
 
 eng::Routine TutorialControl::BuildStep(int level, int step) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) co_return;
-    const std::vector<TutorialModule>& list = gc->MapAt(level).LstTutorial;
+    if (!InPlay::Active()) co_return;
+    const std::vector<TutorialModule>& list = InPlay::LevelAsset(level).LstTutorial;
     if (step < 0 || step >= static_cast<int>(list.size())) co_return;
     const TutorialModule m = list[static_cast<size_t>(step)];
 
     PlayServices::SetPossBoardBackGround();
-    gc->ResetGridBoard();
-    const int w = gc->SizeMatrixX, h = gc->SizeMatrixY;
+    InPlay::ResetBoard();
+    const int w = InPlay::BoardWidth(), h = InPlay::BoardHeight();
     for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
             // The board fills in from both ends at once.
-            if (Grid* g = gc->GridAt(x, y)) g->AppearEffect();
-            if (Grid* g = gc->GridAt(w - 1 - x, h - 1 - y)) g->AppearEffect();
-            Grid* cell = gc->GridAt(x, y);
+            if (Grid* g = InPlay::CellAt(x, y)) g->AppearEffect();
+            if (Grid* g = InPlay::CellAt(w - 1 - x, h - 1 - y)) g->AppearEffect();
+            Grid* cell = InPlay::CellAt(x, y);
             if (!cell) continue;
             const size_t i = static_cast<size_t>(y + x * h);
             SetUpStepCell(cell, i < m.ListTile.size() ? m.ListTile[i] : Tile{});
         }
         co_await eng::NextFrame{};
     }
-    gc->CreateMapPanel();
+    InPlay::DrawOutline();
     // The very first step teaches the drag itself.
     StartStep(m.startBlock, m.startBlockMovePos, m.endBlockMovePosX, m.andBlockMovePosY,
               step == 0 ? "LessonDrag" : nullptr);
 }
 
 void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
-    GameplayControl* gc = GameplayControl::instance;
     const BlockColorDefine* reg = BlockColorDefine::Instance();
     g->ResetGrid();
     g->TypeId = t.TypeId;
@@ -368,7 +363,7 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
         g->LevelBubble = level;
         g->SkinDog = world().random.Range(0, 3);
         const std::string look =
-            Look(gc->LstBallSmallDog, g->SkinDog, "kitten_bubble_" + std::to_string(g->SkinDog));
+            Look(InPlay::BubbleAnimalLooks(), g->SkinDog, "kitten_bubble_" + std::to_string(g->SkinDog));
         if (g->Bubble) g->Bubble->sprite = level > 0 ? look + "_lv2" : look;
         if (eng::SkeletonAnim* a = SkeletonOn(g->Bubble)) {
             a->ClearTracks();
@@ -378,7 +373,8 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
     };
     switch (t.TypeId) {
         case Code::Block: {
-            const BlockColor c = gc->ListColorBlock.empty() ? BC_0 : gc->ListColorBlock[0];
+            const std::vector<BlockColor>& colours = InPlay::PieceColours();
+            const BlockColor c = colours.empty() ? BC_0 : colours[0];
             g->haveBlockCell = true;
             SetShown(g->subRender, true);
             if (g->subRender) {
@@ -399,7 +395,7 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
             SetShown(g->TileGhost, true);
             g->LevelGhost = 1;
             if (eng::SkeletonAnim* a = SkeletonOn(g->TileGhost)) a->SetAnimation(0, "idle", true);
-            gc->LstGhost.push_back(g);
+            InPlay::AddGhost(g);
             break;
         case Code::BlockedTile:
             SetShown(g->TileX, true);
@@ -413,8 +409,8 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
             SetShown(g->TileSpawnBb, true);
             g->SkinDog = world().random.Range(0, 3);
             if (g->TileSpawnBb)
-                g->TileSpawnBb->sprite =
-                    Look(gc->LstSpawnSmallDog, g->SkinDog, "animal_spawner_" + std::to_string(g->SkinDog));
+                g->TileSpawnBb->sprite = Look(InPlay::SpawnerAnimalLooks(), g->SkinDog,
+                                              "animal_spawner_" + std::to_string(g->SkinDog));
             if (eng::SkeletonAnim* a = SkeletonOn(g->TileSpawnBb)) a->ClearTracks();
             break;
         case Code::IronBox:
@@ -453,20 +449,21 @@ void TutorialControl::SetUpStepCell(Grid* g, const Tile& t) {
             break;
     }
     SetShown(g->hintGrid, t.IsHint);
-    gc->Set_IceNormal(g, t.LevelIceNormal);
+    InPlay::LayIce(g, t.LevelIceNormal);
 }
 
 void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlockMovePos, int x, int y,
                                 const char* lineKey) {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    TutorialGridPos = gc->GridAt(x, y);
+    if (!InPlay::Active()) return;
+    TutorialGridPos = InPlay::CellAt(x, y);
     if (!TutorialGridPos)
         eng::Log::Warning("tutorial: target cell (" + std::to_string(x) + ", " + std::to_string(y) +
                           ") is not on the board");
-    gc->ShuffleListColorBlock();
-    for (size_t i = 0; i < gc->listStartBlock.size() && i < 3; ++i) {
-        Block* b = gc->listStartBlock[i];
+    InPlay::ShuffleColours();
+    const std::vector<Block*>& tray = InPlay::Tray();
+    const std::vector<BlockColor>& colours = InPlay::PieceColours();
+    for (size_t i = 0; i < tray.size() && i < 3; ++i) {
+        Block* b = tray[i];
         if (!b) continue;
         const int id = i < startBlock.size() ? startBlock[i] : -1;
         if (id < 0 || !PlayServices::Shape(id)) {
@@ -477,18 +474,16 @@ void TutorialControl::StartStep(const std::vector<int>& startBlock, int startBlo
         }
         b->gameObject()->SetActive(true);
         b->InitBlock(id);
-        b->gameObject()->localScale = gc->ScaleStarBlock;
+        b->gameObject()->localScale = InPlay::TrayPieceScale();
         b->SetPossBlock();
-        b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
+        b->SetblockColor(colours[i % colours.size()]);
         b->SethaveMatchPos(true);
         b->NewBlockEffect();
     }
     const int slot = startBlockMovePos - 1;
-    if (TutorialGridPos && slot >= 0 && slot < static_cast<int>(gc->listStartBlock.size()) &&
-        gc->listStartBlock[static_cast<size_t>(slot)])
+    if (TutorialGridPos && InPlay::TrayPiece(slot))
         if (TutorialHand* hand = ShowHandOf(tutorialHand)) {
-            hand->Move(SlotPosition(gc->listStartBlock[static_cast<size_t>(slot)]),
-                       TutorialGridPos->gameObject()->position());
+            hand->Move(SlotPosition(InPlay::TrayPiece(slot)), TutorialGridPos->gameObject()->position());
             MarkTarget();
         }
     // A drop that completes a row or column teaches the clearing; any other one the drag.
@@ -553,9 +548,8 @@ std::string TutorialControl::NewItemLine(const std::vector<MapInfor>& maps, int 
 // ---------------------------------------------------------------- lesson on the level's board
 
 eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) co_return;
-    const std::vector<TutorialModulePlay> steps = gc->MapAt(gc->Level).LstTutorialPlays;
+    if (!InPlay::Active()) co_return;
+    const std::vector<TutorialModulePlay> steps = InPlay::LevelAsset(InPlay::Level()).LstTutorialPlays;
     Count = 0;
     isShowingTutorial = true;
     int lastCount = -1;
@@ -570,7 +564,7 @@ eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
             // The first step says what the level's new item is.
             if (lastCount == 0) {
                 eng::IDevice* device = world().device();
-                itemLine_ = NewItemLine(gc->ListMap, gc->Level,
+                itemLine_ = NewItemLine(InPlay::Levels(), InPlay::Level(),
                                         DeviceLang(device ? device->Language() : std::string()));
             }
             StartStep(s.startBlock, s.startBlockMovePos, s.endBlockMovePosX, s.andBlockMovePosY);
@@ -585,9 +579,8 @@ eng::Routine TutorialControl::TutorialGamePlayCoroutine() {
 // ---------------------------------------------------------------- booster lesson
 
 int TutorialControl::LessonBoosterKind() {
-    const GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return -1;
-    const TutorialModuleBooster& b = gc->MapAt(gc->Level).TutorialModuleBooster;
+    if (!InPlay::Active()) return -1;
+    const TutorialModuleBooster& b = InPlay::LevelAsset(InPlay::Level()).TutorialModuleBooster;
     if (b.IsTutorialBoosterNinja) return 0;
     if (b.IsTutorialBoosterTnt) return 2;
     if (b.IsTutorialBoosterSwitch) return 1;
@@ -619,9 +612,7 @@ void TutorialControl::FocusOnWorld(eng::Vec3 centre, float side) {
 
 void TutorialControl::ShowTrayAgain() {
     trayHiddenByLesson_ = false;
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    for (Block* b : gc->listStartBlock) {
+    for (Block* b : InPlay::Tray()) {
         if (!b) continue;
         b->gameObject()->SetActive(true);
         b->SetPossBlock();
@@ -637,10 +628,9 @@ eng::Routine TutorialControl::ClosingSpotlight() {
 }
 
 eng::Routine TutorialControl::TutorialBoosterCoroutine() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) co_return;
+    if (!InPlay::Active()) co_return;
     const int kind = LessonBoosterKind();
-    const TutorialModuleBooster lesson = gc->MapAt(gc->Level).TutorialModuleBooster;
+    const TutorialModuleBooster lesson = InPlay::LevelAsset(InPlay::Level()).TutorialModuleBooster;
     Count = 0;
     isShowingTutorial = true;
     int lastCount = -1;
@@ -672,12 +662,12 @@ eng::Routine TutorialControl::TutorialBoosterCoroutine() {
                 if (kind == 1) {
                     // The hammer strikes a tray piece: point at the middle one.
                     ShowTrayAgain();
-                    if (gc->listStartBlock.size() > 1 && gc->listStartBlock[1]) {
-                        if (hand) hand->Click(SlotPosition(gc->listStartBlock[1]));
-                        FocusOnWorld(SlotPosition(gc->listStartBlock[1]), kSlotHalf * 2.f);
+                    if (const Block* middle = InPlay::TrayPiece(1)) {
+                        if (hand) hand->Click(SlotPosition(middle));
+                        FocusOnWorld(SlotPosition(middle), kSlotHalf * 2.f);
                     }
                 } else {
-                    TutorialGridPos = gc->GridAt(lesson.endBlockMovePosX, lesson.andBlockMovePosY);
+                    TutorialGridPos = InPlay::CellAt(lesson.endBlockMovePosX, lesson.andBlockMovePosY);
                     if (TutorialGridPos) {
                         const eng::GameObject* cell = TutorialGridPos->gameObject();
                         const float unit = std::fabs(cell->lossyScale().x);

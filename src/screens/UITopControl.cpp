@@ -9,7 +9,7 @@
 #include "engine/Animator.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "play/PlayServices.h"
 #include "screens/ScreenServices.h"
 
@@ -85,8 +85,7 @@ bool UITopControl::QuitPanelShown() const {
 }
 
 eng::GameObject* UITopControl::QuitPanel() const {
-    eng::GameObject* panel =
-        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
+    eng::GameObject* panel = InPlay::QuitPanel();
     return panel ? panel : world().FindObject("PanelQuitLevelMap", true);
 }
 
@@ -101,8 +100,7 @@ void UITopControl::HoldGameTime(bool hold) {
 }
 
 void UITopControl::ShowPauseMenu() {
-    const GameplayControl* gc = GameplayControl::instance;
-    if ((gc && gc->IsFailed) || ScreenServices::IsShowingTutorial()) return;
+    if (InPlay::InputLocked() || ScreenServices::IsShowingTutorial()) return;
     const char* state = IsPause ? kHidePause : kShowPause;
     if (CanPlay(Animator, state))
         Animator->Play(state);
@@ -111,7 +109,7 @@ void UITopControl::ShowPauseMenu() {
     ScreenServices::PlaySound("Tap");
     IsPause = !IsPause;
     // From the menu the player may leave the app; the game is kept as they see it.
-    if (IsPause && GameplayControl::instance) GameplayControl::instance->SaveBoardAsItStands();
+    if (IsPause) InPlay::SaveBoardAsItStands();
 }
 
 void UITopControl::ButtonContinue() {
@@ -125,8 +123,7 @@ void UITopControl::ButtonContinue() {
 }
 
 void UITopControl::ButtonRestart() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (gc && !gc->IsFailed) gc->StartNewGame();
+    InPlay::RestartUnlessLocked();
 }
 
 void UITopControl::ButtonHome() {
@@ -187,21 +184,11 @@ eng::Text* UITopControl::*UITopControl::QuestText(QuestKind kind) {
 }
 
 void UITopControl::UpdateQuestController() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    const MapInfor& level = gc->MapAt(gc->Level);
-    for (const QuestKindInfo& k : QuestKinds()) {
-        int& counter = gc->*k.counter;
-        const int target = level.*k.target;
-        // A credit may overshoot (a triple rocket, a floating bubble): the counter stops at the target.
-        int remaining = target - counter;
-        if (counter > target) {
-            counter = target;
-            remaining = 0;
-        }
-        Write(this->*QuestText(k.kind), std::to_string(remaining));
-    }
-    gc->ShowWin();
+    if (!InPlay::Active()) return;
+    const std::array<int, kQuestKindCount> remaining = InPlay::QuestsRemaining();
+    for (const QuestKindInfo& k : QuestKinds())
+        Write(this->*QuestText(k.kind), std::to_string(remaining[static_cast<std::size_t>(k.kind)]));
+    InPlay::ShowWin();
 }
 
 void UITopControl::ClosePauseMenuNow() {

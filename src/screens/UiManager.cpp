@@ -6,7 +6,7 @@
 #include "data/GameManager.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "screens/ScreenFit.h"
 #include "screens/ScreenServices.h"
 #include "services/API.h"
@@ -107,7 +107,6 @@ void UiManager::OnBannerHide() {
 
 void UiManager::SetPossBoardBackGround() {
     eng::World& w = world();
-    GameplayControl* gc = GameplayControl::instance;
     const bool challenge = GameManager::Record().ModeGame == kModeChallenge;
     const float scale = ScreenFit::CanvasScale(w);
     const float canvasH = static_cast<float>(w.camera.screenHeight) / scale;
@@ -118,7 +117,7 @@ void UiManager::SetPossBoardBackGround() {
 
     // The room between the bars and the banner, in canvas units from the canvas centre (y up).
     const float barBottom = canvasH * 0.5f - in.top - kTopBarBottom;
-    const bool boosterShown = gc && gc->TopAdsBar && gc->TopAdsBar->activeInHierarchy();
+    const bool boosterShown = InPlay::BoosterBarShown();
     const float limitTop =
         (boosterShown ? canvasH * 0.5f - in.top - kBoosterBarBottom : barBottom) - kMarginUnderBars;
     // The banner's room is the screen view's raised bottom edge (kept even while the banner still loads).
@@ -129,8 +128,9 @@ void UiManager::SetPossBoardBackGround() {
     const float middle = (barBottom + roomBottom) * 0.5f;
 
     // Sizes in world units.
-    const int rows = challenge && gc ? std::max(1, gc->SizeMatrixY) : 10;
-    const int cols = challenge && gc ? std::max(1, gc->SizeMatrixX) : 10;
+    const bool level = challenge && InPlay::Active();
+    const int rows = level ? std::max(1, InPlay::BoardHeight()) : 10;
+    const int cols = level ? std::max(1, InPlay::BoardWidth()) : 10;
     const float boardHalfH = challenge ? rows * 0.5f + kOutlineRim : kClassicPanelHalf;
     const float boardHalfW = challenge ? cols * 0.5f + kOutlineRim : kClassicPanelHalf;
 
@@ -176,8 +176,7 @@ void UiManager::SetPossBoardBackGround() {
 }
 
 void UiManager::Relayout() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc || !Board) return;
+    if (!InPlay::Active() || !Board) return;
     // A new screen shape has its own canvas units: the banner's room is measured again.
     if (canvasScaler)
         sizeScale = SizeScale(canvasScaler->referenceResolution.x, canvasScaler->referenceResolution.y,
@@ -185,14 +184,13 @@ void UiManager::Relayout() {
                               static_cast<float>(world().camera.screenHeight));
     if (bannerShown_) SetBottomOffset(ScreenServices::BannerHeight() * sizeScale + kBannerMargin);
     // The stack may have zoomed the camera out last time: it starts again from the mode's own view.
-    gc->InitCamera();
+    InPlay::FrameCamera();
     SetPossBoardBackGround();
 }
 
 void UiManager::LateUpdate() {
     // The booster bar comes and goes with the mode; the board keeps clear of it.
-    const GameplayControl* gc = GameplayControl::instance;
-    const bool shown = gc && gc->TopAdsBar && gc->TopAdsBar->activeInHierarchy();
+    const bool shown = InPlay::BoosterBarShown();
     if (shown != boosterShown_) {
         boosterShown_ = shown;
         Relayout();

@@ -3,6 +3,7 @@
 #include "app/GameDriver.h"
 #include "app/GameHooks.h"
 #include "board_test_fixture.h"
+#include "play/InPlay.h"
 #include "screens/UiKit.h"
 
 namespace boardtest {
@@ -123,6 +124,42 @@ TEST_F(PressTest, APressIsOkOnlyWhenItReachedTheButtonsHandler) {
     }
     // The driver's own probe is taken off again.
     EXPECT_EQ(world->FindObject("BtnWorks")->GetComponent<eng::Button>()->onClick.size(), 1u);
+}
+
+// The menu scene has no board: every board command says so instead of acting, the state leaves the board
+// out, and the door to the game in play answers "none" without touching a controller.
+class NoBoardTest : public gametest::FreshGameTest {};
+
+TEST_F(NoBoardTest, WithoutAPlaySceneTheBoardCommandsRefuseAndTheDoorAnswersNone) {
+    eng::World world{eng::WorldConfig{}};
+    app::Driver driver(world, nullptr);
+    app::RegisterGameDriver(driver, world);
+    for (const char* line : {R"({"cmd":"drag","slot":0,"cell":[1,1]})", R"({"cmd":"tap_cell","cell":[1,1]})",
+                             R"({"cmd":"set_tray","ids":[1,2,3]})", R"({"cmd":"tap_slot","slot":0})",
+                             R"({"cmd":"locate","slot":0})", R"({"cmd":"locate","cell":[0,0]})",
+                             R"({"cmd":"finish","result":"win"})", R"({"cmd":"finish","result":"lose"})"}) {
+        const eng::Json r = driver.Handle(line);
+        ASSERT_TRUE(r.contains("error")) << line << " -> " << r.dump();
+        EXPECT_NE(r["error"].get<std::string>().find("no board"), std::string::npos) << r.dump();
+    }
+    const eng::Json s = driver.State();
+    EXPECT_FALSE(s.contains("grids"));
+    EXPECT_EQ(s["board"], nullptr);
+
+    namespace InPlay = game::InPlay;
+    EXPECT_FALSE(InPlay::Active());
+    EXPECT_TRUE(InPlay::Tray().empty());
+    EXPECT_EQ(InPlay::TrayPiece(0), nullptr);
+    EXPECT_EQ(InPlay::CellAt(0, 0), nullptr);
+    EXPECT_FALSE(InPlay::Dragging());
+    EXPECT_FALSE(InPlay::InputLocked());
+    EXPECT_TRUE(InPlay::LevelAsset(3).ListTile.empty());
+    EXPECT_EQ(InPlay::QuestsRemaining(), (std::array<int, game::kQuestKindCount>{}));
+    // The operations a screen may start at any moment pass by.
+    InPlay::SaveBoardAsItStands();
+    InPlay::RestartUnlessLocked();
+    InPlay::SetLevel(4);
+    EXPECT_EQ(InPlay::Level(), 0);
 }
 
 }  // namespace

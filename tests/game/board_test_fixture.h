@@ -52,6 +52,12 @@ class BoardTest : public gametest::FreshGameTest {
         FreshGameTest::SetUp();
         game::GameManager::Pieces().LoadFromFolder(std::string(BW_ASSETS_DIR) + "/data");
         game::ClassicFill(game::GameManager::RecordForTests());
+        OpenWorld();
+    }
+
+    /// A play scene on the save record as it stands (SetUp's, or what an earlier world stored).
+    void OpenWorld() {
+        world.reset();
         eng::WorldConfig cfg;
         cfg.seed = 7;
         if (!storageFile.empty()) cfg.storage = std::make_unique<eng::Storage>(storageFile);

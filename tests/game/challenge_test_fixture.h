@@ -11,6 +11,21 @@
 #include "data/MapInfor.h"
 #include "data/Tile.h"
 
+namespace game {
+
+/// The controller's inner spawn and hazard counters, which a test sets as a level start leaves them, and
+/// the floating bubbles it placed.
+struct GameplayControlTestAccess {
+    static int& CountSpawnItem(GameplayControl& gc) { return gc._countSpawnItem; }
+    static int& CountMoveSpawnChocolate(GameplayControl& gc) { return gc._countMoveSpawnChocolate; }
+    static int& CountMoveSpawnBrick(GameplayControl& gc) { return gc._countMoveSpawnBrick; }
+    static const std::vector<eng::GameObject*>& FloatingBubbles(const GameplayControl& gc) {
+        return gc._lstAutoBubble;
+    }
+};
+
+}  // namespace game
+
 namespace boardtest {
 
 /// A level from rows of content codes, top row first, codes separated by spaces ("1 0 49 15").

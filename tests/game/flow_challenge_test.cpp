@@ -190,7 +190,7 @@ TEST_F(FlowTest, WithTheHammerArmedATouchOnATrayPieceStartsNoDrag) {
     gc->IsBoosterHammer = true;
     FingerDownOnSlot(1);
     EXPECT_FALSE(gc->moveBlock->gameObject()->activeSelf());
-    EXPECT_FALSE(gc->canMoveBlock);
+    EXPECT_FALSE(gc->DragHeld());
     EXPECT_NE(gc->startBlock(), Slot(1));
 }
 
@@ -378,7 +378,7 @@ TEST_P(FlowLateFillTest, TheGameIsLostWhenTheLastRoomIsTakenAfterTheDropsCheck) 
     Run(1.0f);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Slot(i)->haveMatchPos()) << "slot " << i;
     EXPECT_TRUE(gc->IsFailed);
-    EXPECT_TRUE(gc->_isLose) << "no piece fits: the level is lost, not left waiting";
+    EXPECT_TRUE(gc->IsLose()) << "no piece fits: the level is lost, not left waiting";
     EXPECT_FALSE(Lose()->IsLoseTimeMove);
 }
 
@@ -392,7 +392,7 @@ TEST_P(FlowLateFillTest, APieceHeldWhileTheRoomGoesIsJudgedByItsOwnDrop) {
 
     FingerUp();  // over the tray: it flies back, and the drop's check finds no room
     Run(0.6f);
-    EXPECT_TRUE(gc->_isLose);
+    EXPECT_TRUE(gc->IsLose());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,7 +422,7 @@ TEST_F(FlowTest, AFirstTrayFitsTheOpeningBoardWhenAnyShapeCan) {
     L = LevelFromRows(rows);
     L.CountQuestBlock = 40;
     StartLevel(L);
-    EXPECT_TRUE(gc->_isLose);
+    EXPECT_TRUE(gc->IsLose());
     const std::set<int> shapes{Slot(0)->id, Slot(1)->id, Slot(2)->id};
     EXPECT_EQ(shapes.size(), 3u);
 }
@@ -448,7 +448,7 @@ TEST_P(FlowWinTest, AWonLevelIsAdvancedSavedAndLoggedThenTheWinPopupLeadsOn) {
     gc->QuestBlock = 3;
     gc->CheckWin();
     gc->ShowWin();
-    EXPECT_TRUE(gc->_isWin);
+    EXPECT_TRUE(gc->IsWin());
     EXPECT_TRUE(gc->IsFailed);
     EXPECT_FALSE(gc->IsInvoking("CountTimeGame")) << "the clock stops on a win";
     gc->ShowWin();  // a second refresh starts nothing more
@@ -612,7 +612,7 @@ TEST_F(FlowTest, AWinBegunWhileTheBoardShiftsKeepsPlayLockedToItsPopup) {
     Drag(0, 7, 7);
     ASSERT_TRUE(gc->IsFailed) << "the board shifts";
     Run(0.8f);  // the row has broken, the quest is met and the shift is over
-    ASSERT_TRUE(gc->_isShowWin);
+    ASSERT_TRUE(gc->IsShowWin());
     EXPECT_TRUE(Cell(3, 4)->haveBlockCell) << "the shift has moved the block down";
     EXPECT_TRUE(gc->IsFailed) << "the win sequence holds play";
 

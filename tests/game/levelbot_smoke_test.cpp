@@ -52,7 +52,7 @@ std::vector<int> ShippedLevels() {
 }
 
 bool Ended(const GameplayControl* gc) {
-    return !gc || gc->_isWin || gc->_isShowWin || gc->_isLose;
+    return !gc || gc->IsWin() || gc->IsShowWin() || gc->IsLose();
 }
 
 /// Play is open: a tray piece on show, no piece in the finger, no cell still breaking.

@@ -58,13 +58,13 @@ TEST_F(QuestsFxTest, ACreditThatMeetsEveryQuestStopsPlayBeforeTheFlightLands) {
     fx->Init(0);
     EXPECT_EQ(gc->QuestDog, 1);
     EXPECT_TRUE(gc->IsFailed);  // play has stopped at the credit
-    EXPECT_TRUE(gc->_isWin);
+    EXPECT_TRUE(gc->IsWin());
     EXPECT_EQ(TopText("Dog"), "1");  // the text waits for the landing
-    EXPECT_FALSE(gc->_isShowWin);
+    EXPECT_FALSE(gc->IsShowWin());
 
     ASSERT_TRUE(RunUntilDespawned(fxObj, 3.f));
     EXPECT_EQ(TopText("Dog"), "0");
-    EXPECT_TRUE(gc->_isShowWin);  // the landing's refresh opens the win
+    EXPECT_TRUE(gc->IsShowWin());  // the landing's refresh opens the win
 }
 
 TEST_F(QuestsFxTest, TheFlightPullsBackThenLandsOnTheIconWhichBouncesUnderAStar) {
@@ -271,7 +271,7 @@ TEST_F(QuestsFxTest, AToxicRocketOnlyGoesForABareBlock) {
 
 TEST_F(QuestsFxTest, AGhostMovingIntoTheLastGapOfARowClearsItWithAChimeAndNoScore) {
     SetUpLevel(boardtest::LevelFromRows({"1 1 1 0", "0 0 0 0", "0 0 0 0", "0 0 0 0"}));
-    gc->_sound = 0;
+    ASSERT_EQ(gc->MatchSound(), 0);
     gc->ComboMatchCount = 0;
     const int score = gc->Score();
     auto* ghost = SpawnAt<game::FxGhost>(BlockColorDefine::Instance()->FxGhost, CellPos(3, 1));
@@ -283,7 +283,7 @@ TEST_F(QuestsFxTest, AGhostMovingIntoTheLastGapOfARowClearsItWithAChimeAndNoScor
     EXPECT_FALSE(world->pool().IsSpawned(ghost->gameObject()));
     for (int x = 0; x < 3; ++x) EXPECT_EQ(Cell(x, 0)->TypeId, game::Code::Free) << x;
     EXPECT_EQ(gc->ComboMatchCount, 1);
-    EXPECT_EQ(gc->_sound, 1);  // the first of the six chimes played
+    EXPECT_EQ(gc->MatchSound(), 1);  // the first of the six chimes played
     EXPECT_EQ(Cell(3, 0)->comboScore, 0);
     EXPECT_EQ(gc->Score(), score);
 }

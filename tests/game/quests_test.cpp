@@ -137,7 +137,7 @@ TEST_F(QuestsTest, TheRefreshWritesWhatIsLeftAndPullsAnOvershootBackToTheTarget)
         EXPECT_EQ(gc->*c.counter, c.after);
         EXPECT_EQ(TopText(c.text), c.shown);
     }
-    EXPECT_FALSE(gc->_isShowWin);  // the block and ice quests are still open
+    EXPECT_FALSE(gc->IsShowWin());  // the block and ice quests are still open
 }
 
 TEST_F(QuestsTest, TheRefreshStartsTheWinOnceEveryQuestIsMet) {
@@ -149,10 +149,10 @@ TEST_F(QuestsTest, TheRefreshStartsTheWinOnceEveryQuestIsMet) {
     gc->QuestRocket = 3;
     gc->QuestScore = 49;
     game::UITopControl::instance->UpdateQuestController();
-    EXPECT_FALSE(gc->_isShowWin);
+    EXPECT_FALSE(gc->IsShowWin());
     gc->QuestScore = 50;
     game::UITopControl::instance->UpdateQuestController();
-    EXPECT_TRUE(gc->_isShowWin);
+    EXPECT_TRUE(gc->IsShowWin());
 }
 
 TEST_F(QuestsTest, TopBarSlotsStayInsideTheRightHalfHoweverManyQuestsALevelSets) {

@@ -265,7 +265,7 @@ TEST_F(HudTest, RestartStartsANewGameOnlyWhileTheGameIsOn) {
     Open();
     for (bool failed : {true, false}) {
         SCOPED_TRACE(failed ? "failed" : "playing");
-        gc->_score = 77;
+        gc->SetScore(77);
         gc->IsFailed = failed;
         top->ButtonRestart();
         Run(1.0f);

@@ -98,7 +98,7 @@ class PopupTest : public gametest::FreshGameTest {
         GameManager::RecordForTests().HighScore = highScore;
         GameManager::RecordForTests().CountOpenApp = openApp;
         w->storage()->SetInt(kRateKey, rateCountdown);
-        gc->_score = target;
+        gc->SetScore(target);
         gc->IsFailed = true;
         sounds.clear();
         gc->LosePopupClassic->SetActive(true);

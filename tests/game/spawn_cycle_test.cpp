@@ -26,7 +26,7 @@ class SpawnTest : public ChallengeTest {
         gc->ListGridsSpawnBalloon.clear();
         ZeroCounts();
         SetUpLevel(L);
-        gc->_countSpawnItem = 0;
+        game::GameplayControlTestAccess::CountSpawnItem(*gc) = 0;
         gc->ResetBoolSpawnItem();
     }
     void ZeroCounts() {
@@ -286,12 +286,12 @@ TEST_F(SpawnTest, FloatingBubblesSitOneCellOutsideSixDifferentRows) {
     SetUpSpawnLevel(L);
     gc->SpawnBubbleOutBoder();
 
-    ASSERT_EQ(gc->_lstAutoBubble.size(), 6u);
+    ASSERT_EQ(game::GameplayControlTestAccess::FloatingBubbles(*gc).size(), 6u);
     EXPECT_EQ(gc->CountBubbleOutBoder, 6);
     EXPECT_EQ(world->pool().SpawnedCount(gc->BubblePrefap), 6);
     std::set<int> leftRows, rightRows;
     for (size_t k = 0; k < 6; ++k) {
-        eng::GameObject* b = gc->_lstAutoBubble[k];
+        eng::GameObject* b = game::GameplayControlTestAccess::FloatingBubbles(*gc)[k];
         EXPECT_EQ(b->tag, "BubblePrefaps");
         EXPECT_NE(b->GetComponent<eng::Collider2D>(), nullptr);
         const auto* look = b->GetComponent<game::BubblePrefaps>();
@@ -324,7 +324,7 @@ TEST_F(SpawnTest, FloatingBubblesSitOneCellOutsideSixDifferentRows) {
     gc->ListMap[1].CountQuest = 0;
     gc->SpawnBubbleOutBoder();
     EXPECT_EQ(world->pool().SpawnedCount(gc->BubblePrefap), 0);
-    EXPECT_TRUE(gc->_lstAutoBubble.empty());
+    EXPECT_TRUE(game::GameplayControlTestAccess::FloatingBubbles(*gc).empty());
 }
 
 TEST_F(SpawnTest, LevelIceCountsAndHoldsTheAnimalsAndGhostsUnderItStill) {

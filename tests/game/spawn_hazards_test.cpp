@@ -21,8 +21,8 @@ class HazardTest : public ChallengeTest {
         gc->ListGridsIceSpread.clear();
         gc->ListGridsChocolate.clear();
         gc->LstGhost.clear();
-        gc->_countMoveSpawnChocolate = 0;
-        gc->_countMoveSpawnBrick = 0;
+        game::GameplayControlTestAccess::CountMoveSpawnChocolate(*gc) = 0;
+        game::GameplayControlTestAccess::CountMoveSpawnBrick(*gc) = 0;
         SetUpLevel(L);
     }
     /// Gives a cell a countdown item with its counter as the last tick left it.

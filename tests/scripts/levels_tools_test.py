@@ -106,6 +106,13 @@ class Finale(unittest.TestCase):
             self.assertTrue(codes & wanted, wanted)
         self.assertGreaterEqual(sum(1 for k, v in level.items() if k.startswith("CountQuest") and v > 0), 3)
 
+    def test_a_tens_second_level_has_nothing_arriving_unless_its_tuning_asks(self):
+        # Level 82 meets rockets beside the iron of its ten; the fourth level of the same ten keeps arriving.
+        arriving = ("AutoSpawnBoxIron", "AutoSpawnRocket")
+        for n, own, arrives in ((82, {}, False), (82, {"heavy": 1}, True), (84, {}, True)):
+            flags = pack.build(n, {n: own})[2]
+            self.assertEqual(any(f.startswith(arriving) for f in flags), arrives, (n, own, flags))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,8 +1,9 @@
 """Levels 81-400: thirty-two themes of ten levels each, built from the theme's mechanics on the theme's board.
 
 Every ten levels follow one plan: the first level brings the theme's new mechanic in gently (alone, few of
-it, a generous limit), levels 2-9 mix it with what came before and tighten step by step, and the tenth is
-a breather, except level 400, the finale, which meets all of its ten's mechanics at the peak's share.
+it, a generous limit), levels 2-9 mix it with what came before and tighten step by step (the second meets
+its newcomer with nothing arriving during play yet), and the tenth is a breather, except level 400, the
+finale, which meets all of its ten's mechanics at the peak's share.
 Where a theme comes back to an old mechanic it combines it with others it has not met yet. What a level
 holds is decided here; where its items stand is drawn from a generator seeded with the level number,
 always in mirror-image pairs, so writing a level again gives the same file.
@@ -384,8 +385,8 @@ def build(n, tuning):
         others = list(others)
     own = tuning.get(n, {})
     ease = own.get("ease", 0)
-    # A board of its own (`board` in tuning.json): fewer cells cut away where the theme's board leaves too
-    # little room for what the level holds.
+    # A board of its own (`board` in tuning.json): fewer cells cut away, or a row more, where the theme's
+    # board leaves too little room for what the level holds.
     board = own.get("board", board)
     r = random.Random(n * 7919)
     w, h, holes = BOARDS[board]
@@ -396,6 +397,10 @@ def build(n, tuning):
     late = (n - 81) / 320.0
     amount = max(2, round(3 + 5 * step + 2 * late - 0.7 * ease))
     heavy = 0 if role in ("first", "breather") else (1 if step < 0.6 else 2)
+    # The second level is where a ten first mixes its mechanic with another: it meets the newcomer on the
+    # board only, nothing arrives during play yet, so that a player learns it before it keeps coming.
+    if pos == 1 and role == "rising" and n not in FIXED:
+        heavy = 0
     if n in FIXED and role == "first":
         heavy = 1
     mix = []

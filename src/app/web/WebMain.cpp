@@ -34,7 +34,7 @@
 #include "platform/web/WebDevice.h"
 #include "platform/web/WebSoftwareCanvas.h"
 #include "play/Block.h"
-#include "play/GameplayControl.h"
+#include "play/InPlay.h"
 #include "scenes/Scenes.h"
 #include "screens/PanelLoadingController.h"
 #include "services/API.h"
@@ -282,19 +282,16 @@ EMSCRIPTEN_KEEPALIVE const char* bw_web_where(const char* query) {
         }
         return Reply(nullptr);
     }
-    game::GameplayControl* gc = game::GameplayControl::instance;
-    if (!gc) return Reply(nullptr);
+    if (!game::InPlay::Active()) return Reply(nullptr);
     if (q.contains("slot")) {
-        const int slot = q["slot"].get<int>();
-        if (slot < 0 || slot >= static_cast<int>(gc->listStartBlock.size()) || !gc->listStartBlock[slot])
-            return Reply(nullptr);
-        return Reply(
-            Point(w.camera.WorldToScreenPoint(gc->listStartBlock[slot]->gameObject()->position().xy())));
+        const game::Block* piece = game::InPlay::TrayPiece(q["slot"].get<int>());
+        if (!piece) return Reply(nullptr);
+        return Reply(Point(w.camera.WorldToScreenPoint(piece->gameObject()->position().xy())));
     }
     if (q.contains("cell")) {
         const int x = q["cell"][0].get<int>(), y = q["cell"][1].get<int>();
-        const bool dragging = gc->moveBlock && gc->moveBlock->gameObject()->activeSelf();
-        return Reply(Point(w.camera.WorldToScreenPoint(gc->FingerPointForAnchor(x, y, dragging))));
+        const bool dragging = game::InPlay::Dragging();
+        return Reply(Point(w.camera.WorldToScreenPoint(game::InPlay::FingerPointForAnchor(x, y, dragging))));
     }
     return Reply(nullptr);
 }
