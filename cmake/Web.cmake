@@ -25,7 +25,7 @@ target_compile_options(bw_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter
 
 file(GLOB_RECURSE BW_ENGINE_SRC CONFIGURE_DEPENDS src/engine/*.cpp)
 # Web requests go through the browser's fetch (src/platform/web/WebFetch.cpp) instead of libcurl.
-list(FILTER BW_ENGINE_SRC EXCLUDE REGEX ".*/engine/WebClient\\.cpp$")
+list(FILTER BW_ENGINE_SRC EXCLUDE REGEX ".*/engine/WebClientCurl\\.cpp$")
 list(APPEND BW_ENGINE_SRC src/platform/web/WebFetch.cpp)
 add_library(bw_engine STATIC ${BW_ENGINE_SRC})
 target_include_directories(bw_engine PUBLIC src)

@@ -14,7 +14,6 @@ class AudioSource : public Component {
     bool mute = false;
     void Play();
     void Stop();
-    bool isPlaying() const { return playing_; }
     void PlayOneShot(const std::string& clipName, float volumeScale = 1);
     void SetVolume(float v);
     void OnDisable() override;

@@ -92,12 +92,6 @@ GameObject* GameObject::GetChild(int i) const {
     return children_[static_cast<size_t>(i)];
 }
 
-int GameObject::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    const auto& sib = parent_->children_;
-    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
-}
-
 void GameObject::SetAsLastSibling() {
     if (!parent_) return;
     auto& sib = parent_->children_;

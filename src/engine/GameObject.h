@@ -76,7 +76,6 @@ class GameObject {
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* GetChild(int i) const;
     const std::vector<GameObject*>& children() const { return children_; }
-    int GetSiblingIndex() const;
     void SetAsLastSibling();
     void SetAsFirstSibling();
     /// First descendant (depth first) with this name, or null.

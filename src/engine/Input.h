@@ -22,17 +22,14 @@ class Input {
     void Push(FingerPhase phase, Vec2 screenPx) { queue_.push_back({phase, screenPx}); }
 
     // --- game side, valid during a frame
-    bool GetMouseButtonDown() const { return downThisFrame_; }
     bool GetMouseButton() const { return held_; }
     bool GetMouseButtonUp() const { return upThisFrame_; }
     Vec2 mousePosition() const { return position_; }  ///< screen pixels, origin top-left
-    /// True while the finger's current press started on a UI element (then the world ignores it).
-    bool PressOnUi() const { return pressOnUi_; }
 
   private:
     friend class World;
     std::vector<FingerEvent> queue_;
-    bool downThisFrame_ = false, upThisFrame_ = false, held_ = false, pressOnUi_ = false;
+    bool upThisFrame_ = false, held_ = false;
     Vec2 position_;
     uint64_t capturedWorld_ = 0;  ///< id of the object whose collider took the press
     uint64_t capturedUi_ = 0;     ///< id of the UI element that took the press

@@ -28,14 +28,6 @@ class Random {
     float Range(float min, float max);
     /// Uniform value in [0, 1].
     float Value();
-    /// Fisher-Yates shuffle with this generator.
-    template <class T>
-    void Shuffle(std::vector<T>& v) {
-        for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) {
-            int j = Range(0, i + 1);
-            std::swap(v[i], v[j]);
-        }
-    }
 
   private:
     uint64_t s_[4]{};

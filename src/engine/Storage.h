@@ -45,7 +45,6 @@ class Storage {
     /// when the entries would make a file over kMaxFileBytes (logged; the old file stays).
     bool Flush();
     bool Dirty() const { return dirty_; }
-    const std::string& FilePath() const { return path_; }
     /// Every entry, for the driver's state dump.
     const std::map<std::string, std::variant<std::string, int>>& Entries() const { return entries_; }
     /// Tests only: make the next Flush crash at this step.

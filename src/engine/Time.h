@@ -30,9 +30,6 @@ struct Time {
         timeScale = holders_.empty() ? 1.f : 0.f;
     }
     bool Held() const { return !holders_.empty(); }
-    bool HeldBy(const void* holder) const {
-        return std::find(holders_.begin(), holders_.end(), holder) != holders_.end();
-    }
 
   private:
     std::vector<const void*> holders_;

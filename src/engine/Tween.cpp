@@ -145,11 +145,6 @@ void TweenManager::KillAll() {
     for (auto& t : tweens_) t->killed = true;
 }
 
-int TweenManager::ActiveCount() const {
-    return static_cast<int>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->IsActive(); }));
-}
-
 void TweenManager::Tick(float scaledDt, float unscaledDt) {
     // Index loop: callbacks may add tweens (the vector may grow), never remove them.
     const size_t n = tweens_.size();

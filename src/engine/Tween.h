@@ -30,11 +30,6 @@ class Tween {
         delay = d;
         return *this;
     }
-    /// Run on real time instead of game time.
-    Tween& SetUpdate(bool unscaled) {
-        useUnscaled = unscaled;
-        return *this;
-    }
     bool IsActive() const { return !killed && !completed; }
 
     // internals, used by TweenManager
@@ -67,7 +62,6 @@ class TweenManager {
     /// Kills the tweens of an object; complete=true jumps them to the end first (and calls back).
     int Kill(GameObject* obj, bool complete = false);
     void KillAll();
-    int ActiveCount() const;
     void Tick(float scaledDt, float unscaledDt);
 
   private:

@@ -1,4 +1,5 @@
-// HTTP(S) GET and POST requests run by libcurl on a worker thread, answered on the main thread in Poll().
+// HTTP(S) GET and POST requests run off the main thread (libcurl on the desktop, the fetch in the browser),
+// answered on the main thread in Poll().
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -68,8 +69,12 @@ class WebClient {
         WebResult result;
     };
 
-    void Run();
+    /// Gives the request an id and its callback; an allowed one goes on to Start.
     void Queue(Job job, Callback done);
+    /// The backend runs the request (libcurl on the worker, or the browser's fetch); its end is Finish.
+    void Start(Job job);
+    /// The libcurl worker's loop.
+    void Run();
     void Finish(std::uint64_t id, WebResult result);
 
     // Main thread only.

@@ -139,12 +139,6 @@ GameObject* World::FindById(uint64_t id) const {
     return ById(id);
 }
 
-GameObject* World::FindWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (o && !o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
-    return nullptr;
-}
-
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> r;
     for (auto& o : objects_)

@@ -76,7 +76,6 @@ class World {
     void DestroyImmediate(GameObject* obj);
     /// First shown root-or-descendant object with the name (hidden ones too when includeInactive).
     GameObject* FindObject(const std::string& name, bool includeInactive = false) const;
-    GameObject* FindWithTag(const std::string& tag) const;
     /// The live object with this id, or null once it is destroyed (a safe way to hold on to an object).
     GameObject* FindById(uint64_t id) const;
     std::vector<GameObject*> Roots() const;
@@ -156,10 +155,8 @@ class World {
     void Track(Component* c);
     /// An object changes parent: the UI is laid out again when it enters, leaves or moves within a canvas.
     void NoteReparent(const GameObject* g, const GameObject* from, const GameObject* to);
-    uint64_t NextDrawIndex() { return ++drawIndex_; }
     /// Number of routines alive (for tests and the driver).
     size_t RoutineCount() const;
-    size_t TimedCallCount() const { return calls_.size(); }
 
   private:
     void ProcessInput();
@@ -211,7 +208,7 @@ class World {
     std::map<std::string, bool> clipMissing_;
     Pool pool_{*this};
     TweenManager tweens_;
-    uint64_t nextId_ = 0, drawIndex_ = 0;
+    uint64_t nextId_ = 0;
     bool inDestructor_ = false;
 };
 

@@ -200,7 +200,7 @@ GameObject* World::HitTestWorld(Vec2 screen) const {
 }
 
 void World::ProcessInput() {
-    input.downThisFrame_ = input.upThisFrame_ = false;
+    input.upThisFrame_ = false;
     auto queue = std::move(input.queue_);
     input.queue_.clear();
     for (const FingerEvent& e : queue) {
@@ -209,12 +209,9 @@ void World::ProcessInput() {
             case FingerPhase::Down: {
                 if (input.held_) break;  // one finger only
                 input.held_ = true;
-                input.downThisFrame_ = true;
                 input.capturedUi_ = input.capturedWorld_ = 0;
-                input.pressOnUi_ = false;
                 if (GameObject* ui = HitTestUi(e.screen)) {
                     input.capturedUi_ = ui->Id();
-                    input.pressOnUi_ = true;
                     if (auto* b = ui->GetComponent<Button>()) b->pressed = b->interactable;
                 } else if (GameObject* w = HitTestWorld(e.screen)) {
                     input.capturedWorld_ = w->Id();
@@ -243,7 +240,6 @@ void World::ProcessInput() {
                         if (c->isActiveAndEnabled()) c->OnMouseUp();
                 }
                 input.capturedUi_ = input.capturedWorld_ = 0;
-                input.pressOnUi_ = false;
                 break;
             }
         }

@@ -102,6 +102,17 @@ void PopTipsBubble(eng::GameObject* rocket, eng::GameObject* bubbleBig) {
     w.pool().Despawn(rocket);
 }
 
+/// Either rocket's flight in the tips panel: at the given big bubble, which bursts on arrival.
+void TipsRocketFlight(eng::GameObject* rocket, eng::Vec3 scale, float seconds, eng::GameObject* bubbleBig) {
+    ResetRocket(rocket, scale);
+    if (!bubbleBig) {
+        rocket->world().pool().Despawn(rocket);
+        return;
+    }
+    RocketFlight(rocket, scale, seconds, bubbleBig->position(),
+                 [rocket, bubbleBig] { PopTipsBubble(rocket, bubbleBig); });
+}
+
 }  // namespace
 
 std::shared_ptr<const eng::SkeletonData> FreedDogLook(const std::string& name) {
@@ -126,149 +137,71 @@ std::shared_ptr<const eng::SkeletonData> FreedDogLook(const std::string& name) {
     return it != looks.end() ? it->second : nullptr;
 }
 
-// ---------------------------------------------------------------- the animal
+// ---------------------------------------------------------------- every quest's flight
+
+template <QuestKind Kind>
+void FxCollect<Kind>::CreditKind() {
+    FxFlight::Credit(QuestOf(Kind).counter);
+}
+
+template <QuestKind Kind>
+void FxCollect<Kind>::FlyToIcon(float seconds, Pop pop) {
+    FxFlight::Start(gameObject(), ToIcon(QuestOf(Kind).icon, _scale, seconds, pop));
+}
+
+template <QuestKind Kind>
+void FxCollect<Kind>::FlyForTips(float seconds) {
+    FxFlight::Start(gameObject(), TipsFlight(_scale, seconds));
+}
+
+// The kinds that have a flight of their own (the others are credited on the spot).
+template class FxCollect<QuestKind::Dog>;
+template class FxCollect<QuestKind::Block>;
+template class FxCollect<QuestKind::IronBox>;
+template class FxCollect<QuestKind::Ice>;
+template class FxCollect<QuestKind::Gosh>;
+template class FxCollect<QuestKind::BubbleBig>;
+template class FxCollect<QuestKind::CakeCream>;
+template class FxCollect<QuestKind::WaterMelon>;
+template class FxCollect<QuestKind::ChainIron>;
+template class FxCollect<QuestKind::Brick>;
+template class FxCollect<QuestKind::Balloon>;
+template class FxCollect<QuestKind::BoxRed>;
+template class FxCollect<QuestKind::BoxYellow>;
+template class FxCollect<QuestKind::BoxBlue>;
+
+// ---------------------------------------------------------------- the animal and the block
 
 void FxBubble::Awake() {
-    _scale = gameObject()->localScale;
+    FxCollect::Awake();
     if (!SkeletonAnimation) SkeletonAnimation = gameObject()->GetComponent<eng::SkeletonAnim>();
 }
 
 void FxBubble::Init(int skinDog) {
-    FxFlight::Credit(QuestOf(QuestKind::Dog).counter);
+    CreditKind();
     ApplyDogLook(SkeletonAnimation, skinDog);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Dog).icon, _scale, Speed, Pop::WithSound));
+    FlyToIcon(Speed, Pop::WithSound);
 }
 
 void FxBubble::InitTutorial(int skinDog) {
     ApplyDogLook(SkeletonAnimation, skinDog);
-    FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
+    FlyForTips(Speed);
 }
-
-// ---------------------------------------------------------------- the plain counting flights
 
 void FxBlock::Awake() {
-    _scale = gameObject()->localScale;
+    FxCollect::Awake();
     if (!spriteRenderer) spriteRenderer = gameObject()->GetComponent<eng::SpriteRenderer>();
 }
+
 void FxBlock::Init(BlockColor color) {
     if (spriteRenderer) {
         const std::string sprite = BlockColorDefine::Instance()->GetBlockSpriteByColor(color);
         if (!sprite.empty()) spriteRenderer->sprite = sprite;
     }
-    FxFlight::Credit(QuestOf(QuestKind::Block).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Block).icon, _scale, Speed, Pop::None));
-}
-
-void FxIronBox::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxIronBox::Init(BlockColor) {
-    FxFlight::Credit(QuestOf(QuestKind::IronBox).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::IronBox).icon, _scale, Speed, Pop::None));
-}
-
-void FxIce::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxIce::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::Ice).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Ice).icon, _scale, Speed, Pop::None));
-}
-
-void FxChainIron::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxChainIron::Init(BlockColor) {
-    FxFlight::Credit(QuestOf(QuestKind::ChainIron).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::ChainIron).icon, _scale, Speed, Pop::None));
-}
-
-void FxBubbleBig::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxBubbleBig::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::BubbleBig).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BubbleBig).icon, _scale, Speed, Pop::WithSound));
-}
-void FxBubbleBig::InitTips() {
-    FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
-}
-
-void FxCakeCream::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxCakeCream::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::CakeCream).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::CakeCream).icon, _scale, Speed, Pop::WithSound));
-}
-void FxCakeCream::InitTips() {
-    FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
-}
-
-void FxFruitWaterMelon::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxFruitWaterMelon::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::WaterMelon).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::WaterMelon).icon, _scale, Speed, Pop::WithSound));
-}
-void FxFruitWaterMelon::InitTutorial() {
-    FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
-}
-
-void FxBrick::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxBrick::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::Brick).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Brick).icon, _scale, Speed2, Pop::Silent));
-}
-
-void FxBoxRed::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxBoxRed::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::BoxRed).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BoxRed).icon, _scale, Speed, Pop::WithSound));
-}
-
-void FxBoxYellow::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxBoxYellow::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::BoxYellow).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BoxYellow).icon, _scale, Speed, Pop::WithSound));
-}
-
-void FxBoxBlue::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxBoxBlue::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::BoxBlue).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::BoxBlue).icon, _scale, Speed, Pop::WithSound));
-}
-
-void FxBalloon::Awake() {
-    _scale = gameObject()->localScale;
-}
-void FxBalloon::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::Balloon).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Balloon).icon, _scale, Speed, Pop::WithSound));
-}
-void FxBalloon::InitTutorial() {
-    FxFlight::Start(gameObject(), TipsFlight(_scale, Speed));
+    Collect(Speed, Pop::None);
 }
 
 // ---------------------------------------------------------------- the ghost
-
-void FxGhost::Awake() {
-    _scale = gameObject()->localScale;
-}
-
-void FxGhost::Init() {
-    FxFlight::Credit(QuestOf(QuestKind::Gosh).counter);
-    FxFlight::Start(gameObject(), ToIcon(QuestOf(QuestKind::Gosh).icon, _scale, Speed2, Pop::Silent));
-}
 
 void FxGhost::Init(int x, int y) {
     eng::GameObject* go = gameObject();
@@ -375,13 +308,7 @@ void FxRocket::Init() {
 }
 
 void FxRocket::InitTipLoading(eng::GameObject* bubbleBig) {
-    eng::GameObject* go = gameObject();
-    ResetRocket(go, _scale);
-    if (!bubbleBig) {
-        Despawn(this);
-        return;
-    }
-    RocketFlight(go, _scale, Speed, bubbleBig->position(), [go, bubbleBig] { PopTipsBubble(go, bubbleBig); });
+    TipsRocketFlight(gameObject(), _scale, Speed, bubbleBig);
 }
 
 void FxRocketToxic::Awake() {
@@ -413,13 +340,7 @@ void FxRocketToxic::Init() {
 }
 
 void FxRocketToxic::InitTipLoading(eng::GameObject* bubbleBig) {
-    eng::GameObject* go = gameObject();
-    ResetRocket(go, _scale);
-    if (!bubbleBig) {
-        Despawn(this);
-        return;
-    }
-    RocketFlight(go, _scale, Speed, bubbleBig->position(), [go, bubbleBig] { PopTipsBubble(go, bubbleBig); });
+    TipsRocketFlight(gameObject(), _scale, Speed, bubbleBig);
 }
 
 // ---------------------------------------------------------------- self-removal

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "play/FxCollect.h"
 
 namespace eng {
 class SkeletonAnim;
@@ -17,14 +16,10 @@ namespace game {
 /// animation "idle"). Null for another name.
 std::shared_ptr<const eng::SkeletonData> FreedDogLook(const std::string& name);
 
-// `_scale` is the scale the pooled object was built with, restored at every start (the flight changes it);
-// a counting start raises the quest counter at once, and the icon's text follows when the effect lands.
-
 /// A freed small animal flying to the animal quest.
-class FxBubble : public eng::Component {
+class FxBubble : public FxCollect<QuestKind::Dog> {
   public:
     float Speed = 0.8f;
-    eng::Vec3 _scale{1, 1, 1};
     /// The animal's look; its skin follows the caller's look.
     eng::SkeletonAnim* SkeletonAnimation = nullptr;
 

@@ -1,21 +1,15 @@
 // The collection flight of a big bubble, and its tips variant.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "play/FxCollect.h"
 
 namespace game {
 
-// `_scale` is the scale the pooled object was built with, restored at every start (the flight changes it);
-// a counting start raises the quest counter at once, and the icon's text follows when the effect lands.
-
-class FxBubbleBig : public eng::Component {
+class FxBubbleBig : public FxCollect<QuestKind::BubbleBig> {
   public:
     float Speed = 0.8f;
-    eng::Vec3 _scale{1, 1, 1};
 
-    void Awake() override;
-    void Init();
-    void InitTips();
+    void Init() { Collect(Speed, FxFlight::Pop::WithSound); }
+    void InitTips() { FlyForTips(Speed); }
 };
 
 }  // namespace game

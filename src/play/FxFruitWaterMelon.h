@@ -1,21 +1,15 @@
 // The collection flight of a watermelon that left the board, and its tutorial variant.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "play/FxCollect.h"
 
 namespace game {
 
-// `_scale` is the scale the pooled object was built with, restored at every start (the flight changes it);
-// a counting start raises the quest counter at once, and the icon's text follows when the effect lands.
-
-class FxFruitWaterMelon : public eng::Component {
+class FxFruitWaterMelon : public FxCollect<QuestKind::WaterMelon> {
   public:
     float Speed = 0.8f;
-    eng::Vec3 _scale{1, 1, 1};
 
-    void Awake() override;
-    void Init();
-    void InitTutorial();
+    void Init() { Collect(Speed, FxFlight::Pop::WithSound); }
+    void InitTutorial() { FlyForTips(Speed); }
 };
 
 }  // namespace game

@@ -1,20 +1,14 @@
 // The collection flight of a melted ice layer.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "play/FxCollect.h"
 
 namespace game {
 
-// `_scale` is the scale the pooled object was built with, restored at every start (the flight changes it);
-// a counting start raises the quest counter at once, and the icon's text follows when the effect lands.
-
-class FxIce : public eng::Component {
+class FxIce : public FxCollect<QuestKind::Ice> {
   public:
     float Speed = 0.7f;
-    eng::Vec3 _scale{1, 1, 1};
 
-    void Awake() override;
-    void Init();
+    void Init() { Collect(Speed, FxFlight::Pop::None); }
 };
 
 }  // namespace game

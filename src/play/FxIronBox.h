@@ -1,22 +1,16 @@
 // The collection flight of an iron box.
 #pragma once
-#include "engine/Component.h"
-#include "engine/Math.h"
 #include "play/BlockColor.h"
+#include "play/FxCollect.h"
 
 namespace game {
 
-// `_scale` is the scale the pooled object was built with, restored at every start (the flight changes it);
-// a counting start raises the quest counter at once, and the icon's text follows when the effect lands.
-
-class FxIronBox : public eng::Component {
+class FxIronBox : public FxCollect<QuestKind::IronBox> {
   public:
     float Speed = 0.7f;
-    eng::Vec3 _scale{1, 1, 1};
 
-    void Awake() override;
     /// The colour is accepted for symmetry with the other box effects and not used.
-    void Init(BlockColor color);
+    void Init(BlockColor) { Collect(Speed, FxFlight::Pop::None); }
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 #include "play/Block.h"
 #include "play/GameplayControl.h"
 #include "play/Grid.h"
+#include "play/PlayServices.h"
+#include "play/QuestKinds.h"
 
 namespace game::InPlay {
 namespace {
@@ -226,6 +228,46 @@ void AddGhost(Grid* cell) {
 
 void DescribeState(eng::Json& s) {
     if (Gc()) Gc()->DescribeState(s);
+}
+
+// ---------------------------------------------------------------- the end popups
+
+std::vector<int> QuestCounters() {
+    std::vector<int> got;
+    if (const GameplayControl* gc = Gc())
+        for (const QuestKindInfo& q : QuestKinds()) got.push_back(gc->*q.counter);
+    return got;
+}
+
+void ShowTipsThenStart() {
+    if (Gc()) Gc()->ShowTipsThenStart();
+}
+
+void ClearFinishedClassicGame() {
+    GameplayControl* gc = Gc();
+    if (!gc) return;
+    for (size_t i = 0; i < gc->listStartBlock.size(); ++i) {
+        Block* b = gc->listStartBlock[i];
+        if (!b) continue;
+        b->gameObject()->SetActive(true);
+        b->InitBlock(PlayServices::GetRandomBlockId());
+        b->SetPossBlock();
+        b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
+        b->SethaveMatchPos(true);
+        b->NewBlockEffect();
+    }
+    for (int x = 0; x < 10 && x < static_cast<int>(gc->grids.size()); ++x)
+        for (int y = 0; y < 10 && y < static_cast<int>(gc->grids[static_cast<size_t>(x)].size()); ++y)
+            if (Grid* g = gc->grids[static_cast<size_t>(x)][static_cast<size_t>(y)]) g->ResetGrid();
+    gc->InitDataAndSave();
+}
+
+eng::GameObject* ClassicGameOverPopup() {
+    return Gc() ? Gc()->LosePopupClassic : nullptr;
+}
+
+eng::GameObject* RatePopup() {
+    return Gc() ? Gc()->RatePopup : nullptr;
 }
 
 }  // namespace game::InPlay

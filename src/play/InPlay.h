@@ -125,5 +125,18 @@ void AddGhost(Grid* cell);
 /// limits, the quests and the on-board counters (docs/driver.md).
 void DescribeState(eng::Json& s);
 
+// ---------------------------------------------------------------- the end popups
+
+/// Where each quest of the level got to, in QuestKind order (empty without a play scene).
+std::vector<int> QuestCounters();
+/// The tips panel, whose close starts the next game of the current level (a popup's next or retry).
+void ShowTipsThenStart();
+/// The finished Classic game is cleared so that the next one starts fresh: each tray slot gets a new
+/// piece in its colour, the board is emptied and the stored game is wiped.
+void ClearFinishedClassicGame();
+/// The Classic game-over popup and the rate prompt the controller holds.
+eng::GameObject* ClassicGameOverPopup();
+eng::GameObject* RatePopup();
+
 }  // namespace InPlay
 }  // namespace game

@@ -74,12 +74,6 @@ eng::Animator* AnimatorWith(eng::GameObject* g, std::shared_ptr<const eng::Anima
 
 }  // namespace
 
-std::string QuestPicture(const std::string& kind) {
-    for (const QuestKindInfo& q : QuestKinds())
-        if (kind == q.name) return q.sprite;
-    return {};
-}
-
 void BuildGoal(eng::World& w, eng::GameObject* canvas) {
     if (!canvas) {
         eng::Log::Error("goal popup: no canvas to build on");

@@ -9,10 +9,6 @@ class GameObject;
 
 namespace game {
 
-/// The picture of a quest kind, by the kind's name as the quest icons spell it ("Dog", "Block", "IronBox",
-/// "Gosh", "Ice", "Score", ...); empty for an unknown kind. The top bar and the goal popup share them.
-std::string QuestPicture(const std::string& kind);
-
 /// Builds, under `canvas`, the hidden goal popup "GoalAgain" (GoalPopup): a dim, and a card that pops
 /// open with the level number on its ribbon and one entry per quest kind (picture and target), then
 /// rises away and hides itself (PopupGoalAgain on the card).

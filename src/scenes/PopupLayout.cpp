@@ -15,13 +15,13 @@
 #include "play/GameplayControl.h"
 #include "play/QuestKinds.h"
 #include "scenes/PlayBoardLayout.h"
+#include "screens/EndPopupKit.h"
 #include "screens/LosePopupClassicControl.h"
 #include "screens/LosePopupControl.h"
 #include "screens/NotWifiNotification.h"
 #include "screens/PanelQuitLevelMap.h"
 #include "screens/PanelVictoryControl.h"
 #include "screens/RateControl.h"
-#include "screens/ScreenServices.h"
 #include "screens/SlotRow.h"
 #include "screens/UiKit.h"
 #include "screens/WinPopupControl.h"
@@ -60,6 +60,21 @@ eng::Text* PictureCaption(eng::World& w, eng::GameObject* parent, const std::str
     return ui::Label(w, "Txt" + key, pic->gameObject(), text, fontSize, rgb, {0, 0}, size);
 }
 
+/// The round buttons along the bottom of every end-of-game card, at height `y`: home, share,
+/// leaderboards and the statistics screen (which stands over the popups of the play scene).
+template <class Popup>
+void BuildRoundButtons(eng::World& w, eng::GameObject* card, Popup* pop, float y) {
+    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, y}, {130, 130},
+                   [pop] { pop->ButtonHome(); });
+    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, y}, {130, 130},
+                   [pop] { pop->ButtonShare(); });
+    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, y}, {130, 130},
+                   [pop] { pop->ButtonRate(); });
+    eng::World* world = &w;
+    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, y}, {130, 130},
+                   [world] { EndPopup::Stats(*world); });
+}
+
 void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* card = nullptr;
     eng::GameObject* root =
@@ -91,14 +106,7 @@ void BuildLosePopupClassic(eng::World& w, eng::GameObject* canvas, Lang lang) {
     ui::AddAnimator(play->gameObject(), "ButtonPlay");
     pop->ButtonPlay = play->gameObject();
 
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, -452}, {130, 130},
-                   [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, -452}, {130, 130},
-                   [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, -452}, {130, 130},
-                   [pop] { pop->ButtonRate(); });
-    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, -452}, {130, 130},
-                   [pop] { pop->ButtonStats(); });
+    BuildRoundButtons(w, card, pop, -452);
 }
 
 // ---------------------------------------------------------------- Challenge popups
@@ -145,8 +153,6 @@ std::shared_ptr<const eng::AnimatorController> VictoryCharacterController(const 
     c->states = {cheer, rest};
     return c;
 }
-
-/// A quest kind of the win and lose popups: its row name and the picture of what it counts.
 
 /// The goal rows on a card: each a tile with the item's picture; the score row also has its target and
 /// caption. Rows are hidden until InitInfoGoal shows those of the level; the shown ones stay centred.
@@ -199,22 +205,6 @@ eng::Image* BuildChallengeCard(eng::World& w, eng::GameObject* parent, Lang lang
     return card;
 }
 
-template <class Popup>
-void BuildRoundButtons(eng::World& w, eng::GameObject* card, Popup* pop) {
-    ui::MakeButton(w, "ButtonHome", "ButtonHome", card, "btn_home", {-300, -420}, {130, 130},
-                   [pop] { pop->ButtonHome(); });
-    ui::MakeButton(w, "ButtonShare", "ButtonShare", card, "btn_share", {-100, -420}, {130, 130},
-                   [pop] { pop->ButtonShare(); });
-    ui::MakeButton(w, "ButtonRate", "ButtonRate", card, "btn_leaderboard", {100, -420}, {130, 130},
-                   [pop] { pop->ButtonRate(); });
-    // The statistics screen stands over the popups of the play scene.
-    eng::World* world = &w;
-    ui::MakeButton(w, "ButtonStats", "ButtonStats", card, "btn_stats", {300, -420}, {130, 130}, [world] {
-        ScreenServices::PlaySound("Tap");
-        if (eng::GameObject* stats = world->FindObject("PanelStats", true)) stats->SetActive(true);
-    });
-}
-
 /// Lets the card's animation events reach the popup component on the root.
 template <class Popup>
 void RelayCardEvents(eng::Image* card, Popup* pop) {
@@ -222,9 +212,25 @@ void RelayCardEvents(eng::Image* card, Popup* pop) {
     card->RegisterHandler("EndAnimationOut", [pop] { pop->EndAnimationOut(); });
 }
 
+/// A Challenge popup on `root`: its component, its card (whose animation events reach the component)
+/// with the level number, the goal rows and the round buttons. Returns the card for what only one of
+/// them has.
 template <class Popup>
-void AssignRows(Popup* pop, const std::array<eng::GameObject*, kQuestKindCount>& r) {
-    for (const QuestKindInfo& q : QuestKinds()) pop->*Popup::GoalRow(q.kind) = r[static_cast<size_t>(q.kind)];
+eng::GameObject* BuildChallengePopup(eng::World& w, eng::GameObject* root, Lang lang, Popup** out) {
+    auto* pop = root->AddComponent<Popup>();
+    eng::Image* card = BuildChallengeCard(w, root, lang, &pop->TxtLevelNumber);
+    pop->AnimatorPanel = card->gameObject()->GetComponent<eng::Animator>();
+    RelayCardEvents(card, pop);
+    *out = pop;
+    return card->gameObject();
+}
+
+/// The goal rows of a Challenge popup (built after what stands above them on the card).
+template <class Popup>
+void BuildPopupGoalRows(eng::World& w, eng::GameObject* card, Lang lang, Popup* pop, bool won) {
+    const std::array<eng::GameObject*, kQuestKindCount> rows = BuildGoalRows(
+        w, card, lang, won, won ? "TxtQuestScoreWin" : "TxtQuestScoreLose", &pop->TxtQuestScore);
+    for (size_t i = 0; i < kQuestKindCount; ++i) pop->*EndPopup::kGoalRows<Popup>[i] = rows[i];
 }
 
 void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
@@ -243,13 +249,8 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
     victory->CharVictoryPicture = charAnim;
 
     eng::GameObject* root = ui::Fill(w, "WinPopup", panel);
-    auto* pop = root->AddComponent<WinPopupControl>();
-    eng::Text* levelNumber = nullptr;
-    eng::Image* card = BuildChallengeCard(w, root, lang, &levelNumber);
-    pop->AnimatorPanel = card->gameObject()->GetComponent<eng::Animator>();
-    RelayCardEvents(card, pop);
-    pop->TxtLevelNumber = levelNumber;
-    eng::GameObject* c = card->gameObject();
+    WinPopupControl* pop = nullptr;
+    eng::GameObject* c = BuildChallengePopup(w, root, lang, &pop);
 
     ui::OutlinedLabel(w, "TxtLevelComplete", c, Word(lang, "LevelComplete"), 58, ui::kGold, {0, 372},
                       {780, 70}, nullptr);
@@ -259,14 +260,14 @@ void BuildPanelVictory(eng::World& w, eng::GameObject* canvas, Lang lang) {
         ui::Picture(w, "Star" + std::to_string(i + 1), c, "icon_star", {x, i == 1 ? 268.f : 252.f},
                     {size, size});
     }
-    AssignRows(pop, BuildGoalRows(w, c, lang, true, "TxtQuestScoreWin", &pop->TxtQuestScore));
+    BuildPopupGoalRows(w, c, lang, pop, true);
 
     eng::Button* next = ui::MakeButton(w, "ButtonNext", "bNext", c, "btn_pill_green", {0, -210}, {480, 150},
                                        [pop] { pop->bNext(); });
     PictureCaption(w, next->gameObject(), "NextLevel", ShippedText(lang, "NextLevel"), 56, ui::kWhite, {0, 4},
                    ui::CaptionBox({480, 150}), true);
     ui::FitOneLine(next->gameObject());
-    BuildRoundButtons(w, c, pop);
+    BuildRoundButtons(w, c, pop, -420);
 
     // Over the card when there is no next level yet.
     eng::Image* updating = ui::Picture(w, "PanelUpdating", root, "panel_small", {0, -40}, {820, 480});
@@ -285,25 +286,19 @@ void BuildLosePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {
     eng::GameObject* root = ui::Fill(w, "LosePopup", canvas);
     root->SetActive(false);
     ui::AddAnimator(ui::Dim(w, root)->gameObject(), "Dim");
-    auto* pop = root->AddComponent<LosePopupControl>();
-    eng::Text* levelNumber = nullptr;
-    eng::Image* card = BuildChallengeCard(w, root, lang, &levelNumber);
-    pop->AnimatorPanel = card->gameObject()->GetComponent<eng::Animator>();
-    RelayCardEvents(card, pop);
-    pop->TxtLevelNumber = levelNumber;
-    eng::GameObject* c = card->gameObject();
+    LosePopupControl* pop = nullptr;
+    eng::GameObject* c = BuildChallengePopup(w, root, lang, &pop);
 
     // A dazed ghost says the level got away this time; the heading says why.
     eng::Image* sad = ui::Picture(w, "IconLose", c, "ghost_stun", {0, 268}, {150, 150});
     sad->color.a = 0.95f;
     pop->TxtReason =
         ui::OutlinedLabel(w, "TxtLoseReason", c, "", 58, ui::kWhite, {0, 372}, {780, 70}, nullptr);
-    AssignRows(pop, BuildGoalRows(w, c, lang, false, "TxtQuestScoreLose", &pop->TxtQuestScore));
+    BuildPopupGoalRows(w, c, lang, pop, false);
 
-    eng::Button* retry = ui::MakeButton(w, "ButtonRetry", "bPlayClick", c, "btn_restart", {0, -200},
-                                        {190, 190}, [pop] { pop->bPlayClick(); });
-    (void)retry;
-    BuildRoundButtons(w, c, pop);
+    ui::MakeButton(w, "ButtonRetry", "bPlayClick", c, "btn_restart", {0, -200}, {190, 190},
+                   [pop] { pop->bPlayClick(); });
+    BuildRoundButtons(w, c, pop, -420);
 }
 
 void BuildRatePopup(eng::World& w, eng::GameObject* canvas, Lang lang) {

@@ -16,10 +16,8 @@
 #include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/Block.h"
-#include "play/GameplayControl.h"
-#include "play/Grid.h"
-#include "play/PlayServices.h"
+#include "play/InPlay.h"
+#include "screens/EndPopupKit.h"
 #include "screens/LoadingControl.h"
 #include "screens/ScreenServices.h"
 #include "screens/ShareCardController.h"
@@ -61,8 +59,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     Write(tScore, 0);
     canReplay = false;
 
-    GameplayControl* gc = GameplayControl::instance;
-    const int target = gc ? gc->Score() : 0;
+    const int target = InPlay::Score();
     ClearGameData();
 
     co_await eng::WaitForSeconds{kDelay};
@@ -101,7 +98,7 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
     const int rateCountdown = storage ? storage->GetInt(LoadingControl::kRatePopupActive, 0) : 0;
     const DataSaveModule& save = GameManager::Record();
     if (rateCountdown <= 0 && save.CountOpenApp >= kRateMinOpenApp && save.HighScore >= kRateMinHighScore) {
-        eng::GameObject* rate = gc ? gc->RatePopup : nullptr;
+        eng::GameObject* rate = InPlay::RatePopup();
         if (!rate) rate = world().FindObject("RatePopup", true);
         if (rate) rate->SetActive(true);
     }
@@ -111,67 +108,38 @@ eng::Routine LosePopupClassicControl::CountUpScore() {
 }
 
 void LosePopupClassicControl::ClearGameData() {
-    GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    for (size_t i = 0; i < gc->listStartBlock.size(); ++i) {
-        Block* b = gc->listStartBlock[i];
-        if (!b) continue;
-        b->gameObject()->SetActive(true);
-        b->InitBlock(PlayServices::GetRandomBlockId());
-        b->SetPossBlock();
-        b->SetblockColor(gc->ListColorBlock[i % gc->ListColorBlock.size()]);
-        b->SethaveMatchPos(true);
-        b->NewBlockEffect();
-    }
-    for (int x = 0; x < 10 && x < static_cast<int>(gc->grids.size()); ++x)
-        for (int y = 0; y < 10 && y < static_cast<int>(gc->grids[static_cast<size_t>(x)].size()); ++y)
-            if (Grid* g = gc->grids[static_cast<size_t>(x)][static_cast<size_t>(y)]) g->ResetGrid();
-    gc->InitDataAndSave();
+    InPlay::ClearFinishedClassicGame();
 }
 
 void LosePopupClassicControl::bPlayClick() {
     if (!canReplay) return;
     ScreenServices::PlaySound("Tap");
-    GameplayControl* gc = GameplayControl::instance;
-    if (gc && gc->LosePopupClassic) gc->LosePopupClassic->SetActive(false);
-    if (gc) gc->StartNewGame();
+    if (eng::GameObject* popup = InPlay::ClassicGameOverPopup()) popup->SetActive(false);
+    InPlay::StartNewGame();
     gameObject()->SetActive(false);
 }
 
 void LosePopupClassicControl::ButtonShare() {
-    ScreenServices::SetIsPauseSystem();
-    ScreenServices::PlaySound("Tap");
     // After a daily game the result itself is shared: the text with its board and the card.
     if (const auto& finish = DailyPlay::LastFinish(); DailyPlay::Active() && finish) {
         eng::GameObject* cardGo = world().FindObject("PanelShareCard", true);
         if (auto* card = cardGo ? cardGo->GetComponent<ShareCardController>() : nullptr) {
+            ScreenServices::SetIsPauseSystem();
+            ScreenServices::PlaySound("Tap");
             card->Show(finish->result, finish->board);
             return;
         }
     }
-    if (eng::IDevice* d = world().device()) {
-        const ScreenLinks& links = ScreenServices::Links();
-        d->Share(links.menuShareText, links.menuShareTitle, d->ApplicationId());
-    }
+    const ScreenLinks& links = ScreenServices::Links();
+    EndPopup::Share(world(), links.menuShareText, links.menuShareTitle);
 }
 
 void LosePopupClassicControl::ButtonRate() {
-    ScreenServices::SetIsPauseSystem();
-    ScreenServices::PlaySound("Tap");
-    ScreenServices::OnShowLeaderBoard();
-}
-
-void LosePopupClassicControl::ButtonStats() {
-    ScreenServices::PlaySound("Tap");
-    if (eng::GameObject* stats = world().FindObject("PanelStats", true)) stats->SetActive(true);
+    EndPopup::Leaderboards();
 }
 
 void LosePopupClassicControl::ButtonHome() {
-    ScreenServices::PlaySound("Tap");
-    eng::GameObject* panel =
-        GameplayControl::instance ? GameplayControl::instance->PanelQuitLevelMap : nullptr;
-    if (!panel) panel = world().FindObject("PanelQuitLevelMap", true);
-    if (panel) panel->SetActive(true);
+    EndPopup::Home(world());
 }
 
 }  // namespace game

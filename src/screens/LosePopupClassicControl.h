@@ -49,8 +49,6 @@ class LosePopupClassicControl : public eng::Component {
     void ButtonShare();
     void ButtonRate();
     void ButtonHome();
-    /// Opens the statistics screen.
-    void ButtonStats();
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include "screens/LosePopupControl.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
 
 #include "data/Lang.h"
 #include "data/Words.h"
@@ -10,11 +10,10 @@
 #include "engine/Device.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
-#include "screens/PanelQuitLevelMap.h"
+#include "play/InPlay.h"
+#include "screens/EndPopupKit.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
-#include "screens/WinPopupControl.h"
 #include "services/AudioManager.h"
 
 namespace game {
@@ -22,8 +21,7 @@ namespace game {
 void LosePopupControl::OnEnable() {
     RegisterHandler("EndAnimationIn", [this] { EndAnimationIn(); });
     RegisterHandler("EndAnimationOut", [this] { EndAnimationOut(); });
-    if (GameplayControl* gc = GameplayControl::instance; gc && TxtLevelNumber)
-        SetLabelText(TxtLevelNumber, std::to_string(gc->Level));
+    if (TxtLevelNumber) SetLabelText(TxtLevelNumber, std::to_string(InPlay::Level()));
     if (TxtReason) {
         eng::IDevice* d = world().device();
         SetLabelText(TxtReason, Word(DeviceLang(d ? d->Language() : std::string()), ReasonWord(Reason)));
@@ -50,7 +48,7 @@ void LosePopupControl::EndAnimationIn() {
 }
 
 void LosePopupControl::bPlayClick() {
-    if (GameplayControl* gc = GameplayControl::instance) gc->ResetGridBoard();
+    InPlay::ResetBoard();
     if (AudioManager::instance && AudioManager::instance->AS_SOUND) AudioManager::instance->AS_SOUND->Stop();
     ScreenServices::PlaySound("Tap");
     if (AnimatorPanel && AnimatorPanel->HasState("PanelChallengerOut") && AnimatorPanel->isActiveAndEnabled())
@@ -61,57 +59,31 @@ void LosePopupControl::bPlayClick() {
 
 void LosePopupControl::EndAnimationOut() {
     gameObject()->SetActive(false);
-    if (GameplayControl* gc = GameplayControl::instance) gc->ShowTipsThenStart();
+    InPlay::ShowTipsThenStart();
 }
 
 void LosePopupControl::ButtonShare() {
-    ScreenServices::SetIsPauseSystem();
-    ScreenServices::PlaySound("Tap");
-    if (eng::IDevice* d = world().device()) {
-        const ScreenLinks& links = ScreenServices::Links();
-        d->Share(links.menuShareText, links.menuShareTitle, d->ApplicationId());
-    }
+    const ScreenLinks& links = ScreenServices::Links();
+    EndPopup::Share(world(), links.menuShareText, links.menuShareTitle);
 }
 
 void LosePopupControl::ButtonRate() {
-    ScreenServices::SetIsPauseSystem();
-    ScreenServices::PlaySound("Tap");
-    ScreenServices::OnShowLeaderBoard();
+    EndPopup::Leaderboards();
 }
 
 void LosePopupControl::ButtonHome() {
-    ScreenServices::PlaySound("Tap");
-    PanelQuitLevelMap::Open(world());
-}
-
-eng::GameObject* LosePopupControl::*LosePopupControl::GoalRow(QuestKind kind) {
-    using P = LosePopupControl;
-    // In QuestKind order.
-    static constexpr std::array<eng::GameObject * P::*, kQuestKindCount> rows{
-        &P::QuestDog,     &P::QuestBlock,      &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
-        &P::QuestBoomSp1, &P::QuestBoomSp2,    &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
-        &P::QuestRocket,  &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,     &P::QuestBalloon,
-        &P::QuestBoxRed,  &P::QuestBoxYellow,  &P::QuestBoxBlue};
-    return rows[static_cast<std::size_t>(kind)];
-}
-
-std::vector<eng::GameObject*> LosePopupControl::GoalRows() const {
-    std::vector<eng::GameObject*> rows;
-    for (const QuestKindInfo& q : QuestKinds()) rows.push_back(this->*GoalRow(q.kind));
-    return rows;
+    EndPopup::Home(world());
 }
 
 void LosePopupControl::InitInfoGoal(const std::vector<int>& targets) {
-    WinPopupControl::ShowGoalRows(GoalRows(), targets, QuestScore, TxtQuestScore);
-    const GameplayControl* gc = GameplayControl::instance;
-    if (!gc) return;
-    const std::vector<eng::GameObject*> rows = GoalRows();
-    for (size_t i = 0; i < rows.size() && i < targets.size(); ++i) {
+    const std::vector<eng::GameObject*> rows = EndPopup::GoalRows(*this);
+    EndPopup::ShowGoalRows(rows, targets, QuestScore, TxtQuestScore);
+    const std::vector<int> got = InPlay::QuestCounters();
+    for (size_t i = 0; i < rows.size() && i < targets.size() && i < got.size(); ++i) {
         if (!rows[i] || targets[i] < 1) continue;
         // What the quest got to, against what was asked.
-        const int got = gc->*QuestKinds()[i].counter;
         const std::string shown =
-            std::to_string(std::min(got, targets[i])) + "/" + std::to_string(targets[i]);
+            std::to_string(std::min(got[i], targets[i])) + "/" + std::to_string(targets[i]);
         if (rows[i] == QuestScore) {
             SetLabelText(TxtQuestScore, shown);
         } else if (eng::GameObject* p = rows[i]->Find("TxtProgress")) {
@@ -125,10 +97,10 @@ void LosePopupControl::InitInfoGoal(int questDog, int questBlock, int questIronB
                                     int questBubbleBig, int questCakeCream, int questRocket,
                                     int questWaterMelon, int questChainIron, int questBrick, int questBalloon,
                                     int questBoxRed, int questBoxYellow, int questBoxBlue) {
-    InitInfoGoal(std::vector<int>{questDog, questBlock, questIronBox, questIce, questGosh, questBoomSp1,
-                                  questBoomSp2, questScore, questBubbleBig, questCakeCream, questRocket,
-                                  questWaterMelon, questChainIron, questBrick, questBalloon, questBoxRed,
-                                  questBoxYellow, questBoxBlue});
+    InitInfoGoal(EndPopup::Targets(questDog, questBlock, questIronBox, questIce, questGosh, questBoomSp1,
+                                   questBoomSp2, questScore, questBubbleBig, questCakeCream, questRocket,
+                                   questWaterMelon, questChainIron, questBrick, questBalloon, questBoxRed,
+                                   questBoxYellow, questBoxBlue));
 }
 
 }  // namespace game

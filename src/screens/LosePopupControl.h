@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "play/QuestKinds.h"
 
 namespace eng {
 class Animator;
@@ -78,10 +77,6 @@ class LosePopupControl : public eng::Component {
     /// The same with the eighteen targets in a list (missing entries count as no quest). Each shown
     /// row also says how far the player got ("18/24").
     void InitInfoGoal(const std::vector<int>& targets);
-    /// The rows in the order InitInfoGoal takes the targets.
-    std::vector<eng::GameObject*> GoalRows() const;
-    /// The goal row of a quest kind (Quest<name>).
-    static eng::GameObject* LosePopupControl::*GoalRow(QuestKind kind);
 };
 
 }  // namespace game

@@ -30,8 +30,6 @@ class ShareCardController : public eng::Component {
     /// is drawn, then offers the text (and the picture) to the share sheet.
     void Show(const DailyResult& result, const std::array<int, 100>& board);
     void BtnCloseCard();
-    /// Where the last card went (empty when it could not be written).
-    const std::string& LastCardPath() const { return path_; }
 
   private:
     eng::Routine RenderAndShare(std::string text, std::string name);

@@ -166,11 +166,6 @@ void UITopControl::SetScore(int score) {
     Write(TxtScoreOutLine, std::to_string(score));
 }
 
-void UITopControl::SetHighScore(int highScore) {
-    Write(TxtHighScore, std::to_string(highScore));
-    Write(TxtHighScoreOutLine, std::to_string(highScore));
-}
-
 eng::Text* UITopControl::*UITopControl::QuestText(QuestKind kind) {
     using U = UITopControl;
     // In QuestKind order.

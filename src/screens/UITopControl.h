@@ -100,7 +100,6 @@ class UITopControl : public eng::Component {
 
     /// Writes the Classic score (and its outline copy).
     void SetScore(int score);
-    void SetHighScore(int highScore);
 
     static void ResetStatics() { instance = nullptr; }
 

@@ -2,7 +2,6 @@
 // home.
 #include "screens/WinPopupControl.h"
 
-#include <array>
 #include <string>
 
 #include "engine/Animator.h"
@@ -11,9 +10,9 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "play/GameplayControl.h"
 #include "play/Grid.h"
-#include "screens/PanelQuitLevelMap.h"
+#include "play/InPlay.h"
+#include "screens/EndPopupKit.h"
 #include "screens/ScreenServices.h"
 #include "screens/TextOutline.h"
 #include "services/AudioManager.h"
@@ -51,8 +50,7 @@ void WinPopupControl::OnDestroy() {
 
 void WinPopupControl::OnEnable() {
     // The level has already moved on to the next one.
-    if (GameplayControl* gc = GameplayControl::instance; gc && TxtLevelNumber)
-        SetLabelText(TxtLevelNumber, std::to_string(gc->Level - 1));
+    if (TxtLevelNumber) SetLabelText(TxtLevelNumber, std::to_string(InPlay::Level() - 1));
     ScreenServices::PlaySound("GameOverAndWinIn");
 }
 
@@ -63,13 +61,12 @@ void WinPopupControl::EndAnimationIn() {
 void WinPopupControl::bNext() {
     StopEffectsPlayer();
     ScreenServices::PlaySound("Tap");
-    GameplayControl* gc = GameplayControl::instance;
-    if (gc && gc->Level >= static_cast<int>(gc->ListMap.size())) {
+    if (InPlay::Active() && InPlay::Level() >= static_cast<int>(InPlay::Levels().size())) {
         // Every level has been won: there is no next one yet.
         if (PanelUpdating) PanelUpdating->SetActive(true);
         return;
     }
-    if (gc) gc->ResetGridBoard();
+    InPlay::ResetBoard();
     world().tweens().KillAll();
     DespawnEffects(world());
     if (AnimatorPanel && AnimatorPanel->HasState(kCloseState) && AnimatorPanel->isActiveAndEnabled())
@@ -79,13 +76,12 @@ void WinPopupControl::bNext() {
 }
 
 void WinPopupControl::EndAnimationOut() {
-    GameplayControl* gc = GameplayControl::instance;
     // The popup stands on the victory panel; both go so the next win finds them ready to show.
-    if (gc && gc->PanelVictory)
-        gc->PanelVictory->SetActive(false);
+    if (eng::GameObject* panel = InPlay::VictoryPanel())
+        panel->SetActive(false);
     else
         gameObject()->SetActive(false);
-    if (gc) gc->ShowTipsThenStart();
+    InPlay::ShowTipsThenStart();
 }
 
 void WinPopupControl::ButtonClosePanelUpdating() {
@@ -94,54 +90,20 @@ void WinPopupControl::ButtonClosePanelUpdating() {
 }
 
 void WinPopupControl::ButtonShare() {
-    ScreenServices::SetIsPauseSystem();
-    ScreenServices::PlaySound("Tap");
-    if (eng::IDevice* d = world().device()) {
-        const ScreenLinks& links = ScreenServices::Links();
-        d->Share(links.winShareText, links.winShareTitle, d->ApplicationId());
-    }
+    const ScreenLinks& links = ScreenServices::Links();
+    EndPopup::Share(world(), links.winShareText, links.winShareTitle);
 }
 
 void WinPopupControl::ButtonRate() {
-    ScreenServices::SetIsPauseSystem();
-    ScreenServices::PlaySound("Tap");
-    ScreenServices::OnShowLeaderBoard();
+    EndPopup::Leaderboards();
 }
 
 void WinPopupControl::ButtonHome() {
-    ScreenServices::PlaySound("Tap");
-    PanelQuitLevelMap::Open(world());
-}
-
-eng::GameObject* WinPopupControl::*WinPopupControl::GoalRow(QuestKind kind) {
-    using P = WinPopupControl;
-    // In QuestKind order.
-    static constexpr std::array<eng::GameObject * P::*, kQuestKindCount> rows{
-        &P::QuestDog,     &P::QuestBlock,      &P::QuestIronBox,   &P::QuestIce,       &P::QuestGosh,
-        &P::QuestBoomSp1, &P::QuestBoomSp2,    &P::QuestScore,     &P::QuestBubbleBig, &P::QuestCakeCream,
-        &P::QuestRocket,  &P::QuestWaterMelon, &P::QuestChainIron, &P::QuestBrick,     &P::QuestBalloon,
-        &P::QuestBoxRed,  &P::QuestBoxYellow,  &P::QuestBoxBlue};
-    return rows[static_cast<std::size_t>(kind)];
-}
-
-std::vector<eng::GameObject*> WinPopupControl::GoalRows() const {
-    std::vector<eng::GameObject*> rows;
-    for (const QuestKindInfo& q : QuestKinds()) rows.push_back(this->*GoalRow(q.kind));
-    return rows;
-}
-
-void WinPopupControl::ShowGoalRows(const std::vector<eng::GameObject*>& rows, const std::vector<int>& targets,
-                                   const eng::GameObject* scoreRow, eng::Text* scoreText) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const int target = i < targets.size() ? targets[i] : 0;
-        if (!rows[i]) continue;
-        rows[i]->SetActive(target >= 1);
-        if (rows[i] == scoreRow && target >= 1) SetLabelText(scoreText, std::to_string(target));
-    }
+    EndPopup::Home(world());
 }
 
 void WinPopupControl::InitInfoGoal(const std::vector<int>& targets) {
-    ShowGoalRows(GoalRows(), targets, QuestScore, TxtQuestScore);
+    EndPopup::ShowGoalRows(EndPopup::GoalRows(*this), targets, QuestScore, TxtQuestScore);
 }
 
 void WinPopupControl::InitInfoGoal(int questDog, int questBlock, int questIronBox, int questIce,
@@ -149,10 +111,10 @@ void WinPopupControl::InitInfoGoal(int questDog, int questBlock, int questIronBo
                                    int questBubbleBig, int questCakeCream, int questRocket,
                                    int questWaterMelon, int questChainIron, int questBrick, int questBalloon,
                                    int questBoxRed, int questBoxYellow, int questBoxBlue) {
-    InitInfoGoal(std::vector<int>{questDog, questBlock, questIronBox, questIce, questGosh, questBoomSp1,
-                                  questBoomSp2, questScore, questBubbleBig, questCakeCream, questRocket,
-                                  questWaterMelon, questChainIron, questBrick, questBalloon, questBoxRed,
-                                  questBoxYellow, questBoxBlue});
+    InitInfoGoal(EndPopup::Targets(questDog, questBlock, questIronBox, questIce, questGosh, questBoomSp1,
+                                   questBoomSp2, questScore, questBubbleBig, questCakeCream, questRocket,
+                                   questWaterMelon, questChainIron, questBrick, questBalloon, questBoxRed,
+                                   questBoxYellow, questBoxBlue));
 }
 
 }  // namespace game

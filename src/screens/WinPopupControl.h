@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "play/QuestKinds.h"
 
 namespace eng {
 class Animator;
@@ -52,15 +51,6 @@ class WinPopupControl : public eng::Component {
                       int questBoxBlue);
     /// The same with the eighteen targets in a list (missing entries count as no quest).
     void InitInfoGoal(const std::vector<int>& targets);
-    /// The rows in the order InitInfoGoal takes the targets.
-    std::vector<eng::GameObject*> GoalRows() const;
-    /// The goal row of a quest kind (Quest<name>).
-    static eng::GameObject* WinPopupControl::*GoalRow(QuestKind kind);
-
-    /// Shows each row whose target is at least 1 and hides the others; the score row's number is its
-    /// target. Shared with the lose popup.
-    static void ShowGoalRows(const std::vector<eng::GameObject*>& rows, const std::vector<int>& targets,
-                             const eng::GameObject* scoreRow, eng::Text* scoreText);
 
     static void ResetStatics() { Ins = nullptr; }
 };

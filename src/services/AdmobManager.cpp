@@ -19,10 +19,6 @@ std::string Whole(float v) {
 }
 }  // namespace
 
-void AdmobManager::SetNetwork(std::unique_ptr<AdNetwork> network) {
-    network_ = std::move(network);
-}
-
 AdNetwork& AdmobManager::EnsureNetwork() {
     if (!network_) network_ = std::make_unique<HouseAdNetwork>(world(), houseSettings);
     return *network_;

@@ -37,8 +37,6 @@ class AdmobManager : public eng::Component {
     /// Settings of the built-in network, used when no other network was given before Init.
     HouseAdSettings houseSettings;
 
-    /// Replaces the ad network; call before Init.
-    void SetNetwork(std::unique_ptr<AdNetwork> network);
     AdNetwork* Network() const { return network_.get(); }
 
     void Init(const AdmobInfor& infor);

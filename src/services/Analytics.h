@@ -76,7 +76,6 @@ class Analytics : public eng::Component {
     /// Checks that the service can run; `done` gets the answer on the next frame.
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
 
-    const std::string& UserId() const { return userId_; }
     const std::map<std::string, std::string>& UserProperties() const { return userProperties_; }
 
     /// Posts in flight or waiting to be answered (0 or 1).

@@ -49,7 +49,6 @@ class GPG_LeaderboardManager : public eng::Component {
 
     /// Replaces the platform (initialised and made active here).
     void UsePlatform(std::unique_ptr<GameServices> platform);
-    GameServices* Platform() const { return platform_.get(); }
     /// The platform when it is our local one, else null.
     LocalGameServices* Local() const { return dynamic_cast<LocalGameServices*>(platform_.get()); }
 

@@ -84,7 +84,6 @@ class LocalGameServices : public GameServices {
 
     /// No network: sign-in, posts and loads fail until it is switched back.
     void SetOffline(bool offline) { offline_ = offline; }
-    bool Offline() const { return offline_; }
     /// Seconds since 1970 used to date posts (the system clock by default).
     void SetClock(std::function<int64_t()> now) { now_ = std::move(now); }
     /// Runs when the player closes the screen (the game is in front again).
@@ -99,8 +98,6 @@ class LocalGameServices : public GameServices {
     eng::GameObject* Screen() const { return *screen_; }
     void CloseScreen();
     const LocalGameServicesSettings& Settings() const { return settings_; }
-    /// Whether the board store is open.
-    bool HasStore() const { return db_ != nullptr; }
 
     /// "2026-12-22" for a time in seconds since 1970 (UTC).
     static std::string FormatDate(int64_t secondsSince1970);

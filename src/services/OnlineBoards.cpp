@@ -86,11 +86,6 @@ bool OnlineBoards::HasIssuedRun() const {
     return r.is_object() && r.contains("runId") && r.contains("seed");
 }
 
-size_t OnlineBoards::Queued() const {
-    const eng::Json q = Read(kQueueKey);
-    return q.is_array() ? q.size() : 0;
-}
-
 bool OnlineBoards::TakeIssuedRun(uint64_t& seed, std::string& runId, std::string& board) {
     if (!Enabled() || !HasIssuedRun()) return false;
     const eng::Json r = Read(kRunKey);
@@ -220,8 +215,6 @@ void OnlineBoards::Poll() {
         const std::string runId = head.value("runId", "");
         Send("/v1/runs/submit", std::move(body), [this, runId](const eng::WebResult& r) {
             if (!Final(r.status)) return Failed(r, "submitting a run");
-            const std::optional<eng::Json> j = eng::ParseJson(r.body);
-            lastAnswer_ = j ? *j : eng::Json{{"status", r.status}};
             if (!r.ok) eng::Log::Warning("online boards: the server refused run " + runId + ": " + r.body);
             eng::Json q = Read(kQueueKey);
             if (q.is_array()) {

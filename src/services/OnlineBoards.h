@@ -67,11 +67,8 @@ class OnlineBoards {
     /// or null when the server did not answer.
     void FetchBoard(std::function<void(const OnlineBoardView*)> done);
 
-    size_t Queued() const;
     bool HasPlayer() const;
     bool HasIssuedRun() const;
-    /// The last answer the server gave a submission (the driver and tests read it).
-    const eng::Json& LastAnswer() const { return lastAnswer_; }
 
     /// The earliest time of the next try after `failures` failures in a row.
     static double BackoffSeconds(int failures);
@@ -90,7 +87,6 @@ class OnlineBoards {
     bool inFlight_ = false;
     int failures_ = 0;
     Clock::time_point nextTry_{};
-    eng::Json lastAnswer_;
     // Without storage the state is kept here.
     eng::Json memory_ = eng::Json::object();
 };

@@ -18,9 +18,6 @@ class PushMessaging : public eng::Component {
     /// A registration token arrived: accepted without keeping it; subscribes and asks for permission.
     void OnTokenReceived(const std::string& token);
 
-    bool IsStarted() const { return started_; }
-    bool IsSubscribed() const { return subscribed_; }
-
   private:
     eng::Routine DeliverToken();
 

@@ -1,5 +1,5 @@
-// The Classic game-over popup (count-up, best score, cup, replay) and the rate prompt's conditions and
-// buttons.
+// The Classic game-over popup (count-up, best score, cup, replay), the rate prompt's conditions and
+// buttons, and the round buttons every end popup shares.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -276,6 +276,53 @@ TEST_F(PopupTest, GameOverSideButtons) {
     pop->ButtonHome();
     EXPECT_TRUE(gc->PanelQuitLevelMap->activeSelf());
     EXPECT_EQ(sounds, (std::vector<std::string>{"Tap", "Tap", "Tap"}));
+}
+
+// The three end popups' round buttons come from one builder and one set of actions: each still does its
+// own popup's job (the win popup shares the win text, the others the menu's).
+TEST_F(PopupTest, EveryEndPopupsRoundButtonsReachTheirActions) {
+    const game::ScreenLinks& links = game::ScreenServices::Links();
+    struct Case {
+        eng::GameObject* popup;
+        std::string shareText;
+    };
+    const Case cases[] = {{gc->LosePopupClassic, links.menuShareText},
+                          {gc->LosePopup, links.menuShareText},
+                          {gc->PanelVictory, links.winShareText}};
+    eng::GameObject* stats = w->FindObject("PanelStats", true);
+    ASSERT_NE(stats, nullptr);
+    for (const Case& c : cases) {
+        ASSERT_NE(c.popup, nullptr);
+        SCOPED_TRACE(c.popup->name);
+        auto press = [&c](const char* name) {
+            eng::GameObject* b = c.popup->Find(name);
+            ASSERT_NE(b, nullptr) << name;
+            b->GetComponent<eng::Button>()->Click();
+        };
+        sounds.clear();
+        leaderboardOpened = 0;
+        game::API::IsPauseSystem = false;
+        (void)w->events.Drain();
+        gc->PanelQuitLevelMap->SetActive(false);
+        stats->SetActive(false);
+
+        press("ButtonShare");
+        std::vector<std::string> shared;
+        for (auto& e : w->events.Drain())
+            if (e["type"] == "share") {
+                shared.push_back(e["text"]);
+                EXPECT_EQ(e["target"], "com.blockwise.puzzle");
+            }
+        EXPECT_EQ(shared, std::vector<std::string>{c.shareText});
+        EXPECT_TRUE(game::API::IsPauseSystem);
+        press("ButtonRate");
+        EXPECT_EQ(leaderboardOpened, 1);
+        press("ButtonHome");
+        EXPECT_TRUE(gc->PanelQuitLevelMap->activeSelf());
+        press("ButtonStats");
+        EXPECT_TRUE(stats->activeSelf());
+        EXPECT_EQ(sounds, (std::vector<std::string>{"Tap", "Tap", "Tap", "Tap"}));
+    }
 }
 
 }  // namespace

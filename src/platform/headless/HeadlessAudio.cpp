@@ -9,13 +9,11 @@ void HeadlessAudio::PlayOneShot(const eng::AudioClip& clip, float volume, const 
 
 void HeadlessAudio::PlayMusic(const eng::AudioClip& clip, float volume, bool loop,
                               const std::string& player) {
-    musicClip_ = clip.name;
     musicVolume_ = volume;
     events_.Add("music", {{"clip", clip.name}, {"loop", loop}, {"volume", volume}, {"player", player}});
 }
 
 void HeadlessAudio::StopMusic() {
-    musicClip_.clear();
     events_.Add("music_stop");
 }
 

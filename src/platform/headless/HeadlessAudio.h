@@ -26,12 +26,10 @@ class HeadlessAudio : public eng::IAudioBackend {
     /// {"type":"player_stop","player"}
     void StopPlayer(const std::string& player) override;
 
-    const std::string& MusicClip() const { return musicClip_; }
     float MusicVolume() const { return musicVolume_; }
 
   private:
     eng::EventLog& events_;
-    std::string musicClip_;
     float musicVolume_ = 1;
     std::map<std::string, float> playerVolume_;
 };

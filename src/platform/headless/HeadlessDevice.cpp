@@ -24,7 +24,6 @@ void HeadlessDevice::Vibrate(int milliseconds) {
 }
 
 void HeadlessDevice::SetKeepScreenOn(bool on) {
-    keepScreenOn_ = on;
     events_.Add("keep_screen_on", {{"on", on}});
 }
 

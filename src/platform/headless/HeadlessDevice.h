@@ -32,13 +32,11 @@ class HeadlessDevice : public eng::IDevice {
     void SetLanguage(std::string language) { language_ = std::move(language); }
     void SetSafeArea(eng::Rect area) { safeArea_ = area; }
     const std::string& Clipboard() const { return clipboard_; }
-    bool KeepScreenOn() const { return keepScreenOn_; }
 
   private:
     eng::EventLog& events_;
     std::string language_, applicationId_, clipboard_;
     eng::Rect safeArea_;
-    bool keepScreenOn_ = false;
     bool canVibrate_ = false;
 };
 

@@ -25,7 +25,6 @@ class HeadlessRenderer : public eng::IRenderBackend {
     bool SavePng(const std::string& path) override;
 
     size_t LastCmdCount() const { return last_.cmds.size(); }
-    const eng::DrawList& LastList() const { return last_; }
     /// The painter behind SavePng, created by the first screenshot (nullptr before).
     const SdlRasterizer* Rasterizer() const { return rasterizer_.get(); }
 

@@ -39,9 +39,6 @@ class FontSet {
     /// Height of one line of text at this size (from the Latin face, or any face that opens).
     int LineHeight(int px, bool bold);
 
-    /// Font faces currently open (for tests and diagnostics).
-    size_t OpenFonts() const { return fonts_.size(); }
-
     static constexpr int kProbePx = 16;
     static constexpr int kMaxPx = 512;
 

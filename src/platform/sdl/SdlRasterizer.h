@@ -48,7 +48,6 @@ class SdlRasterizer : public eng::IRenderBackend {
     size_t TextTexturesCreated() const { return text_.TexturesCreated(); }
     /// SVG rasterisations so far.
     size_t SpriteRasterisations() const { return sprites_.Rasterisations(); }
-    size_t CachedSpriteRasters() const { return sprites_.CachedRasters(); }
     /// Sprite copies scaled to their drawn size, made so far.
     size_t FittedCopiesMade() const { return fittedMade_; }
     /// Draw commands the static back layer holds now (0: none); times it has been painted.

@@ -40,7 +40,6 @@ class SpriteTextures {
     size_t Rasterisations() const { return rasterisations_; }
     /// SVG rasters currently cached.
     size_t CachedRasters() const { return lru_.size(); }
-    size_t CachedBytes() const { return bytes_; }
 
     static constexpr int kStep = 8;
     static constexpr int kEdge = 2;

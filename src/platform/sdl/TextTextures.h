@@ -33,7 +33,6 @@ class TextTextures {
 
     /// Line textures made since creation (a cached line does not count again).
     size_t TexturesCreated() const { return created_; }
-    size_t CachedTextures() const { return lru_.size(); }
 
   private:
     struct Entry {

@@ -5,23 +5,15 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/WebClient.h"
+#include "engine/WebClientShared.h"
 
 namespace eng {
 namespace {
-
-bool IsWebUrl(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return head.starts_with("http://") || head.starts_with("https://");
-}
 
 /// Clients still alive: a fetch that ends after its client is gone is dropped.
 std::unordered_set<const WebClient*>& Live() {
@@ -45,15 +37,11 @@ WebResult ResultOf(const emscripten_fetch_t* f, const Request& rq) {
     r.status = f->status;
     const std::size_t n = static_cast<std::size_t>(f->numBytes);
     if (f->data && n > 0) r.body.assign(f->data, std::min(n, rq.maxBytes));
-    if (n > rq.maxBytes) {
-        r.error = "response larger than " + std::to_string(rq.maxBytes) + " bytes";
-    } else if (f->status == 0) {
-        r.error = f->statusText[0] ? std::string(f->statusText) : std::string("network error");
-    } else if (f->status < 200 || f->status > 299) {
-        r.error = "HTTP " + std::to_string(f->status);
-    } else {
-        r.ok = true;
-    }
+    // No status: the request never got an answer.
+    const std::string transportError = f->status != 0     ? std::string()
+                                       : f->statusText[0] ? std::string(f->statusText)
+                                                          : "network error";
+    eng::webclient::Conclude(r, n > rq.maxBytes, rq.maxBytes, transportError);
     return r;
 }
 
@@ -67,35 +55,8 @@ WebClient::~WebClient() {
     Live().erase(this);
 }
 
-void WebClient::Get(std::string url, Callback done, WebRequestOptions opt) {
-    Job job;
-    job.url = std::move(url);
-    job.opt = opt;
-    Queue(std::move(job), std::move(done));
-}
-
-void WebClient::Post(std::string url, std::string body, std::string contentType, Callback done,
-                     WebRequestOptions opt) {
-    Job job;
-    job.url = std::move(url);
-    job.opt = opt;
-    job.post = true;
-    job.body = std::move(body);
-    job.contentType = std::move(contentType);
-    Queue(std::move(job), std::move(done));
-}
-
-void WebClient::Queue(Job job, Callback done) {
-    const std::uint64_t id = nextId_++;
-    callbacks_.emplace(id, std::move(done));
-    if (!IsWebUrl(job.url)) {
-        Log::Warning("WebClient: refused a request that is not http or https: " + job.url);
-        WebResult r;
-        r.error = "only http and https URLs are allowed";
-        r.url = std::move(job.url);
-        Finish(id, std::move(r));
-        return;
-    }
+void WebClient::Start(Job job) {
+    const std::uint64_t id = job.id;
     const long total =
         job.opt.totalTimeoutMs > 0 ? job.opt.totalTimeoutMs : WebRequestOptions{}.totalTimeoutMs;
     auto* rq = new Request{this, id, job.url, job.opt.maxBytes, std::move(job.body), {}};
@@ -124,22 +85,6 @@ void WebClient::Queue(Job job, Callback done) {
     attr.onsuccess = ended;
     attr.onerror = ended;
     emscripten_fetch(&attr, job.url.c_str());
-}
-
-void WebClient::Poll() {
-    std::deque<Finished> done;
-    done.swap(finished_);
-    for (const Finished& f : done) {
-        const auto it = callbacks_.find(f.id);
-        if (it == callbacks_.end()) continue;
-        const Callback cb = std::move(it->second);
-        callbacks_.erase(it);
-        if (cb) cb(f.result);
-    }
-}
-
-void WebClient::Finish(std::uint64_t id, WebResult result) {
-    finished_.push_back(Finished{id, std::move(result)});
 }
 
 // The browser runs requests itself: no worker.
