@@ -253,7 +253,9 @@ TEST_F(CollectorTest, EventsKeptWhileTheCollectorFailsAreSentOnceWhenItAnswers) 
         EXPECT_EQ(std::vector<std::string>(accepted.begin() + static_cast<long>(before), accepted.end()),
                   (std::vector<std::string>{"first", "second", "third"}))
             << "each event once, in order";
-        EXPECT_TRUE(Kept().empty()) << "what the collector has taken is dropped from the file";
+        // The answer to the last post may still be on its way back under load: wait for it.
+        EXPECT_TRUE(FramesUntil([&] { return Kept().empty(); }))
+            << "what the collector has taken is dropped from the file";
     }
 }
 
