@@ -4,9 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -15,7 +13,7 @@
 
 #include "MomentsTour.h"
 #include "PlayerEye.h"
-#include "TempFolder.h"
+#include "ToolSession.h"
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
@@ -47,14 +45,6 @@ const std::vector<std::string> kLangs = {"en", "ja", "es", "pt", "zh", "de", "ar
 /// The Challenge level with the most quests (four and a move limit), and a ten-row one with the booster bar.
 constexpr int kMostQuestsLevel = 37;
 constexpr int kBoosterLevel = 80;
-
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
 
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;
@@ -379,38 +369,18 @@ bool WriteSheet(const std::string& file, int sw, int sh, const std::vector<std::
 /// shots come back in the sheet's column order.
 std::vector<Shot> RunMoments(const std::string& size, int sw, int sh, const std::string& lang,
                              const std::string& dir, std::vector<std::string>& problems) {
-    TempFolder temp("bw_moments");
-    game::ResetGameStatics();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = temp.path();
-    o.seed = 7;
-    o.seedGiven = true;
-    o.lang = lang;
-    o.screenW = sw;
-    o.screenH = sh;
+    tools::HeadlessGame game("bw_moments", sw, sh, lang, 7, false);
+    if (!dir.empty()) std::filesystem::create_directories(dir);
+    Run run(game.world(), game.driver(), size + " " + lang + " moments", sw, sh, dir);
+    moments::Tour(run);
+    problems.insert(problems.end(), run.problems.begin(), run.problems.end());
     std::vector<Shot> shots;
-    {
-        auto world = app::MakeHeadlessWorld(o);
-        app::StartGame(*world);
-        app::Driver driver(*world, [&world](const std::string& p) {
-            eng::IRenderBackend* r = world->renderer();
-            if (!r) return false;
-            r->Render(world->BuildDrawList());
-            return r->SavePng(p);
-        });
-        app::RegisterGameHooks(driver, *world);
-        if (!dir.empty()) std::filesystem::create_directories(dir);
-        Run run(*world, driver, size + " " + lang + " moments", sw, sh, dir);
-        moments::Tour(run);
-        problems.insert(problems.end(), run.problems.begin(), run.problems.end());
-        for (const std::string& column : moments::Columns()) {
-            const auto it = std::find_if(run.shots.begin(), run.shots.end(),
-                                         [&](const Shot& s) { return s.screen == column; });
-            if (std::find(run.seen.begin(), run.seen.end(), column) == run.seen.end())
-                problems.push_back(size + " " + lang + " moments: never reached '" + column + "'");
-            shots.push_back(it != run.shots.end() ? *it : Shot{column, ""});
-        }
+    for (const std::string& column : moments::Columns()) {
+        const auto it = std::find_if(run.shots.begin(), run.shots.end(),
+                                     [&](const Shot& s) { return s.screen == column; });
+        if (std::find(run.seen.begin(), run.seen.end(), column) == run.seen.end())
+            problems.push_back(size + " " + lang + " moments: never reached '" + column + "'");
+        shots.push_back(it != run.shots.end() ? *it : Shot{column, ""});
     }
     return shots;
 }
@@ -418,97 +388,43 @@ std::vector<Shot> RunMoments(const std::string& size, int sw, int sh, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> screens = kScreens, langs = kLangs;
-    std::string sheetDir;
-    bool quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--screens")
-            screens = Split(next());
-        else if (a == "--langs")
-            langs = Split(next());
-        else if (a == "--sheet")
-            sheetDir = next();
-        else if (a == "--quiet")
-            quiet = true;
-        else {
-            std::cerr << kUsage;
-            return a == "--help" || a == "-h" ? 0 : 2;
-        }
-    }
+    int exitCode = 0;
+    const auto args =
+        tools::ParseShapesAndLangs(argc, argv, {kScreens, kLangs, "", false}, "--sheet", kUsage, exitCode);
+    if (!args) return exitCode;
+    const std::string& sheetDir = args->dir;
     if (!sheetDir.empty()) std::filesystem::create_directories(sheetDir);
-    eng::Log::SetSink([](eng::LogLevel level, const std::string& msg) {
-        if (level == eng::LogLevel::Error) std::cerr << "error: " << msg << "\n";
-    });
+    tools::LogErrorsToStderr();
     std::vector<std::string> all;
-    for (const std::string& size : screens) {
-        int sw = 0, sh = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &sw, &sh) != 2 || sw <= 0 || sh <= 0) {
-            std::cerr << "bad screen size " << size << "\n";
-            return 2;
-        }
+    for (const std::string& size : args->screens) {
+        const auto shape = tools::ScreenSize(size);
+        if (!shape) return 2;
+        const auto [sw, sh] = *shape;
         std::vector<std::vector<Shot>> rows, momentRows;
-        for (const std::string& lang : langs) {
-            TempFolder temp("bw_layout");
-            // A returning player: the first-start lessons are done, so each screen shows as it usually does.
-            std::ofstream(temp.path() + "/prefs.json")
-                << eng::Json{{"fuckyou", {{"s", eng::Json{{"IsShowTutorialClassic", true}}.dump()}}}}.dump()
-                << "\n";
-            game::ResetGameStatics();
-            app::Options o;
-            o.headless = true;
-            o.dataDir = temp.path();
-            o.seed = 7;
-            o.seedGiven = true;
-            o.lang = lang;
-            o.screenW = sw;
-            o.screenH = sh;
-            std::vector<Shot> row;
+        for (const std::string& lang : args->langs) {
+            const std::string dir = sheetDir.empty() ? "" : sheetDir + "/" + size + "/" + lang;
             {
-                auto world = app::MakeHeadlessWorld(o);
-                app::StartGame(*world);
-                eng::Log::SetSink([](eng::LogLevel level, const std::string& msg) {
-                    if (level == eng::LogLevel::Error) std::cerr << "error: " << msg << "\n";
-                });
-                app::Driver driver(*world, [&world](const std::string& p) {
-                    eng::IRenderBackend* r = world->renderer();
-                    if (!r) return false;
-                    r->Render(world->BuildDrawList());
-                    return r->SavePng(p);
-                });
-                app::RegisterGameHooks(driver, *world);
-                const std::string dir = sheetDir.empty() ? "" : sheetDir + "/" + size + "/" + lang;
+                tools::HeadlessGame game("bw_layout", sw, sh, lang, 7, true);
                 if (!dir.empty()) std::filesystem::create_directories(dir);
-                Run run(*world, driver, size + " " + lang, sw, sh, dir);
+                Run run(game.world(), game.driver(), size + " " + lang, sw, sh, dir);
                 Tour(run);
-                for (std::string& p : run.problems) {
-                    if (!quiet) std::cout << p << "\n";
-                    all.push_back(std::move(p));
-                }
-                row = run.shots;
+                tools::Report(run.problems, all, args->quiet);
+                rows.push_back(run.shots);
             }
-            rows.push_back(std::move(row));
             std::vector<std::string> momentProblems;
-            momentRows.push_back(RunMoments(
-                size, sw, sh, lang, sheetDir.empty() ? "" : sheetDir + "/" + size + "/" + lang + "/moments",
-                momentProblems));
-            for (std::string& p : momentProblems) {
-                if (!quiet) std::cout << p << "\n";
-                all.push_back(std::move(p));
-            }
+            momentRows.push_back(
+                RunMoments(size, sw, sh, lang, dir.empty() ? "" : dir + "/moments", momentProblems));
+            tools::Report(momentProblems, all, args->quiet);
         }
         if (!sheetDir.empty()) {
-            const std::string file = sheetDir + "/layout_" + size + ".png";
-            if (!WriteSheet(file, sw, sh, langs, rows))
-                std::cerr << "cannot write " << file << "\n";
-            else
-                std::cout << "wrote " << file << "\n";
-            const std::string momentsFile = sheetDir + "/moments_" + size + ".png";
-            if (!WriteSheet(momentsFile, sw, sh, langs, momentRows))
-                std::cerr << "cannot write " << momentsFile << "\n";
-            else
-                std::cout << "wrote " << momentsFile << "\n";
+            for (const auto& [file, sheetRows] :
+                 {std::pair{sheetDir + "/layout_" + size + ".png", &rows},
+                  std::pair{sheetDir + "/moments_" + size + ".png", &momentRows}}) {
+                if (!WriteSheet(file, sw, sh, args->langs, *sheetRows))
+                    std::cerr << "cannot write " << file << "\n";
+                else
+                    std::cout << "wrote " << file << "\n";
+            }
         }
     }
     eng::Log::SetSink({});

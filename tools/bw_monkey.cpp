@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "scenes/Scenes.h"
 #include "services/HouseAdNetwork.h"
 
 namespace {
@@ -32,7 +34,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUsage =
-    "usage: bw_monkey [--seed S] [--steps N | --minutes M] [--levels L] [--verbose]\n"
+    "usage: bw_monkey [--seed S] [--steps N | --minutes M] [--levels L] [--verbose] [--check-itself]\n"
     "  Plays a random session headless and checks after every step that a win moves at most one level,\n"
     "  a loss never follows a win, the level clock stands still under a full-screen ad, the offer or the\n"
     "  pause menu, the stored Classic board (read from prefs.json as a killed app would leave it) is the\n"
@@ -40,8 +42,10 @@ constexpr const char* kUsage =
     "  --seed S      the run's seed (the game's and the monkey's own), default 1\n"
     "  --steps N     stop after N steps (default 400)\n"
     "  --minutes M   stop after M minutes of wall time instead; each new session takes the next seed\n"
+    "                and starts as a new app would, so --seed S --steps N plays any one of them again\n"
     "  --levels L    levels started at random are 1 to L (default 40)\n"
     "  --verbose     one line per step\n"
+    "  --check-itself  instead plays two moments whose answer is known and checks that the checks give it\n"
     "  Exit 0 when every check held, 1 on any fault (each printed once with its step).\n";
 
 struct Options {
@@ -50,6 +54,7 @@ struct Options {
     double minutes = 0;
     int levels = 40;
     bool verbose = false;
+    bool checkItself = false;
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -71,6 +76,8 @@ std::optional<Options> Parse(int argc, char** argv) {
                 o.levels = std::stoi(value().value());
             } else if (a == "--verbose") {
                 o.verbose = true;
+            } else if (a == "--check-itself") {
+                o.checkItself = true;
             } else {
                 return std::nullopt;
             }
@@ -113,37 +120,115 @@ class Monkey {
 
     /// One session in a fresh data folder: `steps` steps or until the deadline.
     void Run(long steps, Clock::time_point deadline) {
-        TempFolder folder("bw_monkey");
-        dataDir_ = folder.path();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = dataDir_;
-        o.seed = seed_;
-        o.seedGiven = true;
-        auto world = app::MakeHeadlessWorld(o);
-        world->events.enabled = false;
-        app::StartGame(*world);
-        app::Driver driver(*world, [](const std::string&) { return false; });
-        app::RegisterGameHooks(driver, *world);
-        d_ = &driver;
-        world_ = world.get();
-        Cmd({{"cmd", "advance"}, {"seconds", 4}});
-        ++f_.sessions;
+        Session session(*this);
         for (long i = 0; i < steps && Clock::now() < deadline; ++i) {
             Step();
             ++f_.steps;
         }
-        d_ = nullptr;
+    }
+
+    /// The checks themselves, on moments where the answer is known: a Classic game entered from home is
+    /// not judged before its scene has built the stored board, and a board the record does not hold is
+    /// reported. Returns the problems found (none: the checks hold).
+    std::vector<std::string> CheckTheChecks() {
+        std::vector<std::string> problems;
+        Session session(*this, true);
+        quiet_ = true;
+        Cmd({{"cmd", "press"}, {"button", "BtnClassic"}});
+        Cmd({{"cmd", "advance"}, {"seconds", 3}});
+        bool placed = false;
+        for (int x = 0; x < 10 && !placed; ++x)
+            placed = Cmd({{"cmd", "drag"}, {"slot", 0}, {"cell", {x, 5}}}).value("placed", false);
+        Cmd({{"cmd", "advance"}, {"seconds", 1}});
+        for (const char* b : {"BtnPause", "BtnHome", "BYes"}) {
+            Cmd({{"cmd", "press"}, {"button", b}});
+            Cmd({{"cmd", "advance"}, {"seconds", 0.6}});
+        }
+        Cmd({{"cmd", "advance"}, {"seconds", 2}});
+        // Pressed with no time after it: the play scene is loaded but has not had its first frame.
+        const bool pressed = Cmd({{"cmd", "press"}, {"button", "BtnClassic"}}).value("ok", false);
+        if (!placed || !pressed) problems.push_back("could not set the moment up (placed, pressed)");
+        CheckStoredBoard(State(), false);
+        Cmd({{"cmd", "advance"}, {"seconds", 1}});
+        CheckStoredBoard(State(), false);
+        if (FaultCount() > 0)
+            problems.push_back("a Classic game entered from home was reported before it showed");
+        // A record that lost the board (as a save never written would): reported.
+        const auto text = eng::ReadFile(dataDir_ + "/prefs.json");
+        eng::Json prefs = text ? eng::Json::parse(*text, nullptr, false) : eng::Json();
+        if (std::optional<eng::Json> rec = StoredRecord(); rec && prefs.is_object()) {
+            (*rec)["board"] = std::vector<int>(100, 0);
+            prefs["fuckyou"]["s"] = rec->dump();
+            eng::WriteFile(dataDir_ + "/prefs.json", prefs.dump());
+        }
+        const long before = FaultCount();
+        CheckStoredBoard(State(), false);
+        if (FaultCount() == before) problems.push_back("a stored board behind the screen was not reported");
+        return problems;
     }
 
   private:
+    /// A fresh app start: the game's statics as a new process has them, its own data folder, every ad
+    /// loading, the menu past its loading panel.
+    class Session {
+      public:
+        /// `returningPlayer`: the Classic lesson is already seen.
+        explicit Session(Monkey& m, bool returningPlayer = false) : m_(m), folder_("bw_monkey") {
+            game::ResetGameStatics();
+            if (returningPlayer)
+                eng::WriteFile(
+                    folder_.path() + "/prefs.json",
+                    eng::Json{{"fuckyou", {{"s", eng::Json{{"IsShowTutorialClassic", true}}.dump()}}}}
+                        .dump());
+            // Every ad loads, so every full-screen path is walked; the house network shows another game,
+            // so one stands in for the cross-promotion list.
+            game::HouseAdNetwork::SetFillOverride(true);
+            game::HouseAdNetwork::SetGamesOverride(std::vector<game::PromotedGame>{
+                {"TileTrail", "com.example.tiletrail", "crossads/TileTrail_pos1",
+                 "https://example.com/tiletrail"}});
+            m.dataDir_ = folder_.path();
+            app::Options o;
+            o.headless = true;
+            o.dataDir = m.dataDir_;
+            o.seed = m.seed_;
+            o.seedGiven = true;
+            world_ = app::MakeHeadlessWorld(o);
+            world_->events.enabled = false;
+            app::StartGame(*world_);
+            driver_ = std::make_unique<app::Driver>(*world_, [](const std::string&) { return false; });
+            app::RegisterGameHooks(*driver_, *world_);
+            m.d_ = driver_.get();
+            m.world_ = world_.get();
+            m.Cmd({{"cmd", "advance"}, {"seconds", 4}});
+            ++m.f_.sessions;
+        }
+        ~Session() {
+            m_.d_ = nullptr;
+            m_.world_ = nullptr;
+        }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+      private:
+        Monkey& m_;
+        TempFolder folder_;
+        std::unique_ptr<eng::World> world_;
+        std::unique_ptr<app::Driver> driver_;
+    };
+
     eng::Json Cmd(const eng::Json& c) { return d_->Handle(c.dump()); }
     eng::Json State() { return Cmd({{"cmd", "state"}}); }
     double Uniform() { return static_cast<double>(rnd_.Value()); }
     int Below(int n) { return rnd_.Range(0, n); }
 
+    long FaultCount() const {
+        long n = 0;
+        for (const auto& [what, count] : f_.faults) n += count;
+        return n;
+    }
+
     void Fault(const std::string& what, const std::string& detail) {
-        if (f_.faults[what]++ == 0)
+        if (f_.faults[what]++ == 0 && !quiet_)
             std::printf("FAULT (seed %llu, step %ld): %s: %s\n", static_cast<unsigned long long>(seed_),
                         f_.steps, what.c_str(), detail.c_str());
     }
@@ -340,6 +425,9 @@ class Monkey {
 
     void CheckStoredBoard(const eng::Json& s, bool killNow) {
         if (s.value("scene", "") != "scn_play" || s.value("IsFailed", true)) return;
+        // A play scene loaded by the step's last frame builds its board on its first: until then nothing
+        // of the game shows, and a kill leaves the stored game, which comes back whole.
+        if (!s["grids"].is_array() || s["grids"].empty()) return;
         const eng::Json& mem = s["dataSave"];
         if (!mem.is_object() || mem.value("ModeGame", 0) != 1) return;
         if (s["tutorial"].value("showing", false) || Has(s["popups"], "LosePopupClassic")) return;
@@ -427,6 +515,8 @@ class Monkey {
     eng::World* world_ = nullptr;
     std::string dataDir_;
     std::string lastPress_;
+    /// Faults are counted but not printed (the checks checking themselves).
+    bool quiet_ = false;
     int startedLevel_ = 0;
     bool wonBefore_ = false, loseSeen_ = false, adSeen_ = false;
     std::vector<std::vector<int>> lastBoards_;
@@ -443,9 +533,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::Log::SetEcho(false);
-    // Every ad loads, so every full-screen path is walked.
-    game::HouseAdNetwork::SetFillOverride(true);
     Figures f;
+    if (opt->checkItself) {
+        Monkey m(*opt, opt->seed, f);
+        const std::vector<std::string> problems = m.CheckTheChecks();
+        for (const std::string& p : problems) std::printf("monkey check: %s\n", p.c_str());
+        std::printf("monkey check: %zu problem(s)\n", problems.size());
+        return problems.empty() ? 0 : 1;
+    }
     const auto start = Clock::now();
     if (opt->minutes > 0) {
         const auto deadline = start + std::chrono::duration_cast<Clock::duration>(

@@ -7,17 +7,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PlayerEye.h"
-#include "TempFolder.h"
+#include "ToolSession.h"
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
@@ -48,14 +45,6 @@ constexpr const char* kUsage =
     "  --screens LIST  sizes (default 1080x2400,1536x2048,720x1280)\n"
     "  --langs LIST    language tags (default: de,ar,ja)\n"
     "  --shots DIR     also writes each moment as DIR/WxH/LANG/NAME.png\n";
-
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    std::stringstream in(s);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
 
 /// One software painter on its own surface.
 struct Painter {
@@ -397,73 +386,28 @@ class Check {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> screens = {"1080x2400", "1536x2048", "720x1280"}, langs = {"de", "ar", "ja"};
-    std::string shotDir;
-    bool quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--screens")
-            screens = Split(next());
-        else if (a == "--langs")
-            langs = Split(next());
-        else if (a == "--shots")
-            shotDir = next();
-        else if (a == "--quiet")
-            quiet = true;
-        else {
-            std::cerr << kUsage;
-            return a == "--help" || a == "-h" ? 0 : 2;
-        }
-    }
-    auto sink = [](eng::LogLevel level, const std::string& msg) {
-        if (level == eng::LogLevel::Error) std::cerr << "error: " << msg << "\n";
-    };
-    eng::Log::SetSink(sink);
+    int exitCode = 0;
+    const auto args = tools::ParseShapesAndLangs(
+        argc, argv, {{"1080x2400", "1536x2048", "720x1280"}, {"de", "ar", "ja"}, "", false}, "--shots",
+        kUsage, exitCode);
+    if (!args) return exitCode;
+    tools::LogErrorsToStderr();
     plat::FontSet fonts;
     std::vector<std::string> all;
-    for (const std::string& size : screens) {
-        int sw = 0, sh = 0;
-        if (std::sscanf(size.c_str(), "%dx%d", &sw, &sh) != 2 || sw <= 0 || sh <= 0) {
-            std::cerr << "bad screen size " << size << "\n";
-            return 2;
-        }
-        for (const std::string& lang : langs) {
-            TempFolder temp("bw_playcheck");
+    for (const std::string& size : args->screens) {
+        const auto shape = tools::ScreenSize(size);
+        if (!shape) return 2;
+        for (const std::string& lang : args->langs) {
             // A returning player: the first Classic lesson is done, so Classic starts with a tray.
-            std::ofstream(temp.path() + "/prefs.json")
-                << eng::Json{{"fuckyou", {{"s", eng::Json{{"IsShowTutorialClassic", true}}.dump()}}}}.dump()
-                << "\n";
-            game::ResetGameStatics();
-            app::Options o;
-            o.headless = true;
-            o.dataDir = temp.path();
-            o.seed = 11;
-            o.seedGiven = true;
-            o.lang = lang;
-            o.screenW = sw;
-            o.screenH = sh;
-            auto world = app::MakeHeadlessWorld(o);
-            app::StartGame(*world);
-            eng::Log::SetSink(sink);
-            app::Driver driver(*world, [&world](const std::string& p) {
-                eng::IRenderBackend* r = world->renderer();
-                if (!r) return false;
-                r->Render(world->BuildDrawList());
-                return r->SavePng(p);
-            });
-            app::RegisterGameHooks(driver, *world);
-            const std::string dir = shotDir.empty() ? "" : shotDir + "/" + size + "/" + lang;
+            tools::HeadlessGame game("bw_playcheck", shape->first, shape->second, lang, 11, true);
+            const std::string dir = args->dir.empty() ? "" : args->dir + "/" + size + "/" + lang;
             if (!dir.empty()) std::filesystem::create_directories(dir);
-            Check c(*world, driver, size + " " + lang, dir, fonts);
+            Check c(game.world(), game.driver(), size + " " + lang, dir, fonts);
             c.Pause();
             c.Clears();
             c.Levels();
             c.Boosters();
-            for (std::string& p : c.problems) {
-                if (!quiet) std::cout << p << "\n";
-                all.push_back(std::move(p));
-            }
+            tools::Report(c.problems, all, args->quiet);
         }
     }
     eng::Log::SetSink({});

@@ -1,6 +1,9 @@
 // The game holder: one per run, survives scene loads, loads and saves the record.
 #include "data/GameManager.h"
 
+#include <algorithm>
+
+#include "data/PlayerStats.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
@@ -60,6 +63,11 @@ eng::Routine GameManager::LoadDataSaveCoroutine() {
     if (eng::Storage* s = world().storage()) {
         SaveLoadResult r = ReadSave(*s);
         dataSave = std::move(r.record);
+        // The best counted when a game ended is the best score even when the app was closed before the
+        // game-over popup could keep it in the record.
+        if (s->HasKey(PlayerStats::kClassicBest))
+            dataSave.HighScore =
+                std::max(dataSave.HighScore, PlayerStats::Count(*s, PlayerStats::kClassicBest));
     } else {
         dataSave = DataSaveModule{};
         ClassicFill(dataSave);

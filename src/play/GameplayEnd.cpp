@@ -1,5 +1,6 @@
 // The end of a game: what still fits, the lose and win tests, sweep and spotlight, the end sequences.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,11 +31,17 @@ constexpr float kClearStep = 0.03f;
 /// The longest a used-up limit waits for the board to settle before the level ends.
 constexpr double kLimitSettleMax = 4.0;
 
-/// The closed-callback of a full-screen ad: the popup opens if the play scene is still there.
-std::function<void()> ShowPopupWhenClosed(EndOutAnimationType type) {
-    return [type] {
-        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
-            gc->StartCoroutine(gc->OutAnimation(type));
+/// The play controller that asked for an ad, when it is still the one in play as the ad closes: a play
+/// scene loaded under the ad holds another game, which that game's end must not touch.
+GameplayControl* StillInPlay(uint64_t askedBy) {
+    GameplayControl* gc = GameplayControl::instance;
+    return gc && gc->gameObject()->Id() == askedBy && gc->isActiveAndEnabled() ? gc : nullptr;
+}
+
+/// The closed-callback of a full-screen ad: the popup opens if the game that asked is still there.
+std::function<void()> ShowPopupWhenClosed(const GameplayControl& asking, EndOutAnimationType type) {
+    return [askedBy = asking.gameObject()->Id(), type] {
+        if (GameplayControl* gc = StillInPlay(askedBy)) gc->StartCoroutine(gc->OutAnimation(type));
     };
 }
 
@@ -108,7 +115,7 @@ eng::Routine GameplayControl::LoseCoroutineModeClassic() {
     PlayServices::PlaySound("GameNoSpace");
     PlayServices::Vibrate(world(), PlayServices::Buzz::Loss);
     co_await LoseSweep(true);
-    PlayServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+    PlayServices::ShowFull(ShowPopupWhenClosed(*this, EOT_SHOW_LOSE_POPUP));
 }
 
 // ---------------------------------------------------------------- Challenge ends
@@ -152,9 +159,8 @@ eng::Routine GameplayControl::WinCoroutine() {
         AdvanceLevelAfterWin(false);
         co_return;
     }
-    PlayServices::ShowFull([] {
-        if (GameplayControl* gc = GameplayControl::instance; gc && gc->isActiveAndEnabled())
-            gc->AdvanceLevelAfterWin(true);
+    PlayServices::ShowFull([askedBy = gameObject()->Id()] {
+        if (GameplayControl* gc = StillInPlay(askedBy)) gc->AdvanceLevelAfterWin(true);
     });
 }
 
@@ -229,7 +235,7 @@ eng::Routine GameplayControl::LoseCoroutine() {
     if (Level < kFirstLevelWithAds)
         StartCoroutine(OutAnimation(EOT_SHOW_LOSE_POPUP));
     else
-        PlayServices::ShowFull(ShowPopupWhenClosed(EOT_SHOW_LOSE_POPUP));
+        PlayServices::ShowFull(ShowPopupWhenClosed(*this, EOT_SHOW_LOSE_POPUP));
 }
 
 eng::Routine GameplayControl::LoseSpotlight(eng::GameObject* focus) {

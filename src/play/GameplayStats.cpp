@@ -41,6 +41,10 @@ void GameplayControl::RecordBoardGameOver() {
     if (!s) return;
     if (!DailyPlay::Active()) {
         PlayerStats::RecordClassicGame(*s, _score);
+        // The finished game leaves the record in the same write that counts it: stored a frame later, a
+        // kill in between would bring it back at the next start, to be lost and counted again.
+        GameManager::EndClassicRun(_score);
+        ClearDataSave();
         s->Flush();
         return;
     }

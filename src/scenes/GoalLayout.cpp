@@ -104,7 +104,9 @@ void BuildGoal(eng::World& w, eng::GameObject* canvas) {
 
     // One entry per kind; the row keeps the shown ones centred.
     eng::GameObject* row = ui::Node(w, "GoalRow", card, {0, -60}, {760, 330});
-    row->AddComponent<SlotRow>()->spacing = 190;
+    auto* slots = row->AddComponent<SlotRow>();
+    slots->spacing = 190;
+    slots->rightToLeft = lang == Lang::Arab;
     for (const QuestKindInfo& q : QuestKinds()) {
         const std::string kind = q.name;
         eng::GameObject* entry = ui::Node(w, "GoalQuest" + kind, row, {0, 0}, {180, 320});

@@ -159,6 +159,8 @@ void BuildTopBar(eng::World& w, eng::GameObject* canvas, Lang lang) {
     auto* fit = hr->AddComponent<QuestRowFit>();
     auto* row = hr->AddComponent<SlotRow>();
     row->spacing = kQuestSpacing;
+    // The quests read in the bar's order from the reader's side, as the goal popup lists them.
+    row->rightToLeft = lang == Lang::Arab;
     fit->row = row;
     for (const QuestKindInfo* q : QuestKindsBy(&QuestKindInfo::barOrder)) {
         eng::GameObject* slot = ui::Node(w, std::string("SlotQuest") + q->name, hr, {0, 0}, {120, 190});

@@ -160,7 +160,9 @@ std::array<eng::GameObject*, kQuestKindCount> BuildGoalRows(eng::World& w, eng::
                                                             bool won, const std::string& scoreCaption,
                                                             eng::Text** scoreText) {
     eng::GameObject* strip = ui::Node(w, "GoalRows", card, {0, 90}, {860, 260});
-    strip->AddComponent<SlotRow>()->spacing = 200.f;
+    auto* slots = strip->AddComponent<SlotRow>();
+    slots->spacing = 200.f;
+    slots->rightToLeft = lang == Lang::Arab;
     std::array<eng::GameObject*, kQuestKindCount> rows{};
     for (const QuestKindInfo& k : QuestKinds()) {
         eng::GameObject* row = ui::Node(w, std::string("Quest") + k.name, strip, {0, 0}, {180, 240});

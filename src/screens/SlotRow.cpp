@@ -12,10 +12,10 @@ void SlotRow::LateUpdate() {
     for (eng::GameObject* ch : gameObject()->children())
         if (ch->activeSelf())
             if (auto* rt = ch->GetComponent<eng::RectTransform>()) shown.push_back(rt);
-    const float first = -0.5f * spacing * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
+    const float step = rightToLeft ? -spacing : spacing;
+    const float first = -0.5f * step * static_cast<float>(shown.size() > 0 ? shown.size() - 1 : 0);
     for (size_t i = 0; i < shown.size(); ++i)
-        shown[i]->SetAnchoredPosition(
-            {first + spacing * static_cast<float>(i), shown[i]->anchoredPosition().y});
+        shown[i]->SetAnchoredPosition({first + step * static_cast<float>(i), shown[i]->anchoredPosition().y});
 }
 
 }  // namespace game

@@ -3,42 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "DriverRun.h"
+#include "PlayState.h"
 
 namespace {
 
-nlohmann::json FilledCells(const nlohmann::json& state) {
-    nlohmann::json cells = nlohmann::json::array();
-    const auto& cols = state["grids"];
-    for (size_t x = 0; x < cols.size(); ++x)
-        for (size_t y = 0; y < cols[x].size(); ++y)
-            if (cols[x][y]["haveBlockCell"].get<bool>()) cells.push_back({x, y, cols[x][y]["gridCol"]});
-    return cells;
-}
-
-nlohmann::json Tray(const nlohmann::json& state) {
-    nlohmann::json t = nlohmann::json::array();
-    // A used slot holds no piece, so only its being empty matters.
-    for (auto& s : state["tray"])
-        t.push_back(s["shown"].get<bool>() ? nlohmann::json{s["id"], s["blockColor"], true}
-                                           : nlohmann::json{false});
-    return t;
-}
+using e2e::FilledCells;
+using e2e::Tray;
 
 TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
     e2e::TempDir dir;
     e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
     auto first = e2e::RunScript(dir.path,
-                                {
-                                    R"({"cmd":"advance","seconds":4})",
-                                    R"({"cmd":"press","button":"BtnClassic"})",
-                                    R"({"cmd":"advance","seconds":3})",
-                                    R"({"cmd":"drag","slot":0,"cell":[4,4]})",
-                                    R"({"cmd":"advance","seconds":1})",
-                                    R"({"cmd":"state"})",
-                                    R"({"cmd":"quit"})",
-                                },
+                                e2e::Then(e2e::kOpenClassic,
+                                          {
+                                              R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                              R"({"cmd":"advance","seconds":1})",
+                                              R"({"cmd":"state"})",
+                                              R"({"cmd":"quit"})",
+                                          }),
                                 "--seed 3");
     ASSERT_EQ(first.replies.size(), 7u);
     ASSERT_EQ(first.replies[3]["placed"], true) << first.rawLines[3];
@@ -47,15 +32,8 @@ TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
     ASSERT_FALSE(FilledCells(before).empty());
 
     // The second run starts on the menu; Classic brings the stored game back.
-    auto second = e2e::RunScript(dir.path,
-                                 {
-                                     R"({"cmd":"advance","seconds":4})",
-                                     R"({"cmd":"press","button":"BtnClassic"})",
-                                     R"({"cmd":"advance","seconds":3})",
-                                     R"({"cmd":"state"})",
-                                     R"({"cmd":"quit"})",
-                                 },
-                                 "--seed 99");
+    auto second = e2e::RunScript(
+        dir.path, e2e::Then(e2e::kOpenClassic, {R"({"cmd":"state"})", R"({"cmd":"quit"})"}), "--seed 99");
     ASSERT_EQ(second.replies.size(), 5u);
     const auto after = second.replies[3];
     EXPECT_EQ(after["scene"], "scn_play");
@@ -67,9 +45,7 @@ TEST(ClassicE2E, GameSurvivesARestartOfTheProcess) {
 TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew) {
     e2e::TempDir dir;
     e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
-    std::vector<std::string> script = {R"({"cmd":"advance","seconds":4})",
-                                       R"({"cmd":"press","button":"BtnClassic"})",
-                                       R"({"cmd":"advance","seconds":3})"};
+    std::vector<std::string> script = e2e::kOpenClassic;
     // Nine 3x3 squares fill columns 0-8 of rows 0-8 without completing a line; a single then takes (9, 9) and
     // the two squares left in the tray fit nowhere.
     for (int row : {1, 4, 7}) {
@@ -106,6 +82,27 @@ TEST(ClassicE2E, LosingShowsTheGameOverPopupWithTheBestScoreAndReplayStartsAnew)
     for (auto& col : again["grids"])
         for (auto& c : col) filled += c["haveBlockCell"].get<bool>() ? 1 : 0;
     EXPECT_EQ(filled, 0u);
+}
+
+// What an app killed during the lose sweep leaves: the game counted (with its score as the counted best)
+// and gone from the record, but the game-over popup that keeps a new best in the record never opened.
+TEST(ClassicE2E, ANewBestCountedAtTheEndOfAGameSurvivesAKillBeforeThePopup) {
+    e2e::TempDir dir;
+    const nlohmann::json record = {{"IsShowTutorialClassic", true}, {"HighScore", 50}};
+    std::ofstream(dir.path / "prefs.json") << nlohmann::json{
+        {"fuckyou", {{"s", record.dump()}}},
+        {"StatsClassicGames", {{"i", 1}}},
+        {"StatsClassicBest", {{"i", 82}}}}.dump();
+    auto run = e2e::RunScript(
+        dir.path, e2e::Then(e2e::kOpenClassic, {R"({"cmd":"state"})", R"({"cmd":"quit"})"}), "--seed 4");
+    ASSERT_EQ(run.replies.size(), 5u);
+    const auto& state = run.replies[3];
+    EXPECT_EQ(state["dataSave"]["HighScore"], 82);
+    EXPECT_EQ(state["stats"]["classic"]["games"], 1);
+    std::string best;
+    for (const auto& e : state["ui"])
+        if (e["name"] == "TxtHighScore" && e.contains("text")) best = e["text"];
+    EXPECT_EQ(best, "82");
 }
 
 }  // namespace

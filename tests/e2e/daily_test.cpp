@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "DriverRun.h"
+#include "PlayState.h"
 
 namespace {
 
-nlohmann::json Tray(const nlohmann::json& state) {
-    // A used slot holds no piece, so only its being empty matters.
-    nlohmann::json t = nlohmann::json::array();
-    for (auto& s : state["tray"])
-        t.push_back(s["shown"].get<bool>() ? nlohmann::json{s["id"], s["blockColor"]}
-                                           : nlohmann::json{false});
-    return t;
-}
+using e2e::Tray;
 
 std::string Daily(const char* date) {
     return std::string(R"({"cmd":"daily","date":")") + date + R"("})";
@@ -189,26 +183,24 @@ TEST(DailyE2E, StatisticsCountClassicGamesAndChallengeTries) {
     e2e::TempDir dir;
     e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
     auto run = e2e::RunScript(dir.path,
-                              {
-                                  R"({"cmd":"advance","seconds":4})",
-                                  R"({"cmd":"press","button":"BtnClassic"})",
-                                  R"({"cmd":"advance","seconds":3})",
-                                  R"({"cmd":"drag","slot":0,"cell":[4,4]})",
-                                  R"({"cmd":"advance","seconds":1})",
-                                  R"({"cmd":"finish","result":"lose"})",
-                                  R"({"cmd":"advance","seconds":2})",
-                                  R"({"cmd":"state"})",
-                                  R"({"cmd":"level","n":3})",
-                                  R"({"cmd":"advance","seconds":4})",
-                                  R"({"cmd":"finish","result":"lose"})",
-                                  R"({"cmd":"advance","seconds":1})",
-                                  R"({"cmd":"level","n":3})",
-                                  R"({"cmd":"advance","seconds":4})",
-                                  R"({"cmd":"finish","result":"win"})",
-                                  R"({"cmd":"advance","seconds":8})",
-                                  R"({"cmd":"state"})",
-                                  R"({"cmd":"quit"})",
-                              },
+                              e2e::Then(e2e::kOpenClassic,
+                                        {
+                                            R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                            R"({"cmd":"advance","seconds":1})",
+                                            R"({"cmd":"finish","result":"lose"})",
+                                            R"({"cmd":"advance","seconds":2})",
+                                            R"({"cmd":"state"})",
+                                            R"({"cmd":"level","n":3})",
+                                            R"({"cmd":"advance","seconds":4})",
+                                            R"({"cmd":"finish","result":"lose"})",
+                                            R"({"cmd":"advance","seconds":1})",
+                                            R"({"cmd":"level","n":3})",
+                                            R"({"cmd":"advance","seconds":4})",
+                                            R"({"cmd":"finish","result":"win"})",
+                                            R"({"cmd":"advance","seconds":8})",
+                                            R"({"cmd":"state"})",
+                                            R"({"cmd":"quit"})",
+                                        }),
                               "--seed 5");
     ASSERT_EQ(run.replies.size(), 18u);
     ASSERT_EQ(run.replies[3]["placed"], true) << run.rawLines[3];
@@ -230,20 +222,18 @@ TEST(DailyE2E, ADailyGameLeavesTheClassicGameAndItsRunRecordingAsTheyWere) {
     e2e::TempDir dir;
     e2e::SeedSave(dir.path, {{"IsShowTutorialClassic", true}});
     auto run = e2e::RunScript(dir.path,
-                              {
-                                  R"({"cmd":"advance","seconds":4})",
-                                  R"({"cmd":"press","button":"BtnClassic"})",
-                                  R"({"cmd":"advance","seconds":3})",
-                                  R"({"cmd":"drag","slot":0,"cell":[4,4]})",
-                                  R"({"cmd":"advance","seconds":1})",
-                                  R"({"cmd":"state"})",
-                                  Daily("2027-01-03"),
-                                  R"({"cmd":"advance","seconds":2})",
-                                  R"({"cmd":"drag","slot":1,"cell":[2,7]})",
-                                  R"({"cmd":"advance","seconds":1})",
-                                  R"({"cmd":"state"})",
-                                  R"({"cmd":"quit"})",
-                              },
+                              e2e::Then(e2e::kOpenClassic,
+                                        {
+                                            R"({"cmd":"drag","slot":0,"cell":[4,4]})",
+                                            R"({"cmd":"advance","seconds":1})",
+                                            R"({"cmd":"state"})",
+                                            Daily("2027-01-03"),
+                                            R"({"cmd":"advance","seconds":2})",
+                                            R"({"cmd":"drag","slot":1,"cell":[2,7]})",
+                                            R"({"cmd":"advance","seconds":1})",
+                                            R"({"cmd":"state"})",
+                                            R"({"cmd":"quit"})",
+                                        }),
                               "--seed 5");
     ASSERT_EQ(run.replies.size(), 12u);
     ASSERT_EQ(run.replies[3]["placed"], true) << run.rawLines[3];

@@ -1,8 +1,13 @@
 // The lose test: the single-option hint, the lost game's dimming sweep, the popup, and what a lost game
 // ignores.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "board_test_fixture.h"
+#include "data/PlayerStats.h"
 
 namespace boardtest {
 namespace {
@@ -107,6 +112,50 @@ TEST_F(LoseTest, ALostGameIgnoresTheFingerAndIsNotKept) {
     EXPECT_EQ(game::GameManager::RecordForTests().CurrentScore, 0);
     EXPECT_EQ(game::GameManager::RecordForTests().board.Get(55, -1), 0);
     EXPECT_EQ(game::GameManager::RecordForTests().startIds.Get(0, 0), -1);
+}
+
+// Each row and column keeps at least two holes, so a single dropped in one clears nothing.
+const std::vector<const char*> kNoLineBoard = {"#.#.######", "######.#.#", "#.#.######", "######.#.#",
+                                               "#.#.######", "######.#.#", "#.#.######", "######.#.#",
+                                               "#.#.######", "######.#.#"};
+
+class CountedLoseTest : public LoseTest {
+  protected:
+    CountedLoseTest() {
+        storageFile = (std::filesystem::temp_directory_path() /
+                       ("bw-counted-lose-" + std::to_string(getpid()) + ".json"))
+                          .string();
+    }
+    ~CountedLoseTest() override {
+        std::error_code ec;
+        std::filesystem::remove(storageFile, ec);
+    }
+};
+
+// A kill may come on any frame: whenever the game is counted, the record already holds no game to bring
+// back (it would end again at the next start and be counted twice).
+TEST_F(CountedLoseTest, AGameIsCountedInTheSameStepThatForgetsIt) {
+    StartClassic();
+    DrawBoard(kNoLineBoard);
+    SetTray(kSingle, kLine5H, kLine5V);
+    gc->SetScore(120);
+    Drag(0, 1, 0);
+    ASSERT_FALSE(gc->IsFailed);
+    const eng::Storage& storage = *world->storage();
+    int counted = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        Frames(1);
+        counted = game::PlayerStats::Count(storage, game::PlayerStats::kClassicGames);
+        if (counted == 0) {
+            ASSERT_FALSE(gc->IsFailed) << "frame " << frame << ": ended and not counted";
+            continue;
+        }
+        const auto& rec = game::GameManager::RecordForTests();
+        ASSERT_EQ(rec.CurrentScore, 0) << "frame " << frame;
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(rec.board.Get(static_cast<size_t>(i), 0), 0) << i;
+    }
+    EXPECT_TRUE(gc->IsFailed);
+    EXPECT_EQ(counted, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "data/GameManager.h"
 #include "engine/Log.h"
+#include "engine/Storage.h"
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "fresh_game_fixture.h"
@@ -44,6 +45,8 @@ class BoardTest : public gametest::FreshGameTest {
     GameplayControl* gc = nullptr;
     eng::Text* txtScore = nullptr;
     eng::GameObject* losePopupClassic = nullptr;
+    /// A test that reads the counters a game keeps sets this before SetUp: the world's storage file.
+    std::string storageFile;
 
     void SetUp() override {
         FreshGameTest::SetUp();
@@ -57,6 +60,7 @@ class BoardTest : public gametest::FreshGameTest {
         world.reset();
         eng::WorldConfig cfg;
         cfg.seed = 7;
+        if (!storageFile.empty()) cfg.storage = std::make_unique<eng::Storage>(storageFile);
         world = std::make_unique<eng::World>(std::move(cfg));
         // Stand-ins for what other builders put in the play scene.
         eng::GameObject* bar = world->CreateObject("TopBar");
