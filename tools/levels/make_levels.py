@@ -194,7 +194,7 @@ level(52, [
     ".    .    .    .    .    .    .    .",
     ".    .    1i1  .    .    1i1  .    .",
     "#    .    .    .    .    .    .    #",
-], {"CountQuestIce": 6}, ["AutoSpawnIceNormalLv2"], seconds=165)
+], {"CountQuestIce": 6}, ["AutoSpawnIceNormalLv2"], seconds=85)
 
 level(53, [
     ".    .    .    .    .    .    .    .",

@@ -13,6 +13,8 @@ A level is moved when its rate is off its target by more than ACT or lies within
 curve.PACE seconds each fit the clock.
 - Too easy, won with room to spare under a move limit or clock: the limit comes down to the drops of the
   k-th shortest win, k = target x games, so the fitting games sit on the target, not at the band's edge.
+- A clock in band that is a quarter over the win nine wins in ten beat comes down to that win (sized to the
+  single slowest win, it binds nobody on fresh seeds).
 - A clock that is too hard at a person's pace: it goes up the same way (the bot never feels the clock, so
   every one of its wins is known).
 - Too hard under a move limit with games lost out of moves: the limit goes up by the shortfall (8% to 25%).
@@ -43,6 +45,7 @@ EDGE = 0.05  # and one this close to a band edge that is not the floor or 1.0,
 NEAR = 0.06  # unless it is this near its target
 MIN_MOVES, MAX_MOVES = 8, 150
 MIN_SECONDS, MAX_SECONDS = 60, 900
+SLOW_SHARE = 0.9  # a clock is sized to this share of the wins, not to the single slowest one
 
 
 def steps(off):
@@ -77,6 +80,12 @@ def fitted_moves(n, games, pace=False):
     if k == len(wins) and not pace:
         return None  # a move limit can only take wins away
     return wins[k - 1]
+
+
+def slow_win(games):
+    """Drops of the win that nine in ten of the wins beat or equal (0 without wins)."""
+    wins = sorted(g["moves"] for g in games if g["ending"] == "won")
+    return wins[math.ceil(SLOW_SHARE * len(wins)) - 1] if wins else 0
 
 
 def clock_for(moves):
@@ -133,10 +142,11 @@ def plan(levels, games, greedy, tuning=None):
                 out[n] = ("seconds", clock_for(m), why)
                 continue
         if not way and clock > 0:
-            longest = max((g["moves"] for g in mine if g["ending"] == "won"), default=0)
-            if longest and longest * curve.PACE <= 0.75 * clock:
-                # A clock every win beats with a quarter to spare binds nobody: it comes down near the slowest win.
-                out[n] = ("seconds", clock_for(1.2 * longest), why + ", the clock binds nobody")
+            slow = slow_win(mine)
+            if slow and 1.25 * slow * curve.PACE <= clock:
+                # A clock a quarter over the win that nine wins in ten beat binds nobody on a fresh set of
+                # games (the one slow win is not there again): it comes down to that win.
+                out[n] = ("seconds", clock_for(slow), why + ", the clock binds nobody")
                 continue
         if way == "easy" and limit > 0:
             m = fitted_moves(n, mine)
