@@ -72,6 +72,12 @@ target_link_options(blockwise PRIVATE
   "SHELL:--exclude-file *README*")
 if(BW_WEB_PROFILING)
   target_link_options(blockwise PRIVATE --profiling-funcs)
+else()
+  # One more pass over the linked code, for size (the link's own pass is for speed): about 13 kB less
+  # over the wire after brotli, which keeps the first visit inside its budget.
+  find_program(BW_WASM_OPT wasm-opt REQUIRED)
+  add_custom_command(TARGET blockwise POST_BUILD
+    COMMAND "${BW_WASM_OPT}" -Os "${BW_WEB_OUT}/blockwise.wasm" -o "${BW_WEB_OUT}/blockwise.wasm")
 endif()
 # The fonts of other scripts stay beside the page; it fetches only those its player's language needs.
 add_custom_command(TARGET blockwise POST_BUILD
